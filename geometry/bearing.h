@@ -1,0 +1,30 @@
+// Distance and antenna direction from the own position to the confirmed locator.
+//
+// The distance runs along the great circle of a spherical earth of 40076 km
+// circumference, rounded up to the next whole kilometre. The direction is not
+// the great-circle course: it treats the full distance and the north-south leg
+// along the own meridian as hypotenuse and leg of a flat right triangle, which
+// agrees with the course only for short distances.
+#pragma once
+
+#include "calc_state.h"
+
+#include <string>
+
+namespace quorvel {
+
+/// Earth radius in km, 40076 / (2 pi), exactly 14362640113467954243 x 2^-51.
+extern const Extended EarthRadiusKm;
+
+/// Sets state.Distance (whole km) from Latitude/Longitude to OwnLatitude/
+/// OwnLongitude. Equal positions give 0; every other pair at least 1 km.
+void ComputeDistance(CalcState& state);
+
+/// Runs ComputeDistance for the full distance and for the north-south leg,
+/// leaves state.Distance holding the full distance and returns the direction
+/// text for the antenna box: whole degrees 0 to 359 followed by "º" (e.g. 264º).
+/// Longitude is used as scratch and restored. It does not count the contact:
+/// the caller runs the statistics update next.
+std::string ComputeBearing(CalcState& state);
+
+}  // namespace quorvel

@@ -1,0 +1,80 @@
+// The numeric model of the calculation.
+//
+// Every stored real value is a Real48: six bytes holding a 40-bit significand
+// (the leading 1 implied), an 8-bit exponent biased by 129 and a sign bit; no
+// infinity, no NaN, no subnormals, and every bit pattern with exponent 0 reads
+// as zero. All arithmetic runs in 80-bit extended precision (`long double` on
+// x86-64) and a value is rounded to Real48 only when it is stored, so that the
+// results match, bit for bit, those of the original 16-bit program.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace quorvel {
+
+/// 80-bit extended precision: a 64-bit significand, rounding to nearest, ties to even.
+using Extended = long double;
+
+class Real48 {
+public:
+    /// Zero: six zero bytes.
+    constexpr Real48() = default;
+
+    /// The value with these bytes: byte 0 the biased exponent, bytes 1 to 5 the
+    /// fraction, least significant byte first, bit 7 of byte 5 the sign.
+    static constexpr Real48 fromBytes(const std::array<std::uint8_t, 6>& bytes)
+    {
+        Real48 r;
+        r.bytes_ = bytes;
+        return r;
+    }
+
+    /// The value with these three 16-bit words, low word first: word 0 holds the
+    /// exponent in its low byte, the top bit of word 2 is the sign.
+    static constexpr Real48 fromWords(std::uint16_t word0, std::uint16_t word1, std::uint16_t word2)
+    {
+        return fromBytes({static_cast<std::uint8_t>(word0 & 0xFF), static_cast<std::uint8_t>(word0 >> 8),
+                          static_cast<std::uint8_t>(word1 & 0xFF), static_cast<std::uint8_t>(word1 >> 8),
+                          static_cast<std::uint8_t>(word2 & 0xFF), static_cast<std::uint8_t>(word2 >> 8)});
+    }
+
+    /// Stores an extended value, the only narrowing of the model:
+    /// - a magnitude below 2^-128 (zero included) becomes 0, silently, the test
+    ///   made before rounding;
+    /// - otherwise the significand is cut to 40 bits and rounded up when the first
+    ///   bit cut off is 1 (so exact halves go away from zero);
+    /// - a result of 2^127 or more, an infinity or a NaN throws
+    ///   Error("Floating point overflow").
+    static Real48 store(Extended value);
+
+    /// The exact value, read into extended precision.
+    Extended value() const;
+
+    /// The three 16-bit words, low word first.
+    std::array<std::uint16_t, 3> words() const;
+
+    const std::array<std::uint8_t, 6>& bytes() const { return bytes_; }
+
+    /// Comparison by value: every exponent-0 pattern equals zero.
+    friend bool operator==(const Real48& a, const Real48& b) { return a.value() == b.value(); }
+    friend auto operator<=>(const Real48& a, const Real48& b) { return a.value() <=> b.value(); }
+
+private:
+    std::array<std::uint8_t, 6> bytes_{};
+};
+
+/// Real to integer conversions, all with 32-bit signed results. A value whose
+/// result does not fit throws Error("Invalid floating point operation").
+/// Trunc drops the fraction (towards zero).
+std::int32_t Trunc(Extended x);
+/// Round goes to the nearest whole number, a half going to the even neighbour.
+std::int32_t Round(Extended x);
+/// Frac(x) = x - Trunc(x), in extended precision.
+Extended Frac(Extended x);
+
+/// 16-bit signed counter arithmetic with overflow checks: a result outside
+/// -32768 to 32767 throws Error("Integer overflow").
+std::int16_t CheckedInt16(std::int32_t value);
+
+}  // namespace quorvel
