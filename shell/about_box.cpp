@@ -1,0 +1,3 @@
+#include "about_box.h"
+
+TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {}

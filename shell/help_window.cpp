@@ -1,0 +1,10 @@
+#include "help_window.h"
+
+TBtnBottomDlg::TBtnBottomDlg(QWidget* parent) : QDialog(parent) {}
+
+void TBtnBottomDlg::showHelp()
+{
+    show();
+    raise();
+    activateWindow();
+}
