@@ -23,7 +23,13 @@ public:
     static constexpr std::size_t limit = Limit;
 
     ShortText() = default;
-    ShortText(std::string_view text) : text_(text.substr(0, Limit)) {}  // NOLINT: assignment from text is the point
+    explicit ShortText(std::string_view text) : text_(text.substr(0, Limit)) {}
+
+    ShortText& operator=(std::string_view text)
+    {
+        text_ = std::string(text.substr(0, Limit));
+        return *this;
+    }
 
     const std::string& str() const { return text_; }
     operator std::string_view() const { return text_; }  // NOLINT

@@ -1,0 +1,66 @@
+#include "bearing.h"
+
+#include <cmath>
+
+namespace quorvel {
+
+const Extended EarthRadiusKm = 0xc.752591630089443p+9L;  // 14362640113467954243 x 2^-51
+
+namespace {
+constexpr Extended pi = 0xc.90fdaa22168c235p-2L;  // the extended value nearest to pi
+}
+
+void ComputeDistance(CalcState& state)
+{
+    const Extended latitude = state.Latitude.value();
+    const Extended ownLatitude = state.OwnLatitude.value();
+    const Extended a = std::sin(latitude) * std::sin(ownLatitude);
+    const Extended b = std::cos(latitude) * std::cos(ownLatitude);
+    Extended x = std::cos(state.OwnLongitude.value() - state.Longitude.value()) * b + a;
+    if (state.Latitude == state.OwnLatitude && state.Longitude == state.OwnLongitude)
+        x = 1;
+    else if (x > 1)
+        x = 1;
+    else if (x < -1)
+        x = -1;
+    // arccos x as pi/2 minus the arcsine, the arcsine as an arctangent; at x = +-1
+    // the quotient is infinite and the arctangent gives +-pi/2.
+    const Extended centralAngle = 2 * std::atan(Extended{1}) - std::atan(x / std::sqrt(1 - x * x));
+    state.Distance = Real48::store(Round(centralAngle * EarthRadiusKm + Extended{0.5}));
+}
+
+std::string ComputeBearing(CalcState& state)
+{
+    ComputeDistance(state);
+    const Real48 d1 = state.Distance;
+
+    const Real48 keptLongitude = state.Longitude;
+    state.Longitude = state.OwnLongitude;
+    ComputeDistance(state);
+    const Real48 d2 = state.Distance;
+    state.Longitude = keptLongitude;
+
+    const Extended d1Value = d1.value();
+    const Extended d2Value = d2.value();
+    const Real48 eastWest = Real48::store(std::sqrt(std::fabs(d1Value * d1Value - d2Value * d2Value)));
+    state.Distance = d1;
+
+    std::int16_t angle = 90;
+    if (d2Value != 0)
+        angle = CheckedInt16(Trunc(std::atan(eastWest.value() / d2Value) * 180 / pi + Extended{0.5}));
+
+    const Real48& longitude = state.Longitude;
+    const Real48& latitude = state.Latitude;
+    if (longitude < state.OwnLongitude && latitude > state.OwnLatitude)
+        angle = CheckedInt16(360 - angle);
+    else if (longitude <= state.OwnLongitude && latitude <= state.OwnLatitude)
+        angle = CheckedInt16(angle + 180);
+    else if (longitude > state.OwnLongitude && latitude < state.OwnLatitude)
+        angle = CheckedInt16(180 - angle);
+    if (angle == 360)
+        angle = 0;
+
+    return std::to_string(angle) + DegreeSign;
+}
+
+}  // namespace quorvel

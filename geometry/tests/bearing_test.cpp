@@ -1,0 +1,113 @@
+#include "bearing.h"
+#include "locator.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace quorvel {
+namespace {
+
+/// A state with the default own position and the given locator confirmed.
+CalcState seenFromDefault(std::string_view locator)
+{
+    CalcState state;
+    state.OwnLongitude = DefaultOwnLongitude;
+    state.OwnLatitude = DefaultOwnLatitude;
+    state.LocatorCodes = LocatorCodesOf(locator).value();
+    ConvertLocatorCodes(state);
+    return state;
+}
+
+/// The north-south leg: the distance along the own meridian to the locator's latitude.
+long northSouthLeg(CalcState state)
+{
+    state.Longitude = state.OwnLongitude;
+    ComputeDistance(state);
+    return static_cast<long>(state.Distance.value());
+}
+
+std::string degreesText(int angle) { return std::to_string(angle) + DegreeSign; }
+
+struct BearingCase {
+    const char* locator;
+    long distance;
+    long northSouth;
+    int direction;
+};
+
+TEST(Bearing, DistancesLegsAndDirectionsFromTheDefaultOwnLocator)
+{
+    const BearingCase cases[] = {
+        {"IO91WM", 474, 52, 264},      {"JN58TD", 553, 427, 141},    {"KP20LE", 1448, 914, 51},
+        {"FN31PR", 5845, 1142, 259},   {"QF56OD", 16564, 9556, 125}, {"JO32IX", 112, 112, 0},
+        {"JO31IW", 5, 5, 180},         {"JO31JX", 6, 0, 90},         {"JO21IX", 138, 0, 270},
+        {"RR99XX", 4235, 4231, 2},     {"AA00AA", 15808, 15804, 181},
+        // Exactly opposite the own centre: the central angle is pi and the tie
+        // of 20038.5 falls above, to 20039.
+        {"AD38IA", 20039, 11573, 235},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locator);
+        CalcState state = seenFromDefault(c.locator);
+        const Real48 confirmedLongitude = state.Longitude;
+        EXPECT_EQ(northSouthLeg(state), c.northSouth);
+        EXPECT_EQ(ComputeBearing(state), degreesText(c.direction));
+        EXPECT_EQ(state.Distance.value(), c.distance);
+        EXPECT_EQ(state.Longitude.bytes(), confirmedLongitude.bytes()) << "Longitude is put back";
+    }
+}
+
+TEST(Bearing, DistanceRoundsUpToTheNextKilometre)
+{
+    CalcState state = seenFromDefault("JO32IX");  // 111.32 km
+    ComputeDistance(state);
+    EXPECT_EQ(state.Distance.value(), 112);
+}
+
+TEST(Bearing, EqualPositionsGiveZeroAndNeighboursAtLeastOneKilometre)
+{
+    CalcState same = seenFromDefault("JO31IX");
+    ComputeDistance(same);
+    EXPECT_EQ(same.Distance.value(), 0);
+
+    // Two neighbouring subsquares of the northernmost row, 3.4 m apart.
+    CalcState neighbours = seenFromDefault("RR99WX");
+    neighbours.OwnLongitude = neighbours.Longitude;
+    neighbours.OwnLatitude = neighbours.Latitude;
+    neighbours.LocatorCodes = LocatorCodesOf("RR99XX").value();
+    ConvertLocatorCodes(neighbours);
+    ComputeDistance(neighbours);
+    EXPECT_EQ(neighbours.Distance.value(), 1);
+}
+
+TEST(Bearing, OwnLatitudeGivesExactlyEastOrWest)
+{
+    // Same second, fourth and sixth characters as JO31IX: D2 is 0 however far.
+    for (const char* east : {"JO31JX", "KO11AX", "RO91XX"}) {
+        SCOPED_TRACE(east);
+        CalcState state = seenFromDefault(east);
+        EXPECT_EQ(ComputeBearing(state), degreesText(90));
+    }
+    for (const char* west : {"JO31HX", "AO01AX"}) {
+        SCOPED_TRACE(west);
+        CalcState state = seenFromDefault(west);
+        EXPECT_EQ(ComputeBearing(state), degreesText(270));
+    }
+}
+
+TEST(Bearing, EastAndWestAreDecidedWithoutWrappingTheDateLine)
+{
+    // RR99XX lies at 179.96 E: east of the own longitude, so its direction is north-east.
+    CalcState state = seenFromDefault("RR99XX");
+    EXPECT_EQ(ComputeBearing(state), degreesText(2));
+}
+
+TEST(Bearing, EarthRadiusIsTheGivenExtendedValue)
+{
+    EXPECT_EQ(EarthRadiusKm, std::ldexp(static_cast<Extended>(14362640113467954243ULL), -51));
+    EXPECT_NEAR(static_cast<double>(EarthRadiusKm), 6378.293499350798, 1e-9);
+}
+
+}  // namespace
+}  // namespace quorvel

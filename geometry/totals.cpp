@@ -1,0 +1,104 @@
+#include "totals.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace quorvel {
+
+void MakePadding(CalcState& state, std::int16_t width)
+{
+    state.PadText = (width >= 1 && width <= 7) ? std::string(static_cast<std::size_t>(9 - width), ' ') : std::string();
+}
+
+std::string FloatToStr(Extended value)
+{
+    if (value == std::trunc(value) && std::fabs(value) < 1e15L)
+        return IntToStr(static_cast<long long>(value));
+    // General format with 15 significant digits; an exponent is written as E15 or E-7.
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
+    std::string text(buffer, result.ptr);
+    if (const auto e = text.find('e'); e != std::string::npos) {
+        std::string mantissa = text.substr(0, e);
+        const bool negativeExponent = text[e + 1] == '-';
+        std::string digits = text.substr(e + 2);
+        digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size() - 1));
+        text = mantissa + "E" + (negativeExponent ? "-" : "") + digits;
+    }
+    return text;
+}
+
+std::string IntToStr(long long value) { return std::to_string(value); }
+
+std::string ResultLine(CalcState& state)
+{
+    const std::string number = FloatToStr(state.Distance.value());
+    state.PadWidth = CheckedInt16(static_cast<std::int32_t>(number.size()) + 2);
+    MakePadding(state, state.PadWidth);
+    return std::string(state.LocatorText) + state.PadText.str() + number + " km.";
+}
+
+namespace {
+/// A distance box: blanks, the number, " km"; sets PadWidth and PadText.
+std::string distanceBoxText(CalcState& state, const std::string& paddingFor, const std::string& shown)
+{
+    state.PadWidth = CheckedInt16(static_cast<std::int32_t>(paddingFor.size()));
+    MakePadding(state, state.PadWidth);
+    return state.PadText.str() + shown + " km";
+}
+}  // namespace
+
+StatisticsTexts UpdateStatistics(CalcState& state)
+{
+    StatisticsTexts texts;
+
+    if (state.BestDistance < state.Distance)
+        state.BestDistance = state.Distance;
+    const std::string best = FloatToStr(state.BestDistance.value());
+    texts.best = distanceBoxText(state, best, best);
+
+    state.TotalDistance = Real48::store(state.TotalDistance.value() + state.Distance.value());
+    texts.total = distanceBoxText(state, FloatToStr(state.TotalDistance.value()),
+                                  IntToStr(Round(state.TotalDistance.value())));
+
+    state.AverageDistance = Real48::store(Round(state.TotalDistance.value() / state.QsoCount));
+    const std::string average = FloatToStr(state.AverageDistance.value());
+    texts.average = distanceBoxText(state, average, average);
+
+    state.NumberText = IntToStr(state.QsoCount);
+    state.PadWidth = CheckedInt16(static_cast<std::int32_t>(state.NumberText.size()) + 4);
+    MakePadding(state, state.PadWidth);
+    texts.count = state.PadText.str() + state.NumberText.str();
+    return texts;
+}
+
+void ResetStatistics(CalcState& state)
+{
+    state.QsoCount = 0;
+    state.BestDistance = Real48{};
+    state.TotalDistance = Real48{};
+    state.AverageDistance = Real48{};
+}
+
+std::string UntitledCaption(const CalcState& state) { return state.CaptionPrefix.str() + "(new)"; }
+
+std::string OwnLocatorLine(std::string_view locator) { return "Own Loc.: " + std::string(locator); }
+
+std::string TotalLine(CalcState& state, TotalKind kind)
+{
+    const char* label = "Total  : ";
+    Extended value = state.TotalDistance.value();
+    if (kind == TotalKind::Best) {
+        label = "Best   : ";
+        value = state.BestDistance.value();
+    } else if (kind == TotalKind::Average) {
+        label = "Average: ";
+        value = state.AverageDistance.value();
+    }
+    const std::string number = FloatToStr(value);
+    state.PadWidth = CheckedInt16(static_cast<std::int32_t>(number.size()));
+    MakePadding(state, CheckedInt16(state.PadWidth + 2));
+    return label + state.PadText.str() + number + " km.";
+}
+
+}  // namespace quorvel
