@@ -1,0 +1,164 @@
+#include "printer.h"
+
+#include "errors.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFontMetricsF>
+#include <QTextLayout>
+#include <QTextOption>
+
+namespace quorvel::documents {
+namespace {
+
+[[noreturn]] void throwPrinterNotValid()
+{
+    throw Error("Printer selected is not valid");
+}
+
+}  // namespace
+
+Printer::Printer()
+    : printer_(QPrinter::HighResolution)
+{
+}
+
+Printer::~Printer()
+{
+    if (printing_)
+        discardJob();
+}
+
+QPrinter& Printer::qprinter()
+{
+    return printer_;
+}
+
+QFont Printer::font() const
+{
+    return font_;
+}
+
+void Printer::setFont(const QFont& font)
+{
+    font_ = font;
+}
+
+QColor Printer::textColor() const
+{
+    return textColor_;
+}
+
+void Printer::setTextColor(const QColor& color)
+{
+    textColor_ = color;
+}
+
+bool Printer::printing() const
+{
+    return printing_;
+}
+
+bool Printer::aborted() const
+{
+    return aborted_;
+}
+
+void Printer::ensureIdle() const
+{
+    if (printing_)
+        throw Error("Printing in progress");
+}
+
+void Printer::beginJob()
+{
+    ensureIdle();
+    if (!printer_.isValid() || !painter_.begin(&printer_))
+        throwPrinterNotValid();
+    painter_.setFont(font_);
+    painter_.setPen(textColor_);
+    printing_ = true;
+    aborted_ = false;
+    lineTop_ = 0;
+}
+
+void Printer::writeLine(QStringView line)
+{
+    if (!printing_ || aborted_)
+        return;
+
+    // QTextLayout breaks the line between characters wherever the width is reached,
+    // as a text channel continues a line that runs off the page.
+    const QString text = line.toString();
+    if (text.isEmpty()) {
+        drawPiece(text);
+    } else {
+        QTextLayout layout(text, painter_.font(), &printer_);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine piece = layout.createLine(); piece.isValid(); piece = layout.createLine()) {
+            piece.setLineWidth(printer_.width());
+            drawPiece(text.mid(piece.textStart(), piece.textLength()));
+        }
+        layout.endLayout();
+    }
+
+    if (afterLineHook_)
+        afterLineHook_();
+    QCoreApplication::processEvents();
+}
+
+void Printer::drawPiece(const QString& piece)
+{
+    const QFontMetricsF metrics(painter_.font(), &printer_);
+    // A page takes at least one line, even in a font taller than the page.
+    if (lineTop_ > 0 && lineTop_ + metrics.lineSpacing() > printer_.height()) {
+        if (!printer_.newPage()) {
+            discardJob();
+            throwPrinterNotValid();
+        }
+        lineTop_ = 0;
+    }
+    painter_.drawText(QPointF(0, lineTop_ + metrics.ascent()), piece);
+    lineTop_ += metrics.lineSpacing();
+}
+
+void Printer::endJob()
+{
+    if (!printing_)
+        return;
+    if (aborted_) {
+        discardJob();
+        return;
+    }
+    printing_ = false;
+    if (!painter_.end())
+        throwPrinterNotValid();
+}
+
+void Printer::abort()
+{
+    if (printing_)
+        aborted_ = true;
+}
+
+void Printer::setAfterLineHook(std::function<void()> hook)
+{
+    afterLineHook_ = std::move(hook);
+}
+
+void Printer::discardJob()
+{
+    printing_ = false;
+    aborted_ = false;
+    const bool cancelled = printer_.abort();
+    painter_.end();
+    // Qt's PDF engine cannot cancel, and writes its file as it goes: remove what it
+    // wrote, so an aborted print to a file leaves no partial document behind.
+    if (!cancelled && !printer_.outputFileName().isEmpty())
+        QFile::remove(printer_.outputFileName());
+}
+
+}  // namespace quorvel::documents
