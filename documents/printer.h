@@ -79,7 +79,6 @@ public:
 
 private:
     void drawPiece(const QString& piece);
-    void moveToNextLine();
     void discardJob();
 
     QPrinter printer_;
