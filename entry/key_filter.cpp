@@ -1,0 +1,31 @@
+#include "key_filter.h"
+
+#include "locator.h"
+
+namespace quorvel {
+
+KeyPressResult FilterLocatorKey(CalcState& state, char key)
+{
+    KeyPressResult result;
+    if (key == BackspaceKey) {
+        result.emptyBox = true;
+        state.KeyCount = 0;
+    }
+    const char capital = (key >= 'a' && key <= 'z') ? static_cast<char>(key - 'a' + 'A') : key;
+
+    // KeyCount never passes 6 between keys, so the position cannot overflow.
+    const int position = ++state.KeyCount;
+    if (position >= 1 && position <= 6) {
+        if (IsAllowedAt(position, capital)) {
+            result.key = capital;
+            state.LocatorCodes[position - 1] = static_cast<std::int16_t>(static_cast<unsigned char>(capital) - 65);
+        } else {
+            --state.KeyCount;
+        }
+    }
+    if (position == 7)
+        state.KeyCount = 6;
+    return result;
+}
+
+}  // namespace quorvel

@@ -1,0 +1,117 @@
+#include "key_filter.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace quorvel {
+namespace {
+
+/// The locator box as the filter sees it: characters entered at the end.
+struct LocatorBox {
+    CalcState state;
+    std::string text;
+
+    void type(std::string_view keys)
+    {
+        for (const char key : keys) {
+            const KeyPressResult result = FilterLocatorKey(state, key);
+            if (result.emptyBox)
+                text.clear();
+            if (result.key != 0)
+                text += result.key;
+        }
+    }
+};
+
+TEST(KeyFilter, SmallLettersEnterAsCapitalsWithTheirCodes)
+{
+    LocatorBox box;
+    box.type("io91wm");
+    EXPECT_EQ(box.text, "IO91WM");
+    EXPECT_EQ(box.state.KeyCount, 6);
+    EXPECT_EQ(box.state.LocatorCodes, (LocatorCodeArray{8, 14, -8, -16, 22, 12}));
+}
+
+TEST(KeyFilter, LimitsOfEveryPositionAreAccepted)
+{
+    for (const std::string_view locator : {"AA00AA", "RR99XX", "JN58TD"}) {
+        SCOPED_TRACE(std::string(locator));
+        LocatorBox box;
+        box.type(locator);
+        EXPECT_EQ(box.text, locator);
+    }
+}
+
+struct RefusedCase {
+    const char* typedBefore;
+    char refused;
+};
+
+class KeyFilterRefuses : public testing::TestWithParam<RefusedCase> {};
+
+TEST_P(KeyFilterRefuses, CharacterNotAllowedAtItsPosition)
+{
+    LocatorBox box;
+    box.type(GetParam().typedBefore);
+    const CalcState before = box.state;
+
+    const KeyPressResult result = FilterLocatorKey(box.state, GetParam().refused);
+
+    EXPECT_FALSE(result.emptyBox);
+    EXPECT_EQ(result.key, 0);
+    EXPECT_EQ(box.state.KeyCount, before.KeyCount);
+    EXPECT_EQ(box.state.LocatorCodes, before.LocatorCodes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PositionsAndCharacters, KeyFilterRefuses,
+    testing::Values(RefusedCase{"", 'S'}, RefusedCase{"I", 's'}, RefusedCase{"IO91", 'Y'}, RefusedCase{"IO91W", 'y'},
+                    RefusedCase{"IO", 'A'}, RefusedCase{"IO9", 'k'}, RefusedCase{"", '5'}, RefusedCase{"I", '0'},
+                    RefusedCase{"IO91", '9'}, RefusedCase{"IO91W", '1'}, RefusedCase{"", ' '}, RefusedCase{"IO", '.'},
+                    RefusedCase{"IO91", '-'}, RefusedCase{"", '\x1B'}, RefusedCase{"", '\xC4'},
+                    RefusedCase{"IO91", '\xE4'}, RefusedCase{"", '@'}, RefusedCase{"IO91W", '['}));
+
+TEST(KeyFilter, SeventhCharacterIsSwallowed)
+{
+    LocatorBox box;
+    box.type("IO91WM");
+    for (const char key : {'A', '5', 'x', ' '}) {
+        const KeyPressResult result = FilterLocatorKey(box.state, key);
+        EXPECT_EQ(result.key, 0) << key;
+        EXPECT_EQ(box.state.KeyCount, 6);
+    }
+    EXPECT_EQ(box.state.LocatorCodes, (LocatorCodeArray{8, 14, -8, -16, 22, 12}));
+}
+
+TEST(KeyFilter, BackspaceEmptiesTheWholeBoxAndRestartsAtPositionOne)
+{
+    for (const std::string_view typed : {"", "I", "IO9", "IO91WM"}) {
+        SCOPED_TRACE(std::string(typed));
+        LocatorBox box;
+        box.type(typed);
+
+        const KeyPressResult result = FilterLocatorKey(box.state, BackspaceKey);
+        EXPECT_TRUE(result.emptyBox);
+        EXPECT_EQ(result.key, 0);
+        EXPECT_EQ(box.state.KeyCount, 0);
+
+        box.text.clear();
+        box.type("jn58td");
+        EXPECT_EQ(box.text, "JN58TD");
+        EXPECT_EQ(box.state.LocatorCodes, (LocatorCodeArray{9, 13, -12, -9, 19, 3}));
+    }
+}
+
+TEST(KeyFilter, PositionNotTypedAgainKeepsItsEarlierCode)
+{
+    LocatorBox box;
+    box.type("JN58TD");
+    box.type("\b");
+    box.type("IO9");
+    EXPECT_EQ(box.state.LocatorCodes, (LocatorCodeArray{8, 14, -8, -9, 19, 3}));
+    EXPECT_EQ(box.state.KeyCount, 3);
+}
+
+}  // namespace
+}  // namespace quorvel
