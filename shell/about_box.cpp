@@ -1,3 +1,31 @@
 #include "about_box.h"
 
-TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {}
+#include "ui_about_box.h"
+
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QScreen>
+
+TAboutBox::TAboutBox(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                          | Qt::WindowCloseButtonHint),
+      ui(std::make_unique<Ui::TAboutBox>())
+{
+    ui->setupUi(this);
+    connect(ui->OKButton, &QPushButton::clicked, this, &QDialog::accept);
+    ui->OKButton->setFocus();
+    // Placed once, here: a window with a position of its own keeps wherever it
+    // was left when it is shown again.
+    move(screen()->availableGeometry().center() - rect().center());
+}
+
+TAboutBox::~TAboutBox() = default;
+
+void TAboutBox::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();  // the window stays open
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}

@@ -1,10 +1,49 @@
 #include "help_window.h"
 
-TBtnBottomDlg::TBtnBottomDlg(QWidget* parent) : QDialog(parent) {}
+#include "ui_help_window.h"
+
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QScreen>
+
+TBtnBottomDlg::TBtnBottomDlg(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                          | Qt::WindowCloseButtonHint),
+      ui(std::make_unique<Ui::TBtnBottomDlg>())
+{
+    ui->setupUi(this);
+    // The help text is read, not edited: the pointer stays an arrow over it.
+    ui->Memo1->viewport()->setCursor(Qt::ArrowCursor);
+    connect(ui->OKBtn, &QPushButton::clicked, this, &TBtnBottomDlg::OKBtnClick);
+    ui->OKBtn->setFocus();
+    // Placed once, here: a window with a position of its own keeps wherever it
+    // was left when it is shown again.
+    move(screen()->availableGeometry().center() - rect().center());
+}
+
+TBtnBottomDlg::~TBtnBottomDlg() = default;
 
 void TBtnBottomDlg::showHelp()
 {
     show();
     raise();
     activateWindow();
+}
+
+void TBtnBottomDlg::OKBtnClick()
+{
+    hide();
+}
+
+void TBtnBottomDlg::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Escape:  // the window stays open
+    case Qt::Key_Return:  // OKBtn takes Enter itself before it gets here;
+    case Qt::Key_Enter:   // in the read-only help text Enter does nothing
+        event->accept();
+        return;
+    default:
+        QDialog::keyPressEvent(event);
+    }
 }
