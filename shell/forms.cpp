@@ -1,0 +1,44 @@
+#include "forms.h"
+
+#include "about_box.h"
+#include "application_icon.h"
+#include "help_window.h"
+#include "main_window.h"
+
+#include <QApplication>
+#include <QStyle>
+
+TForm1* Form1 = nullptr;
+TAboutBox* AboutBox = nullptr;
+TBtnBottomDlg* BtnBottomDlg = nullptr;
+
+namespace quorvel::shell {
+
+void SetUpApplication()
+{
+    QApplication::setApplicationName(QStringLiteral("quorvel"));
+    // The window is laid out in pixels for one look; the desktop's own style
+    // and colours would not fit it.
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    QApplication::setPalette(QApplication::style()->standardPalette());
+    QApplication::setWindowIcon(applicationIcon());
+}
+
+Forms::Forms()
+    : form1_(std::make_unique<TForm1>()),
+      aboutBox_(std::make_unique<TAboutBox>()),
+      btnBottomDlg_(std::make_unique<TBtnBottomDlg>())
+{
+    Form1 = form1_.get();
+    AboutBox = aboutBox_.get();
+    BtnBottomDlg = btnBottomDlg_.get();
+}
+
+Forms::~Forms()
+{
+    Form1 = nullptr;
+    AboutBox = nullptr;
+    BtnBottomDlg = nullptr;
+}
+
+}  // namespace quorvel::shell

@@ -1,0 +1,482 @@
+#include "main_window.h"
+
+#include "about_box.h"
+#include "bearing.h"
+#include "history_file.h"
+#include "log_text.h"
+#include "windows1252.h"
+#include "errors.h"
+#include "forms.h"
+#include "help_window.h"
+#include "key_filter.h"
+#include "locator.h"
+#include "message_dialogs.h"
+#include "own_locator.h"
+#include "status_hints.h"
+#include "totals.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QPalette>
+#include <QStyle>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextOption>
+
+#include <optional>
+#include <string>
+
+using quorvel::documents::fromAnsi;
+using quorvel::documents::toAnsi;
+using quorvel::shell::MessageButtons;
+using quorvel::shell::MessageType;
+using quorvel::shell::runHandler;
+
+namespace {
+
+/// Where the positioned questions of the window appear on the screen.
+constexpr int QuestionLeft = 125;
+constexpr int QuestionTop = 25;
+
+/// The designed client area, below the menu.
+constexpr int DesignedClientWidth = 431;
+constexpr int DesignedClientHeight = 297;
+constexpr int DesignedLeft = 333;
+constexpr int DesignedTop = 218;
+
+QString ansiText(std::string_view text)
+{
+    return fromAnsi(std::string(text));
+}
+
+/// The characters a key press types, as Windows-1252 bytes, or no value for a
+/// key that types none (Delete, the cursor keys, F1, Tab...) and so acts on the
+/// box directly. Control with a letter types the control character, as the
+/// box's character filter expects; with Alt a key types nothing.
+std::optional<std::string> typedCharacters(const QKeyEvent& key)
+{
+    const Qt::KeyboardModifiers modifiers = key.modifiers();
+    switch (key.key()) {
+    case Qt::Key_Backspace:
+        return std::string(1, modifiers & Qt::ControlModifier ? '\x7F' : quorvel::BackspaceKey);
+    case Qt::Key_Escape:
+        return std::string(1, '\x1B');
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return std::nullopt;
+    default:
+        break;
+    }
+    if (modifiers & Qt::AltModifier)
+        return key.text().isEmpty() ? std::nullopt : std::optional<std::string>(std::string());
+    if (modifiers & Qt::ControlModifier) {
+        if (key.key() >= Qt::Key_A && key.key() <= Qt::Key_Z)
+            return std::string(1, static_cast<char>(key.key() - Qt::Key_A + 1));
+        return std::nullopt;
+    }
+    const QString text = key.text();
+    if (text.isEmpty() || !text.front().isPrint())
+        return std::nullopt;
+    return toAnsi(text);
+}
+
+}  // namespace
+
+TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
+{
+    setupUi(this);
+    applyDesignedLook();
+    keepDesignedLayout();
+    bindHandlers();
+    FormCreate();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::applyDesignedLook()
+{
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+
+    // The form keeps font families; the designed character heights are pixels.
+    QList<QWidget*> widgets = findChildren<QWidget*>();
+    widgets.prepend(this);
+    for (QWidget* widget : widgets) {
+        const QVariant pixelHeight = widget->property("pixelHeight");
+        if (!pixelHeight.isValid())
+            continue;
+        QFont font = widget->font();
+        font.setPixelSize(pixelHeight.toInt());
+        widget->setFont(font);
+    }
+    // Windowless controls take no mouse events, so the pointer finds what lies below them.
+    for (QWidget* widget : widgets) {
+        if (widget->property("windowless").toBool())
+            widget->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+    for (QAction* separator : {N1, N2, N4, Puntjes2})
+        separator->setSeparator(true);
+    for (QMenu* menu : {File1, Edit9, EigenLoc1, Help})
+        menu->menuAction()->setStatusTip(menu->statusTip());
+
+    BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+    for (QWidget* box : {static_cast<QWidget*>(Edit2), static_cast<QWidget*>(Edit3), static_cast<QWidget*>(Edit4),
+                         static_cast<QWidget*>(Edit5), static_cast<QWidget*>(Edit6), static_cast<QWidget*>(Edit7),
+                         static_cast<QWidget*>(Edit8), Memo1->viewport()})
+        box->setCursor(Qt::ArrowCursor);
+
+    Memo1->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    QTextOption lines = Memo1->document()->defaultTextOption();
+    lines.setAlignment(Qt::AlignRight);
+    Memo1->document()->setDefaultTextOption(lines);
+
+    resize(DesignedClientWidth, DesignedClientHeight + MainMenu1->sizeHint().height());
+    move(DesignedLeft, DesignedTop);
+    Edit1->setFocus();
+}
+
+void TForm1::keepDesignedLayout()
+{
+    ClientArea->installEventFilter(this);
+}
+
+void TForm1::bindHandlers()
+{
+    const auto bind = [this](QAction* item, void (TForm1::*handler)()) {
+        connect(item, &QAction::triggered, this, [this, handler] { runHandler([this, handler] { (this->*handler)(); }); });
+    };
+    bind(Nieuw, &TForm1::NieuwClick);
+    bind(Open1, &TForm1::Open1Click);
+    bind(Save1, &TForm1::Save1Click);
+    bind(Saveas1, &TForm1::Saveas1Click);
+    bind(Printerinstelling1, &TForm1::Printerinstelling1Click);
+    bind(Afdrukken1, &TForm1::Afdrukken1Click);
+    bind(Afsluiten1, &TForm1::Afsluiten1Click);
+    bind(Bestand1, &TForm1::Bestand1Click);
+    bind(AllesSelecteren1, &TForm1::AllesSelecteren1Click);
+    bind(Copy, &TForm1::CopyClick);
+    bind(Plakken1, &TForm1::Plakken1Click);
+    bind(Veranderen1, &TForm1::Veranderen1Click);
+    bind(EigenLoc, &TForm1::EigenLocClick);
+    bind(About1, &TForm1::About1Click);
+    bind(Applicatie1, &TForm1::Applicatie1Click);
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { runHandler([this] { BitBtn1Click(); }); });
+
+    for (QLineEdit* box : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit8})
+        box->installEventFilter(this);
+    // The box shows capitals only, also for text that did not come through the
+    // filter (pasted or dropped).
+    connect(Edit1, &QLineEdit::textEdited, this, [this](const QString& text) {
+        const QString capitals = text.toUpper();
+        if (capitals == text)
+            return;
+        const int caret = Edit1->cursorPosition();
+        Edit1->setText(capitals);
+        Edit1->setCursorPosition(caret);
+    });
+}
+
+void TForm1::FormCreate()
+{
+    hintTracker_ = new quorvel::shell::HintTracker(this, MainMenu1, [this] { DisplayHint(); });
+}
+
+bool TForm1::event(QEvent* event)
+{
+    // The start-up work runs at the first activation only: coming back from
+    // another window must not reset the own locator or empty the log.
+    if (event->type() == QEvent::WindowActivate && !activatedOnce_) {
+        activatedOnce_ = true;
+        runHandler([this] { FormActivate(); });
+    }
+    return QMainWindow::event(event);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == ClientArea && event->type() == QEvent::Resize) {
+        Bevel1->setGeometry(0, 0, ClientArea->width(), Bevel1->height());
+        Panel2->setGeometry(0, ClientArea->height() - Panel2->height(), ClientArea->width(), Panel2->height());
+    }
+    if (event->type() != QEvent::KeyPress)
+        return QMainWindow::eventFilter(watched, event);
+
+    const auto& key = static_cast<const QKeyEvent&>(*event);
+    // Enter in a box goes to the default button.
+    if (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) {
+        BitBtn1->click();
+        return true;
+    }
+    if (watched != Edit1)
+        return QMainWindow::eventFilter(watched, event);
+
+    runHandler([&] { Edit1KeyDown(key.key()); });
+    const std::optional<std::string> characters = typedCharacters(key);
+    if (!characters)
+        return QMainWindow::eventFilter(watched, event);
+    for (const char character : *characters)
+        runHandler([&] { Edit1KeyPress(character); });
+    return true;
+}
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    bool mayClose = true;
+    runHandler([&] { mayClose = FormCloseQuery(); });
+    if (mayClose)
+        event->accept();
+    else
+        event->ignore();
+}
+
+void TForm1::FormActivate()
+{
+    setOwnLocatorLabel(ansiText(quorvel::DefaultOwnLocator));
+    Label8->setText(ansiText(quorvel::StationCallsign));
+    Label8->adjustSize();
+    state_.CaptionPrefix = quorvel::MainCaptionPrefix;
+    state_.OwnLongitude = quorvel::DefaultOwnLongitude;
+    state_.OwnLatitude = quorvel::DefaultOwnLatitude;
+
+    // A missing history is the first start and reads as an empty list; one that
+    // cannot be read is reported, and the start-up goes on with the list as it was.
+    try {
+        const QStringList names = quorvel::documents::readHistoryFile();
+        state_.RecentFiles.clear();
+        for (const QString& name : names)
+            state_.RecentFiles.push_back(toAnsi(name));
+    } catch (const quorvel::Error& error) {
+        quorvel::shell::ShowErrorBox(QString::fromUtf8(error.what()));
+    }
+    if (!state_.RecentFiles.empty()) {
+        Bestand1->setText(fromAnsi(state_.RecentFiles.front()));
+        Bestand1->setVisible(true);
+    }
+
+    ResetTotals();
+}
+
+bool TForm1::FormCloseQuery()
+{
+    // Close query: the save-changes question is asked here with the log document commands.
+    return true;
+}
+
+void TForm1::DisplayHint()
+{
+    Panel2->setText(hintTracker_->applicationHint());
+}
+
+void TForm1::Edit1KeyDown(int key)
+{
+    if (key == Qt::Key_F1)
+        BtnBottomDlg->showHelp();
+    // Escape: the printing commands add the abort of a running print job here.
+}
+
+void TForm1::Edit1KeyPress(char key)
+{
+    const quorvel::KeyPressResult result = quorvel::FilterLocatorKey(state_, key);
+    if (result.emptyBox)
+        Edit1->clear();
+    if (result.key != 0)
+        Edit1->insert(fromAnsi(std::string(1, result.key)));
+}
+
+void TForm1::BitBtn1Click()
+{
+    state_.KeyCount = 0;
+    // The position is computed from the box's own text, so that edits which
+    // bypassed the filter (Delete, paste) cannot pair one locator's text with
+    // another's position.
+    const std::string text = toAnsi(Edit1->text().toUpper());
+    const std::optional<quorvel::LocatorCodeArray> codes = quorvel::LocatorCodesOf(text);
+    if (!codes) {
+        Edit1->clear();
+        Edit1->setFocus();
+        return;
+    }
+    state_.LocatorCodes = *codes;
+    setLocatorBoxColour(Qt::white);
+    state_.LocatorText = text;
+    Edit1->clear();
+    state_.QsoCount = quorvel::CheckedInt16(state_.QsoCount + 1);
+    quorvel::ConvertLocatorCodes(state_);
+    ShowCoordinates();
+    HandleConfirmedLocator();
+}
+
+void TForm1::ShowCoordinates()
+{
+    const quorvel::CoordinateTexts texts = quorvel::ShowCoordinates(state_);
+    Edit7->setText(fromAnsi(texts.longitude));
+    Edit6->setText(fromAnsi(texts.latitude));
+}
+
+void TForm1::HandleConfirmedLocator()
+{
+    if (Label3->isHidden()) {
+        setOwnLocatorLabel(fromAnsi(state_.LocatorText.str()));
+        Label3->show();
+        quorvel::TakeConfirmedAsOwnPosition(state_);
+    }
+    switch (quorvel::ClassifyConfirmedLocator(state_, toAnsi(Label3->text()))) {
+    case quorvel::ConfirmedLocatorCase::NewOwnLocator:
+        appendLogLine(fromAnsi(quorvel::OwnLocatorLine(state_.LocatorText)));
+        state_.OwnLocatorPending = false;
+        break;
+    case quorvel::ConfirmedLocatorCase::ContactInOwnLocator:
+        state_.Distance = quorvel::Real48();
+        Edit8->clear();
+        UpdateTotals();
+        break;
+    case quorvel::ConfirmedLocatorCase::Contact:
+        ComputeBearing();
+        break;
+    }
+    Edit1->setFocus();
+}
+
+void TForm1::ComputeBearing()
+{
+    Edit8->setText(fromAnsi(quorvel::ComputeBearing(state_)));
+    UpdateTotals();
+}
+
+void TForm1::UpdateTotals()
+{
+    appendLogLine(fromAnsi(quorvel::ResultLine(state_)));
+    const quorvel::StatisticsTexts texts = quorvel::UpdateStatistics(state_);
+    Edit2->setText(fromAnsi(texts.best));
+    Edit3->setText(fromAnsi(texts.total));
+    Edit4->setText(fromAnsi(texts.average));
+    Edit5->setText(fromAnsi(texts.count));
+}
+
+void TForm1::ResetTotals()
+{
+    Memo1->clear();
+    Memo1->document()->setModified(false);
+    quorvel::ResetStatistics(state_);
+    for (QLineEdit* box : {Edit8, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7})
+        box->clear();
+    setWindowTitle(fromAnsi(quorvel::UntitledCaption(state_)));
+    documentName.clear();
+}
+
+void TForm1::appendLogLine(const QString& line)
+{
+    QTextCursor end(Memo1->document());
+    end.movePosition(QTextCursor::End);
+    end.insertText(quorvel::documents::appendedLinePiece(Memo1->toPlainText(), line));
+    Memo1->document()->setModified(true);
+    Memo1->setTextCursor(end);
+    Memo1->ensureCursorVisible();
+}
+
+void TForm1::setLocatorBoxColour(const QColor& colour)
+{
+    QPalette palette = Edit1->palette();
+    palette.setColor(QPalette::Base, colour);
+    Edit1->setPalette(palette);
+}
+
+void TForm1::setOwnLocatorLabel(const QString& text)
+{
+    Label3->setText(text);
+    Label3->adjustSize();
+}
+
+void TForm1::Veranderen1Click()
+{
+    const int answer = quorvel::shell::MessageDlgPos(ansiText(quorvel::ResetQuestion), MessageType::Confirmation,
+                                                     MessageButtons::YesNoCancel, QuestionLeft, QuestionTop);
+    if (answer != quorvel::shell::mrYes && answer != quorvel::shell::mrNo)
+        return;
+    quorvel::AwaitNewOwnLocator(state_);
+    setLocatorBoxColour(Qt::yellow);
+    Label3->hide();
+    if (answer == quorvel::shell::mrYes)
+        ResetTotals();
+}
+
+void TForm1::EigenLocClick()
+{
+    const int answer = quorvel::shell::MessageDlgPos(ansiText(quorvel::ResetQuestion), MessageType::Confirmation,
+                                                     MessageButtons::YesNoCancel, QuestionLeft, QuestionTop);
+    if (answer != quorvel::shell::mrYes && answer != quorvel::shell::mrNo)
+        return;
+    setLocatorBoxColour(Qt::white);
+    setOwnLocatorLabel(ansiText(quorvel::DefaultOwnLocator));
+    Label3->show();
+    quorvel::RestoreDefaultOwnPosition(state_);
+    if (answer == quorvel::shell::mrYes)
+        ResetTotals();
+    appendLogLine(ansiText(quorvel::StandardOwnLocatorLine));
+}
+
+void TForm1::About1Click()
+{
+    AboutBox->exec();
+}
+
+void TForm1::Applicatie1Click()
+{
+    BtnBottomDlg->showHelp();
+}
+
+void TForm1::NieuwClick()
+{
+    // New: the log document commands fill this in.
+}
+
+void TForm1::Open1Click()
+{
+    // Open: the log document commands fill this in.
+}
+
+void TForm1::Save1Click()
+{
+    // Save: the log document commands fill this in.
+}
+
+void TForm1::Saveas1Click()
+{
+    // Save as: the log document commands fill this in.
+}
+
+void TForm1::Printerinstelling1Click()
+{
+    // Printer setup: the printing commands fill this in.
+}
+
+void TForm1::Afdrukken1Click()
+{
+    // Print: the printing commands fill this in.
+}
+
+void TForm1::Afsluiten1Click()
+{
+    // Close: the log document commands fill this in (history, then closing the window).
+}
+
+void TForm1::Bestand1Click()
+{
+    // Reopening the remembered log: the log document commands fill this in.
+}
+
+void TForm1::AllesSelecteren1Click()
+{
+    // Select all: the clipboard commands fill this in.
+}
+
+void TForm1::CopyClick()
+{
+    // Copy: the clipboard commands fill this in.
+}
+
+void TForm1::Plakken1Click()
+{
+    // Paste: the clipboard commands fill this in.
+}

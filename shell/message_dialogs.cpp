@@ -1,0 +1,169 @@
+#include "message_dialogs.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+
+#include <exception>
+#include <utility>
+#include <vector>
+
+namespace quorvel::shell {
+
+namespace {
+
+MessageBoxHandler& currentHandler()
+{
+    static MessageBoxHandler handler = showMessageBox;
+    return handler;
+}
+
+/// A QMessageBox whose close box answers Cancel, whatever buttons it shows, and
+/// which is placed once its final size is known.
+class ProgramMessageBox : public QMessageBox {
+public:
+    ProgramMessageBox(Icon icon, const QString& title, const QString& text, std::optional<QPoint> topLeft)
+        : QMessageBox(icon, title, text, NoButton, QApplication::activeWindow()), topLeft_(topLeft)
+    {
+    }
+
+    bool closedByWindow() const { return closedByWindow_; }
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QMessageBox::showEvent(event);
+        if (topLeft_) {
+            move(*topLeft_);
+        } else if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            QRect frame = frameGeometry();
+            frame.moveCenter(screen->availableGeometry().center());
+            move(frame.topLeft());
+        }
+    }
+
+    void closeEvent(QCloseEvent* event) override
+    {
+        closedByWindow_ = true;
+        QMessageBox::closeEvent(event);
+    }
+
+private:
+    std::optional<QPoint> topLeft_;
+    bool closedByWindow_ = false;
+};
+
+QMessageBox::Icon iconOf(MessageType type)
+{
+    switch (type) {
+    case MessageType::Information:
+        return QMessageBox::Information;
+    case MessageType::Confirmation:
+        return QMessageBox::Question;
+    case MessageType::Error:
+        return QMessageBox::Critical;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QString titleOf(MessageType type)
+{
+    switch (type) {
+    case MessageType::Information:
+        return QStringLiteral("Information");
+    case MessageType::Confirmation:
+        return QStringLiteral("Confirm");
+    case MessageType::Error:
+        return QString::fromLatin1(ApplicationTitle);
+    }
+    return {};
+}
+
+MessageBoxRequest requestFor(const QString& text, MessageType type, MessageButtons buttons)
+{
+    return MessageBoxRequest{.type = type, .buttons = buttons, .caption = titleOf(type), .text = text, .topLeft = {}};
+}
+
+}  // namespace
+
+MessageBoxHandler setMessageBoxHandler(MessageBoxHandler handler)
+{
+    MessageBoxHandler previous = std::move(currentHandler());
+    currentHandler() = handler ? std::move(handler) : MessageBoxHandler(showMessageBox);
+    return previous;
+}
+
+int showMessageBox(const MessageBoxRequest& request)
+{
+    ProgramMessageBox box(iconOf(request.type), request.caption, request.text, request.topLeft);
+    box.setObjectName(QStringLiteral("MessageBox"));
+    box.setTextFormat(Qt::PlainText);
+
+    struct Answer {
+        QPushButton* button;
+        int result;
+    };
+    std::vector<Answer> answers;
+    const auto addButton = [&](const char* caption, QMessageBox::ButtonRole role, int result) {
+        QPushButton* button = box.addButton(QString::fromLatin1(caption), role);
+        answers.push_back({button, result});
+        return button;
+    };
+    QPushButton* escapeButton = nullptr;
+    switch (request.buttons) {
+    case MessageButtons::Ok:
+        box.setDefaultButton(addButton("&OK", QMessageBox::AcceptRole, mrOk));
+        escapeButton = answers.back().button;
+        break;
+    case MessageButtons::YesNo:
+        box.setDefaultButton(addButton("&Yes", QMessageBox::YesRole, mrYes));
+        escapeButton = addButton("&No", QMessageBox::NoRole, mrNo);
+        break;
+    case MessageButtons::YesNoCancel:
+        box.setDefaultButton(addButton("&Yes", QMessageBox::YesRole, mrYes));
+        addButton("&No", QMessageBox::NoRole, mrNo);
+        escapeButton = addButton("&Cancel", QMessageBox::RejectRole, mrCancel);
+        break;
+    }
+    box.setEscapeButton(escapeButton);
+
+    box.exec();
+    if (box.closedByWindow())
+        return mrCancel;
+    for (const Answer& answer : answers) {
+        if (box.clickedButton() == answer.button)
+            return answer.result;
+    }
+    return mrCancel;
+}
+
+int MessageDlg(const QString& text, MessageType type, MessageButtons buttons)
+{
+    return currentHandler()(requestFor(text, type, buttons));
+}
+
+int MessageDlgPos(const QString& text, MessageType type, MessageButtons buttons, int x, int y)
+{
+    MessageBoxRequest request = requestFor(text, type, buttons);
+    request.topLeft = QPoint(x, y);
+    return currentHandler()(request);
+}
+
+void ShowErrorBox(const QString& message)
+{
+    currentHandler()(requestFor(message + QLatin1Char('.'), MessageType::Error, MessageButtons::Ok));
+}
+
+void runHandler(const std::function<void()>& handler)
+{
+    try {
+        handler();
+    } catch (const std::exception& error) {
+        ShowErrorBox(QString::fromUtf8(error.what()));
+    }
+}
+
+}  // namespace quorvel::shell

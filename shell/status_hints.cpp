@@ -1,0 +1,124 @@
+#include "status_hints.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QWidget>
+
+#include <ranges>
+
+namespace quorvel::shell {
+
+namespace {
+
+bool isWindowless(const QObject* object)
+{
+    return object->property("windowless").toBool();
+}
+
+/// The topmost visible windowless child of `container` at `globalPosition`.
+const QWidget* windowlessChildAt(const QWidget* container, QPoint globalPosition)
+{
+    const QPoint position = container->mapFromGlobal(globalPosition);
+    for (const QObject* child : std::views::reverse(container->children())) {
+        const auto* widget = qobject_cast<const QWidget*>(child);
+        if (widget && isWindowless(widget) && !widget->isHidden() && widget->geometry().contains(position))
+            return widget;
+    }
+    return nullptr;
+}
+
+QString longHint(const QString& hint)
+{
+    const qsizetype bar = hint.indexOf(QLatin1Char('|'));
+    return bar < 0 ? hint : hint.mid(bar + 1);
+}
+
+void connectMenu(QMenu* menu, HintTracker* tracker, const std::function<void()>& update)
+{
+    QObject::connect(menu, &QMenu::hovered, tracker, update);
+    QObject::connect(menu, &QMenu::aboutToShow, tracker, update);
+    QObject::connect(menu, &QMenu::aboutToHide, tracker, update);
+}
+
+}  // namespace
+
+QString controlHintAt(const QWidget* window, QPoint globalPosition)
+{
+    const QWidget* windowed = QApplication::widgetAt(globalPosition);
+    if (!windowed || windowed->window() != window)
+        return {};
+    const QWidget* windowless = windowlessChildAt(windowed, globalPosition);
+    for (const QWidget* control = windowless ? windowless : windowed; control; control = control->parentWidget()) {
+        if (!control->statusTip().isEmpty())
+            return longHint(control->statusTip());
+        if (control == window)
+            break;
+    }
+    return {};
+}
+
+std::optional<QString> highlightedMenuHint(const QMenuBar* menuBar)
+{
+    const QAction* title = menuBar->activeAction();
+    if (const auto* popup = qobject_cast<const QMenu*>(QApplication::activePopupWidget())) {
+        if (const QAction* item = popup->activeAction())
+            return longHint(item->statusTip());
+        return title ? longHint(title->statusTip()) : QString();
+    }
+    if (title)
+        return longHint(title->statusTip());
+    return std::nullopt;
+}
+
+HintTracker::HintTracker(QWidget* window, QMenuBar* menuBar, std::function<void()> changed)
+    : QObject(window), window_(window), menuBar_(menuBar), changed_(std::move(changed))
+{
+    const auto update = [this] { scheduleUpdate(); };
+    connect(menuBar_, &QMenuBar::hovered, this, update);
+    for (QMenu* menu : menuBar_->findChildren<QMenu*>())
+        connectMenu(menu, this, update);
+    qApp->installEventFilter(this);
+}
+
+HintTracker::~HintTracker()
+{
+    qApp->removeEventFilter(this);
+}
+
+bool HintTracker::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::Enter:
+    case QEvent::Leave:
+    case QEvent::MouseMove:
+    case QEvent::HoverMove:
+        scheduleUpdate();
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void HintTracker::scheduleUpdate()
+{
+    if (updatePending_)
+        return;
+    updatePending_ = true;
+    QMetaObject::invokeMethod(this, &HintTracker::update, Qt::QueuedConnection);
+}
+
+void HintTracker::update()
+{
+    updatePending_ = false;
+    const QString hint = highlightedMenuHint(menuBar_).value_or(controlHintAt(window_, QCursor::pos()));
+    if (hint == hint_)
+        return;
+    hint_ = hint;
+    changed_();
+}
+
+}  // namespace quorvel::shell

@@ -1,0 +1,228 @@
+// The locator box, the confirmation and the results it shows.
+#include "main_window_fixture.h"
+
+#include <QClipboard>
+
+namespace quorvel::shell::testing_support {
+namespace {
+
+using EntryTest = StartedWindowTest;
+
+TEST_F(EntryTest, TypedSmallLettersEnterAsCapitals)
+{
+    type(QStringLiteral("io91wm"));
+    EXPECT_EQ(locatorBox()->text(), QStringLiteral("IO91WM"));
+    EXPECT_EQ(Form1->state().KeyCount, 6);
+    EXPECT_EQ(Form1->state().LocatorCodes, (LocatorCodeArray{8, 14, -8, -16, 22, 12}));
+}
+
+TEST_F(EntryTest, CharactersNotAllowedAtTheirPositionAreRefused)
+{
+    // S and digits at the field letters, a letter at the square digits, Y at
+    // the subsquare letters, blanks, punctuation and non-ASCII letters.
+    type(QStringLiteral("S5 i.O9k1?wY"));
+    QTest::sendKeyEvent(QTest::Click, locatorBox(), Qt::Key_Adiaeresis, QStringLiteral("ä"), Qt::NoModifier);
+    type(QStringLiteral("-m"));
+    EXPECT_EQ(locatorBox()->text(), QStringLiteral("IO91WM"));
+}
+
+TEST_F(EntryTest, SeventhCharacterIsSwallowed)
+{
+    locatorBox()->setMaxLength(10);  // even when the box would have room
+    type(QStringLiteral("JN58TDA"));
+    EXPECT_EQ(locatorBox()->text(), QStringLiteral("JN58TD"));
+    EXPECT_EQ(Form1->state().KeyCount, 6);
+}
+
+TEST_F(EntryTest, BackspaceEmptiesTheWholeBox)
+{
+    type(QStringLiteral("IO91"));
+    QTest::keyClick(locatorBox(), Qt::Key_Backspace);
+    EXPECT_EQ(locatorBox()->text(), QString());
+    EXPECT_EQ(Form1->state().KeyCount, 0);
+    type(QStringLiteral("jn"));
+    EXPECT_EQ(locatorBox()->text(), QStringLiteral("JN"));
+}
+
+TEST_F(EntryTest, ControlKeysTypeNothing)
+{
+    QApplication::clipboard()->setText(QStringLiteral("IO91WM"));
+    type(QStringLiteral("IO"));
+    QTest::keyClick(locatorBox(), Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(locatorBox(), Qt::Key_Escape);
+    EXPECT_EQ(locatorBox()->text(), QStringLiteral("IO"));
+    EXPECT_EQ(Form1->state().KeyCount, 2);
+}
+
+struct LocatorResult {
+    const char* locator;
+    const char* longitude;
+    const char* latitude;
+    const char* direction;
+    const char* logLine;
+};
+
+const LocatorResult locatorResults[] = {
+    {"IO91WM", "0º7'30\" W", "51º31'15\" N", "264º", "IO91WM    474 km."},
+    {"JN58TD", "11º37'30\" E", "48º8'45\" N", "141º", "JN58TD    553 km."},
+    {"FN31PR", "72º42'30\" W", "41º43'45\" N", "259º", "FN31PR   5845 km."},
+    {"QF56OD", "151º12'30\" E", "33º51'15\" S", "125º", "QF56OD  16564 km."},
+    {"JO31JX", "6º47'30\" E", "51º58'45\" N", "90º", "JO31JX      6 km."},
+    {"RR99XX", "179º57'30\" E", "89º58'45\" N", "2º", "RR99XX   4235 km."},
+    {"AA00AA", "179º57'30\" W", "89º58'45\" S", "181º", "AA00AA  15808 km."},
+};
+
+TEST_F(EntryTest, EnterShowsPositionDirectionAndLogLine)
+{
+    for (const LocatorResult& expected : locatorResults) {
+        SCOPED_TRACE(expected.locator);
+        confirm(QString::fromLatin1(expected.locator));
+        EXPECT_EQ(text("Edit7"), degrees(expected.longitude));
+        EXPECT_EQ(text("Edit6"), degrees(expected.latitude));
+        EXPECT_EQ(text("Edit8"), degrees(expected.direction));
+        EXPECT_EQ(logLines().back(), QString::fromLatin1(expected.logLine));
+        EXPECT_EQ(locatorBox()->text(), QString());
+        EXPECT_EQ(Form1->state().KeyCount, 0);
+        EXPECT_TRUE(locatorBox()->hasFocus());
+    }
+    EXPECT_EQ(logLines().size(), std::ssize(locatorResults));
+}
+
+TEST_F(EntryTest, TheButtonConfirmsLikeEnter)
+{
+    type(QStringLiteral("jn58td"));
+    QTest::mouseClick(control<QPushButton>("BitBtn1"), Qt::LeftButton);
+    EXPECT_EQ(logLines(), QStringList{QStringLiteral("JN58TD    553 km.")});
+    EXPECT_EQ(text("Edit8"), degrees("141º"));
+    EXPECT_TRUE(locatorBox()->hasFocus());
+}
+
+TEST_F(EntryTest, EnterInAnotherBoxGoesToTheDefaultButton)
+{
+    type(QStringLiteral("IO91WM"));
+    box("Edit6")->setFocus();
+    QTest::keyClick(box("Edit6"), Qt::Key_Enter);
+    EXPECT_EQ(logLines(), QStringList{QStringLiteral("IO91WM    474 km.")});
+}
+
+TEST_F(EntryTest, StatisticsFollowEveryContact)
+{
+    struct Step {
+        const char* locator;
+        const char* best;
+        const char* total;
+        const char* average;
+        const char* count;
+    };
+    // 474, 553 and 112 km: the average 1139 / 3 rounds to 380.
+    const Step steps[] = {
+        {"IO91WM", "      474 km", "      474 km", "      474 km", "    1"},
+        {"JN58TD", "      553 km", "     1027 km", "      514 km", "    2"},
+        {"JO32IX", "      553 km", "     1139 km", "      380 km", "    3"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.locator);
+        confirm(QString::fromLatin1(step.locator));
+        EXPECT_EQ(text("Edit2"), QString::fromLatin1(step.best));
+        EXPECT_EQ(text("Edit3"), QString::fromLatin1(step.total));
+        EXPECT_EQ(text("Edit4"), QString::fromLatin1(step.average));
+        EXPECT_EQ(text("Edit5"), QString::fromLatin1(step.count));
+    }
+    EXPECT_EQ(logLines(), (QStringList{QStringLiteral("IO91WM    474 km."), QStringLiteral("JN58TD    553 km."),
+                                       QStringLiteral("JO32IX    112 km.")}));
+    EXPECT_TRUE(log()->document()->isModified());
+}
+
+TEST_F(EntryTest, TextOfAnotherLengthIsEmptiedAndNothingCounted)
+{
+    confirm(QStringLiteral("IO91WM"));
+    for (const QString& typed : {QStringLiteral("IO91W"), QString()}) {
+        confirm(typed);
+        EXPECT_EQ(locatorBox()->text(), QString());
+        EXPECT_TRUE(locatorBox()->hasFocus());
+        EXPECT_EQ(text("Edit5"), QStringLiteral("    1"));
+        EXPECT_EQ(logLines().size(), 1);
+        EXPECT_EQ(text("Edit7"), degrees("0º7'30\" W"));
+    }
+}
+
+TEST_F(EntryTest, PastedTextAppearsInCapitalsAndIsTheLocatorCounted)
+{
+    // The filter recorded JN58TD; the pasted IO91WM replaces the text behind its back.
+    type(QStringLiteral("JN58TD"));
+    QApplication::clipboard()->setText(QStringLiteral("io91wm"));
+    locatorBox()->selectAll();
+    QTest::keyClick(locatorBox(), Qt::Key_Insert, Qt::ShiftModifier);
+    EXPECT_EQ(locatorBox()->text(), QStringLiteral("IO91WM"));
+
+    QTest::keyClick(locatorBox(), Qt::Key_Return);
+
+    EXPECT_EQ(logLines(), QStringList{QStringLiteral("IO91WM    474 km.")});
+    EXPECT_EQ(text("Edit7"), degrees("0º7'30\" W"));
+    EXPECT_EQ(text("Edit6"), degrees("51º31'15\" N"));
+    EXPECT_EQ(text("Edit8"), degrees("264º"));
+}
+
+TEST_F(EntryTest, EditedTextThatIsNoLocatorIsRefusedLikeAWrongLength)
+{
+    confirm(QStringLiteral("IO91WM"));
+    // JN58T typed, the J deleted, D typed at the caret (position 6 for the
+    // filter), then an A pasted in front: six characters, not a locator.
+    type(QStringLiteral("JN58T"));
+    QTest::keyClick(locatorBox(), Qt::Key_Home);
+    QTest::keyClick(locatorBox(), Qt::Key_Delete);
+    type(QStringLiteral("D"));
+    QApplication::clipboard()->setText(QStringLiteral("a"));
+    QTest::keyClick(locatorBox(), Qt::Key_Home);
+    QTest::keyClick(locatorBox(), Qt::Key_Insert, Qt::ShiftModifier);
+    ASSERT_EQ(locatorBox()->text(), QStringLiteral("ADN58T"));
+
+    QTest::keyClick(locatorBox(), Qt::Key_Return);
+
+    EXPECT_EQ(locatorBox()->text(), QString());
+    EXPECT_TRUE(locatorBox()->hasFocus());
+    EXPECT_EQ(Form1->state().KeyCount, 0);
+    EXPECT_EQ(logLines(), QStringList{QStringLiteral("IO91WM    474 km.")});
+    EXPECT_EQ(text("Edit5"), QStringLiteral("    1"));
+    EXPECT_EQ(text("Edit8"), degrees("264º"));
+}
+
+TEST_F(EntryTest, CountAtItsLimitStopsTheConfirmationWithAnErrorBox)
+{
+    confirm(QStringLiteral("IO91WM"));
+    Form1->state().QsoCount = 32767;
+
+    confirm(QStringLiteral("JN58TD"));
+
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    const MessageBoxRequest& error = boxes.shown().front();
+    EXPECT_EQ(error.type, MessageType::Error);
+    EXPECT_EQ(error.caption, QStringLiteral(" "));
+    EXPECT_EQ(error.text, QStringLiteral("Integer overflow."));
+    EXPECT_EQ(error.buttons, MessageButtons::Ok);
+    // Done before the count: box emptied, white, the text kept as confirmed.
+    EXPECT_EQ(locatorBox()->text(), QString());
+    EXPECT_EQ(Form1->state().KeyCount, 0);
+    EXPECT_EQ(Form1->state().LocatorText, "JN58TD");
+    // Skipped after it: the count, positions, boxes and log.
+    EXPECT_EQ(Form1->state().QsoCount, 32767);
+    EXPECT_EQ(text("Edit7"), degrees("0º7'30\" W"));
+    EXPECT_EQ(text("Edit8"), degrees("264º"));
+    EXPECT_EQ(logLines(), QStringList{QStringLiteral("IO91WM    474 km.")});
+
+    // The program goes on: the next key is filtered as usual.
+    type(QStringLiteral("k"));
+    EXPECT_EQ(locatorBox()->text(), QStringLiteral("K"));
+}
+
+TEST_F(EntryTest, F1OpensTheHelpAndKeepsTheTypedText)
+{
+    type(QStringLiteral("IO9"));
+    QTest::keyClick(locatorBox(), Qt::Key_F1);
+    EXPECT_TRUE(BtnBottomDlg->isVisible());
+    EXPECT_EQ(locatorBox()->text(), QStringLiteral("IO9"));
+    EXPECT_EQ(Form1->state().KeyCount, 3);
+}
+
+}  // namespace
+}  // namespace quorvel::shell::testing_support

@@ -1,0 +1,162 @@
+// A main window started the way the program starts it, in a fresh current
+// directory, with its message boxes answered by the test.
+#pragma once
+
+#include "forms.h"
+#include "help_window.h"
+#include "main_window.h"
+#include "message_dialogs.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCursor>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <memory>
+#include <ostream>
+#include <vector>
+
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace quorvel::shell::testing_support {
+
+/// Answers the program's message boxes from a script and records what they
+/// showed. An error box is answered OK; a question without a scripted answer
+/// fails the test and answers Cancel.
+class ScriptedMessageBoxes {
+public:
+    ScriptedMessageBoxes()
+        : previous_(setMessageBoxHandler([this](const MessageBoxRequest& request) { return answer(request); }))
+    {
+    }
+    ~ScriptedMessageBoxes() { setMessageBoxHandler(previous_); }
+    ScriptedMessageBoxes(const ScriptedMessageBoxes&) = delete;
+    ScriptedMessageBoxes& operator=(const ScriptedMessageBoxes&) = delete;
+
+    void answerNext(int result) { answers_.push_back(result); }
+    const std::vector<MessageBoxRequest>& shown() const { return shown_; }
+    void clear() { shown_.clear(); }
+
+private:
+    int answer(const MessageBoxRequest& request)
+    {
+        shown_.push_back(request);
+        if (request.type == MessageType::Error)
+            return mrOk;
+        if (answers_.empty()) {
+            ADD_FAILURE() << "unexpected question: " << request.text.toStdString();
+            return mrCancel;
+        }
+        const int result = answers_.front();
+        answers_.pop_front();
+        return result;
+    }
+
+    MessageBoxHandler previous_;
+    std::deque<int> answers_;
+    std::vector<MessageBoxRequest> shown_;
+};
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(directory_.isValid());
+        previousDirectory_ = QDir::currentPath();
+        ASSERT_TRUE(QDir::setCurrent(directory_.path()));
+        QCursor::setPos(0, 0);  // away from where the window opens
+        forms_ = std::make_unique<Forms>();
+    }
+
+    void TearDown() override
+    {
+        forms_.reset();
+        QDir::setCurrent(previousDirectory_);
+    }
+
+    /// Shows the window as the program does; its first activation runs the start-up work.
+    void start()
+    {
+        Form1->show();
+        Form1->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Form1));
+    }
+
+    /// Writes a file in the test's current directory.
+    void writeFile(const QString& name, const QByteArray& content)
+    {
+        QFile file(directory_.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+
+    template <typename Widget = QWidget>
+    Widget* control(const char* name) const
+    {
+        auto* widget = Form1->findChild<Widget*>(QString::fromLatin1(name));
+        if (!widget)
+            ADD_FAILURE() << "no control " << name;
+        return widget;
+    }
+
+    QAction* item(const char* name) const { return control<QAction>(name); }
+    QLineEdit* box(const char* name) const { return control<QLineEdit>(name); }
+    QString text(const char* name) const { return box(name)->text(); }
+    QLineEdit* locatorBox() const { return box("Edit1"); }
+    QPlainTextEdit* log() const { return control<QPlainTextEdit>("Memo1"); }
+    QStringList logLines() const
+    {
+        QStringList lines = log()->toPlainText().split(QLatin1Char('\n'));
+        if (!lines.isEmpty() && lines.back().isEmpty())
+            lines.removeLast();
+        return lines;
+    }
+    QLabel* ownLocatorLabel() const { return control<QLabel>("Label3"); }
+    QColor locatorBoxColour() const { return locatorBox()->palette().color(QPalette::Base); }
+
+    /// Types the characters into the locator box, key by key.
+    void type(const QString& keys) { QTest::keyClicks(locatorBox(), keys); }
+    /// Types a locator and confirms it with Enter.
+    void confirm(const QString& locator)
+    {
+        type(locator);
+        QTest::keyClick(locatorBox(), Qt::Key_Return);
+    }
+
+    ScriptedMessageBoxes boxes;
+
+private:
+    QTemporaryDir directory_;
+    QString previousDirectory_;
+    std::unique_ptr<Forms> forms_;
+};
+
+/// A started window (no history file: the first start).
+class StartedWindowTest : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        start();
+    }
+};
+
+/// A text of the core's character set: "º" is the degree sign of every angle.
+inline QString degrees(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+}  // namespace quorvel::shell::testing_support

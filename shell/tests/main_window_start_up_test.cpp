@@ -1,0 +1,122 @@
+// Start-up: the first activation's work, the history file, and later activations.
+#include "main_window_fixture.h"
+
+namespace quorvel::shell::testing_support {
+namespace {
+
+class StartUpTest : public MainWindowTest {
+protected:
+    void expectFinishedStartUp()
+    {
+        EXPECT_EQ(Form1->windowTitle(), QStringLiteral("Distance calculation - (new)"));
+        EXPECT_EQ(ownLocatorLabel()->text(), QStringLiteral("ZO31VO"));
+        EXPECT_EQ(control<QLabel>("Label8")->text(), QStringLiteral("QX7ZVB"));
+        for (const char* name : {"Edit2", "Edit3", "Edit4", "Edit5", "Edit6", "Edit7", "Edit8"})
+            EXPECT_EQ(text(name), QString()) << name;
+        EXPECT_EQ(log()->toPlainText(), QString());
+        EXPECT_FALSE(log()->document()->isModified());
+        EXPECT_EQ(Form1->state().CaptionPrefix, "Distance calculation - ");
+        EXPECT_EQ(Form1->state().OwnLongitude.words(), DefaultOwnLongitude.words());
+        EXPECT_EQ(Form1->state().OwnLatitude.words(), DefaultOwnLatitude.words());
+    }
+};
+
+TEST_F(StartUpTest, FirstStartWithoutHistoryShowsNoErrorAndFinishes)
+{
+    start();
+    EXPECT_TRUE(boxes.shown().empty());
+    expectFinishedStartUp();
+    EXPECT_FALSE(item("Bestand1")->isVisible());
+    EXPECT_TRUE(Form1->state().RecentFiles.empty());
+    EXPECT_TRUE(locatorBox()->hasFocus());
+}
+
+TEST_F(StartUpTest, RememberedLogNameShowsTheReopenItem)
+{
+    writeFile(QStringLiteral("history.lst"), "log2.qvl\r\nlog1.qvl\r\n");
+    start();
+    EXPECT_TRUE(boxes.shown().empty());
+    EXPECT_TRUE(item("Bestand1")->isVisible());
+    EXPECT_EQ(item("Bestand1")->text(), QStringLiteral("log2.qvl"));
+    EXPECT_EQ(Form1->state().RecentFiles, (std::vector<std::string>{"log2.qvl", "log1.qvl"}));
+    expectFinishedStartUp();
+}
+
+TEST_F(StartUpTest, EmptyHistoryKeepsTheReopenItemHidden)
+{
+    writeFile(QStringLiteral("history.lst"), "");
+    start();
+    EXPECT_TRUE(boxes.shown().empty());
+    EXPECT_FALSE(item("Bestand1")->isVisible());
+    expectFinishedStartUp();
+}
+
+TEST_F(StartUpTest, UnreadableHistoryIsReportedAndTheStartUpStillFinishes)
+{
+    ASSERT_TRUE(QDir().mkdir(QStringLiteral("history.lst")));  // exists, cannot be read as a file
+    start();
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown().front().type, MessageType::Error);
+    EXPECT_EQ(boxes.shown().front().caption, QStringLiteral(" "));
+    EXPECT_EQ(boxes.shown().front().text, QStringLiteral("Cannot open file history.lst."));
+    EXPECT_FALSE(item("Bestand1")->isVisible());
+    expectFinishedStartUp();
+}
+
+TEST_F(StartUpTest, BeforeTheFirstActivationTheDesignedTextsShow)
+{
+    EXPECT_EQ(Form1->windowTitle(), QStringLiteral("Distance calculation"));
+    EXPECT_EQ(text("Edit2"), QStringLiteral("      0 km"));
+    EXPECT_EQ(text("Edit4"), QStringLiteral("     0 km"));
+    EXPECT_EQ(text("Edit5"), QStringLiteral("    0"));
+    EXPECT_EQ(text("Edit8"), QStringLiteral(" "));
+}
+
+TEST_F(StartUpTest, LaterActivationsChangeNothing)
+{
+    start();
+    confirm(QStringLiteral("IO91WM"));
+    boxes.answerNext(mrNo);
+    item("Veranderen1")->trigger();
+    confirm(QStringLiteral("JN58TD"));
+    confirm(QStringLiteral("FN31PR"));
+    type(QStringLiteral("KP2"));
+    writeFile(QStringLiteral("history.lst"), "other.qvl\r\n");
+    const QStringList linesBefore = logLines();
+    const QString countBefore = text("Edit5");
+    const auto ownLongitude = Form1->state().OwnLongitude.words();
+
+    // Leaving for the help window and coming back.
+    QTest::keyClick(locatorBox(), Qt::Key_F1);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(BtnBottomDlg));
+    Form1->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form1));
+
+    EXPECT_EQ(logLines(), linesBefore);
+    EXPECT_TRUE(log()->document()->isModified());
+    EXPECT_EQ(text("Edit5"), countBefore);
+    EXPECT_EQ(ownLocatorLabel()->text(), QStringLiteral("JN58TD"));
+    EXPECT_EQ(Form1->state().OwnLongitude.words(), ownLongitude);
+    EXPECT_EQ(Form1->windowTitle(), QStringLiteral("Distance calculation - (new)"));
+    EXPECT_FALSE(item("Bestand1")->isVisible());
+    EXPECT_EQ(locatorBox()->text(), QStringLiteral("KP2"));
+    EXPECT_TRUE(boxes.shown().size() == 1u);  // only the Change question
+}
+
+TEST_F(StartUpTest, TabVisitsTheControlsInTheirDesignedOrder)
+{
+    start();
+    const QStringList expected = {QStringLiteral("Edit2"), QStringLiteral("Edit3"), QStringLiteral("Edit4"),
+                                  QStringLiteral("Edit5"), QStringLiteral("Memo1"), QStringLiteral("BitBtn1"),
+                                  QStringLiteral("Edit6"), QStringLiteral("Edit7"), QStringLiteral("Edit8"),
+                                  QStringLiteral("Edit1")};
+    QStringList visited;
+    for (qsizetype step = 0; step < expected.size(); ++step) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited << QApplication::focusWidget()->objectName();
+    }
+    EXPECT_EQ(visited, expected);
+}
+
+}  // namespace
+}  // namespace quorvel::shell::testing_support

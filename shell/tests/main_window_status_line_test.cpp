@@ -1,0 +1,136 @@
+// The status line: the hint of what the pointer is over, or of the highlighted menu entry.
+#include "main_window_fixture.h"
+
+#include "status_hints.h"
+
+#include <QMenu>
+#include <QMenuBar>
+
+namespace quorvel::shell::testing_support {
+namespace {
+
+class StatusLineTest : public StartedWindowTest {
+protected:
+    QString statusLine() const { return control<QLabel>("Panel2")->text(); }
+
+    /// Moves the pointer to a point of the client area (window coordinates of
+    /// the design) and lets the window catch up.
+    void pointAt(QPoint clientPoint)
+    {
+        QWidget* client = control("ClientArea");
+        QTest::mouseMove(client, clientPoint);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    }
+
+    QMenuBar* menuBar() const { return control<QMenuBar>("MainMenu1"); }
+
+    void openMenu(const char* name)
+    {
+        QMenu* menu = control<QMenu>(name);
+        QTest::mouseClick(menuBar(), Qt::LeftButton, {}, menuBar()->actionGeometry(menu->menuAction()).center());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+        QCoreApplication::processEvents();
+    }
+};
+
+TEST_F(StatusLineTest, ShowsItsDesignedTextUntilTheFirstHint)
+{
+    EXPECT_EQ(statusLine(), QStringLiteral("Indications"));
+    pointAt({40, 150});  // a label in the statistics panel: no hint, no change
+    EXPECT_EQ(statusLine(), QStringLiteral("Indications"));
+}
+
+TEST_F(StatusLineTest, PointerOverControlsShowsTheirHints)
+{
+    struct Case {
+        const char* where;
+        QPoint point;
+        const char* hint;
+    };
+    const Case cases[] = {
+        {"Edit1", {180, 30}, "Input of the other locator"},
+        {"Label1", {40, 24}, ""},
+        {"BitBtn1", {260, 30}, "Confirm the input"},
+        {"Memo1", {200, 150}, "Input and calculation"},
+        {"Memo1's scroll bar", {298, 150}, "Input and calculation"},
+        {"Edit2", {60, 80}, "Best of all distances"},
+        {"Label4 in Panel1", {40, 104}, ""},
+        {"Edit3", {60, 128}, "Total of all distances"},
+        {"Edit4", {60, 176}, "Average of all distances"},
+        {"Edit5", {100, 244}, "Number of QSO's"},
+        {"Panel1", {120, 70}, ""},
+        {"Edit6", {360, 178}, "Latitude"},
+        {"Label2 under Bevel3", {330, 78}, "The own locator"},
+        {"Edit7", {360, 226}, "Longitude"},
+        {"Label3 under Bevel3", {340, 94}, "The own locator"},
+        {"Edit8", {380, 132}, "Antenna direction"},
+        {"Label8 under Bevel6", {340, 26}, "Callsign"},
+        {"Image1 in Bevel4", {330, 130}, ""},
+        {"Bevel1 outside the others", {8, 30}, " "},
+        {"Bevel2", {20, 44}, ""},
+        {"Bevel1 between Bevel2 and Bevel6", {304, 30}, " "},
+        {"Bevel4", {400, 255}, ""},
+        {"Panel2", {200, 286}, ""},
+        {"the bare window", {8, 150}, ""},
+        {"Bevel6", {410, 44}, "Callsign"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        pointAt(c.point);
+        EXPECT_EQ(statusLine(), QString::fromLatin1(c.hint));
+    }
+}
+
+TEST_F(StatusLineTest, HiddenOwnLocatorLabelStillLiesUnderItsBevel)
+{
+    boxes.answerNext(mrNo);
+    item("Veranderen1")->trigger();
+    ASSERT_TRUE(ownLocatorLabel()->isHidden());
+    EXPECT_EQ(controlHintAt(Form1, control("ClientArea")->mapToGlobal(QPoint(340, 94))),
+              QStringLiteral("The own locator"));
+}
+
+TEST_F(StatusLineTest, PointerOutsideTheWindowTakesTheEmptyHint)
+{
+    pointAt({180, 30});
+    ASSERT_EQ(statusLine(), QStringLiteral("Input of the other locator"));
+    QTest::mouseMove(Form1, QPoint(-50, -50));
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(statusLine(), QString());
+}
+
+TEST_F(StatusLineTest, MenuTitlesAndItemsShowTheirHints)
+{
+    struct Case {
+        const char* menu;
+        const char* hint;
+    };
+    for (const Case& c : {Case{"EigenLoc1", "Nog niet in bedrijf"}, Case{"Help", " "}, Case{"File1", ""},
+                          Case{"Edit9", ""}}) {
+        SCOPED_TRACE(c.menu);
+        pointAt({180, 30});
+        ASSERT_EQ(statusLine(), QStringLiteral("Input of the other locator"));
+        openMenu(c.menu);
+        EXPECT_EQ(statusLine(), QString::fromLatin1(c.hint));
+        QMenu* menu = control<QMenu>(c.menu);
+        menu->close();
+        QCoreApplication::processEvents();
+    }
+}
+
+TEST_F(StatusLineTest, HighlightedItemHasNoHint)
+{
+    openMenu("EigenLoc1");
+    ASSERT_EQ(statusLine(), QStringLiteral("Nog niet in bedrijf"));
+    QMenu* menu = control<QMenu>("EigenLoc1");
+    menu->setActiveAction(item("Veranderen1"));
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(statusLine(), QString());
+    menu->close();
+}
+
+}  // namespace
+}  // namespace quorvel::shell::testing_support
