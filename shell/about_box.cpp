@@ -14,8 +14,8 @@ TAboutBox::TAboutBox(QWidget* parent)
     ui->setupUi(this);
     connect(ui->OKButton, &QPushButton::clicked, this, &QDialog::accept);
     ui->OKButton->setFocus();
-    // Placed once, here: a window with a position of its own keeps wherever it
-    // was left when it is shown again.
+    // Centred on the screen for the first showing. Once the program has placed
+    // it, the window is not re-centred: it reopens wherever it was left.
     move(screen()->availableGeometry().center() - rect().center());
 }
 

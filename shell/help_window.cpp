@@ -16,8 +16,8 @@ TBtnBottomDlg::TBtnBottomDlg(QWidget* parent)
     ui->Memo1->viewport()->setCursor(Qt::ArrowCursor);
     connect(ui->OKBtn, &QPushButton::clicked, this, &TBtnBottomDlg::OKBtnClick);
     ui->OKBtn->setFocus();
-    // Placed once, here: a window with a position of its own keeps wherever it
-    // was left when it is shown again.
+    // Centred on the screen for the first showing. Once the program has placed
+    // it, the window is not re-centred: it reopens wherever it was left.
     move(screen()->availableGeometry().center() - rect().center());
 }
 
