@@ -18,7 +18,6 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QPalette>
-#include <QStyle>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextOption>
@@ -120,7 +119,6 @@ void TForm1::applyDesignedLook()
     for (QMenu* menu : {File1, Edit9, EigenLoc1, Help})
         menu->menuAction()->setStatusTip(menu->statusTip());
 
-    BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
     for (QWidget* box : {static_cast<QWidget*>(Edit2), static_cast<QWidget*>(Edit3), static_cast<QWidget*>(Edit4),
                          static_cast<QWidget*>(Edit5), static_cast<QWidget*>(Edit6), static_cast<QWidget*>(Edit7),
                          static_cast<QWidget*>(Edit8), Memo1->viewport()})
