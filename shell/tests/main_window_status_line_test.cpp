@@ -101,6 +101,18 @@ TEST_F(StatusLineTest, PointerOutsideTheWindowTakesTheEmptyHint)
     EXPECT_EQ(statusLine(), QString());
 }
 
+TEST_F(StatusLineTest, PointerOverTheHelpWindowTakesTheEmptyHint)
+{
+    pointAt({180, 30});
+    ASSERT_EQ(statusLine(), QStringLiteral("Input of the other locator"));
+    QTest::keyClick(locatorBox(), Qt::Key_F1);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(BtnBottomDlg));
+    QTest::mouseMove(BtnBottomDlg, BtnBottomDlg->rect().center());
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(statusLine(), QString());
+}
+
 TEST_F(StatusLineTest, MenuTitlesAndItemsShowTheirHints)
 {
     struct Case {
