@@ -2,18 +2,18 @@
 
 #include "about_box.h"
 #include "bearing.h"
-#include "history_file.h"
-#include "log_text.h"
-#include "windows1252.h"
 #include "errors.h"
 #include "forms.h"
 #include "help_window.h"
+#include "history_file.h"
 #include "key_filter.h"
 #include "locator.h"
+#include "log_text.h"
 #include "message_dialogs.h"
 #include "own_locator.h"
 #include "status_hints.h"
 #include "totals.h"
+#include "windows1252.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
