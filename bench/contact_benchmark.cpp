@@ -1,0 +1,65 @@
+// How much one contact costs: from the locator's text to its result line, the
+// coordinate and direction texts and the statistics boxes, as the window and
+// quorvel-calc compute them.
+#include "batch_calculation.h"
+#include "batch_run.h"
+#include "locator_input.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+/// The counter's limit: a batch can hold this many contacts.
+constexpr int maxContacts = 32767;
+
+/// n different locators spread over the whole grid, the same on every run.
+std::vector<std::string> spreadLocators(int n)
+{
+    constexpr std::string_view fields = "ABCDEFGHIJKLMNOPQR";
+    constexpr std::string_view subsquares = "ABCDEFGHIJKLMNOPQRSTUVWX";
+    std::vector<std::string> locators;
+    locators.reserve(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        locators.push_back({fields[i % 18], fields[(i / 18) % 18], static_cast<char>('0' + (i / 324) % 10),
+                            static_cast<char>('0' + (i / 3240) % 10), subsquares[(i * 7) % 24],
+                            subsquares[(i * 11) % 24]});
+    }
+    return locators;
+}
+
+void OneContact(benchmark::State& benchmarkState)
+{
+    const std::vector<std::string> locators = spreadLocators(4096);
+    quorvel::cli::BatchCalculation calculation;
+    std::size_t next = 0;
+    for (auto _ : benchmarkState) {
+        // A fresh calculation before the counter's limit: a cheap reset, once
+        // every 32767 contacts.
+        if (calculation.State().QsoCount == maxContacts)
+            calculation = quorvel::cli::BatchCalculation();
+        auto contact = calculation.Confirm(locators[next]);
+        benchmark::DoNotOptimize(contact);
+        next = (next + 1) % locators.size();
+    }
+    benchmarkState.SetItemsProcessed(benchmarkState.iterations());
+}
+BENCHMARK(OneContact);
+
+void WholeBatchInProcess(benchmark::State& benchmarkState)
+{
+    std::string input;
+    for (const std::string& locator : spreadLocators(maxContacts))
+        input += locator + '\n';
+    for (auto _ : benchmarkState) {
+        const quorvel::cli::BatchOutput output = quorvel::cli::RunBatch(quorvel::cli::InputItems(input), std::nullopt);
+        benchmark::DoNotOptimize(output.log.data());
+        benchmark::DoNotOptimize(output.csv.data());
+    }
+    benchmarkState.SetItemsProcessed(benchmarkState.iterations() * maxContacts);
+}
+BENCHMARK(WholeBatchInProcess)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,93 @@
+#include "batch_run.h"
+
+#include "batch_calculation.h"
+#include "errors.h"
+
+#include <stdexcept>
+
+namespace quorvel::cli {
+
+namespace {
+
+std::string refusal(std::size_t number, std::string_view reason)
+{
+    std::string message(ProgramName);
+    message += ": line ";
+    message += std::to_string(number);
+    message += ": ";
+    message += reason;
+    message += '\n';
+    return message;
+}
+
+void appendCsvRow(std::string& csv, const Confirmation& contact)
+{
+    for (const std::string* field : {&contact.locator, &contact.coordinates.latitude,
+                                     &contact.coordinates.longitude, &contact.direction}) {
+        csv += CsvField(*field);
+        csv += ',';
+    }
+    csv += CsvField(contact.distance);
+    csv += '\n';
+}
+
+}  // namespace
+
+BatchOutput RunBatch(const std::vector<InputItem>& items, const std::optional<std::string>& ownLocator)
+{
+    BatchOutput output;
+    output.csv = CsvHeader;
+    output.csv += '\n';
+    BatchCalculation calculation;
+
+    if (ownLocator) {
+        calculation.AwaitNewOwnLocator();
+        const std::optional<Confirmation> own = calculation.Confirm(*ownLocator);
+        if (!own)
+            throw std::invalid_argument("the own locator is not a locator");
+        output.log += own->logLine;
+        output.log += '\n';
+    }
+
+    for (const InputItem& item : items) {
+        std::optional<Confirmation> confirmation;
+        try {
+            confirmation = calculation.Confirm(item.locator);
+        } catch (const Error& error) {
+            output.refusals += refusal(item.number, error.what());
+            output.everyItemTaken = false;
+            continue;
+        }
+        if (!confirmation) {
+            output.refusals += refusal(item.number, "\"" + item.written + "\" is not a valid locator");
+            output.everyItemTaken = false;
+            continue;
+        }
+        output.log += confirmation->logLine;
+        output.log += '\n';
+        if (confirmation->counted())
+            appendCsvRow(output.csv, *confirmation);
+    }
+
+    for (const std::string& line : calculation.PrintTotalsLines()) {
+        output.log += line;
+        output.log += '\n';
+    }
+    return output;
+}
+
+std::string CsvField(std::string_view text)
+{
+    if (text.find_first_of("\",\r\n") == std::string_view::npos)
+        return std::string(text);
+    std::string quoted = "\"";
+    for (const char c : text) {
+        if (c == '"')
+            quoted += '"';
+        quoted += c;
+    }
+    quoted += '"';
+    return quoted;
+}
+
+}  // namespace quorvel::cli
