@@ -54,9 +54,8 @@ void WholeBatchInProcess(benchmark::State& benchmarkState)
     for (const std::string& locator : spreadLocators(maxContacts))
         input += locator + '\n';
     for (auto _ : benchmarkState) {
-        const quorvel::cli::BatchOutput output = quorvel::cli::RunBatch(quorvel::cli::InputItems(input), std::nullopt);
+        const quorvel::cli::BatchOutput output = quorvel::cli::RunBatch(quorvel::cli::InputItems(input), {});
         benchmark::DoNotOptimize(output.log.data());
-        benchmark::DoNotOptimize(output.csv.data());
     }
     benchmarkState.SetItemsProcessed(benchmarkState.iterations() * maxContacts);
 }

@@ -24,25 +24,27 @@ void appendCsvRow(std::string& csv, const Confirmation& contact)
 {
     for (const std::string* field : {&contact.locator, &contact.coordinates.latitude,
                                      &contact.coordinates.longitude, &contact.direction}) {
-        csv += CsvField(*field);
+        AppendCsvField(csv, *field);
         csv += ',';
     }
-    csv += CsvField(contact.distance);
+    AppendCsvField(csv, contact.distance);
     csv += '\n';
 }
 
 }  // namespace
 
-BatchOutput RunBatch(const std::vector<InputItem>& items, const std::optional<std::string>& ownLocator)
+BatchOutput RunBatch(const std::vector<InputItem>& items, const BatchOptions& options)
 {
     BatchOutput output;
-    output.csv = CsvHeader;
-    output.csv += '\n';
+    if (options.csv) {
+        output.csv = CsvHeader;
+        output.csv += '\n';
+    }
     BatchCalculation calculation;
 
-    if (ownLocator) {
+    if (options.ownLocator) {
         calculation.AwaitNewOwnLocator();
-        const std::optional<Confirmation> own = calculation.Confirm(*ownLocator);
+        const std::optional<Confirmation> own = calculation.Confirm(*options.ownLocator);
         if (!own)
             throw std::invalid_argument("the own locator is not a locator");
         output.log += own->logLine;
@@ -65,7 +67,7 @@ BatchOutput RunBatch(const std::vector<InputItem>& items, const std::optional<st
         }
         output.log += confirmation->logLine;
         output.log += '\n';
-        if (confirmation->counted())
+        if (options.csv && confirmation->counted())
             appendCsvRow(output.csv, *confirmation);
     }
 
@@ -76,18 +78,19 @@ BatchOutput RunBatch(const std::vector<InputItem>& items, const std::optional<st
     return output;
 }
 
-std::string CsvField(std::string_view text)
+void AppendCsvField(std::string& csv, std::string_view field)
 {
-    if (text.find_first_of("\",\r\n") == std::string_view::npos)
-        return std::string(text);
-    std::string quoted = "\"";
-    for (const char c : text) {
-        if (c == '"')
-            quoted += '"';
-        quoted += c;
+    if (field.find_first_of("\",\r\n") == std::string_view::npos) {
+        csv += field;
+        return;
     }
-    quoted += '"';
-    return quoted;
+    csv += '"';
+    for (const char c : field) {
+        if (c == '"')
+            csv += '"';
+        csv += c;
+    }
+    csv += '"';
 }
 
 }  // namespace quorvel::cli

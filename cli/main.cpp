@@ -91,8 +91,7 @@ bool writeStandardOutput(const QByteArray& bytes)
 }
 
 struct CommandLine {
-    std::optional<std::string> ownLocator;  ///< valid, in capitals
-    bool csv = false;
+    quorvel::cli::BatchOptions batch;
     std::optional<QString> logFile;
     QString input = QStringLiteral("-");
 };
@@ -127,9 +126,9 @@ std::variant<CommandLine, int> parseCommandLine(const QStringList& arguments)
             quorvel::cli::Capitals(quorvel::cli::TrimBlanks(std::string_view(written.constData(), static_cast<std::size_t>(written.size()))));
         if (!quorvel::LocatorCodesOf(locator))
             return usageError(QStringLiteral("--own: \"%1\" is not a valid locator").arg(parser.value(own)));
-        commandLine.ownLocator = locator;
+        commandLine.batch.ownLocator = locator;
     }
-    commandLine.csv = parser.isSet(csv);
+    commandLine.batch.csv = parser.isSet(csv);
     if (parser.isSet(logFile))
         commandLine.logFile = parser.value(logFile);
     if (!inputs.isEmpty())
@@ -187,10 +186,10 @@ int run(const CommandLine& commandLine)
         return failed;
     const quorvel::cli::BatchOutput output = quorvel::cli::RunBatch(
         quorvel::cli::InputItems(std::string_view(input->constData(), static_cast<std::size_t>(input->size()))),
-        commandLine.ownLocator);
+        commandLine.batch);
 
     const QByteArray standardOutput =
-        quorvel::documents::fromAnsi(commandLine.csv ? output.csv : output.log).toUtf8();
+        quorvel::documents::fromAnsi(commandLine.batch.csv ? output.csv : output.log).toUtf8();
     const bool outputWritten = writeStandardOutput(standardOutput);
     writeError(output.refusals);
     const bool logWritten = !commandLine.logFile || writeLogFile(*commandLine.logFile, output.log);
