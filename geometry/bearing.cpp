@@ -8,14 +8,36 @@ const Extended EarthRadiusKm = 0xc.752591630089443p+9L;  // 14362640113467954243
 
 namespace {
 constexpr Extended pi = 0xc.90fdaa22168c235p-2L;  // the extended value nearest to pi
-}
+
+/// The sine and cosine of the last angle asked for. Every distance needs those
+/// of the own latitude, which rarely changes, and a bearing needs those of the
+/// confirmed latitude twice; glibc's sinl and cosl cost far more than the rest
+/// of a contact, and their results for the same angle are the same.
+struct SineAndCosine {
+    Extended angle = 0;
+    Extended sine = 0;
+    Extended cosine = 1;
+
+    void of(Extended newAngle)
+    {
+        if (newAngle == angle)
+            return;
+        angle = newAngle;
+        sine = std::sin(newAngle);
+        cosine = std::cos(newAngle);
+    }
+};
+
+thread_local SineAndCosine confirmedLatitude;
+thread_local SineAndCosine ownLatitude;
+}  // namespace
 
 void ComputeDistance(CalcState& state)
 {
-    const Extended latitude = state.Latitude.value();
-    const Extended ownLatitude = state.OwnLatitude.value();
-    const Extended a = std::sin(latitude) * std::sin(ownLatitude);
-    const Extended b = std::cos(latitude) * std::cos(ownLatitude);
+    confirmedLatitude.of(state.Latitude.value());
+    ownLatitude.of(state.OwnLatitude.value());
+    const Extended a = confirmedLatitude.sine * ownLatitude.sine;
+    const Extended b = confirmedLatitude.cosine * ownLatitude.cosine;
     Extended x = std::cos(state.OwnLongitude.value() - state.Longitude.value()) * b + a;
     if (state.Latitude == state.OwnLatitude && state.Longitude == state.OwnLongitude)
         x = 1;
@@ -25,7 +47,8 @@ void ComputeDistance(CalcState& state)
         x = -1;
     // arccos x as pi/2 minus the arcsine, the arcsine as an arctangent; at x = +-1
     // the quotient is infinite and the arctangent gives +-pi/2.
-    const Extended centralAngle = 2 * std::atan(Extended{1}) - std::atan(x / std::sqrt(1 - x * x));
+    static const Extended halfPi = 2 * std::atan(Extended{1});
+    const Extended centralAngle = halfPi - std::atan(x / std::sqrt(1 - x * x));
     state.Distance = Real48::store(Round(centralAngle * EarthRadiusKm + Extended{0.5}));
 }
 

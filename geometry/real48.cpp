@@ -3,6 +3,7 @@
 #include "errors.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace quorvel {
@@ -12,27 +13,60 @@ constexpr int exponentBias = 129;
 constexpr int fractionBits = 39;
 constexpr std::uint64_t fractionMask = (std::uint64_t{1} << fractionBits) - 1;
 constexpr std::uint64_t significandLimit = std::uint64_t{1} << (fractionBits + 1);
+
+// The 80-bit extended format: a 64-bit significand with an explicit leading
+// bit, then 15 exponent bits biased by 16383 and the sign. Working on these bits
+// directly keeps a store or a read to a few integer operations.
+static_assert(std::numeric_limits<Extended>::digits == 64, "Extended must be the x87 80-bit format");
+constexpr int extendedBias = 16383;
+constexpr int extendedExponentMask = 0x7FFF;
+
+struct ExtendedBits {
+    std::uint64_t significand;
+    int exponent;  // biased, 0 to 0x7FFF
+    bool negative;
+};
+
+ExtendedBits bitsOf(Extended value)
+{
+    unsigned char raw[sizeof(Extended)] = {};
+    std::memcpy(raw, &value, 10);
+    ExtendedBits bits{};
+    std::memcpy(&bits.significand, raw, 8);
+    const unsigned signAndExponent = raw[8] | (raw[9] << 8);
+    bits.exponent = static_cast<int>(signAndExponent & extendedExponentMask);
+    bits.negative = (signAndExponent & 0x8000) != 0;
+    return bits;
+}
+
+Extended extendedOf(std::uint64_t significand, int exponent, bool negative)
+{
+    unsigned char raw[sizeof(Extended)] = {};
+    std::memcpy(raw, &significand, 8);
+    const unsigned signAndExponent = static_cast<unsigned>(exponent) | (negative ? 0x8000u : 0u);
+    raw[8] = static_cast<unsigned char>(signAndExponent & 0xFF);
+    raw[9] = static_cast<unsigned char>(signAndExponent >> 8);
+    Extended value;
+    std::memcpy(&value, raw, sizeof value);
+    return value;
+}
 }  // namespace
 
 Real48 Real48::store(Extended value)
 {
-    if (!std::isfinite(value))
+    const ExtendedBits bits = bitsOf(value);
+    if (bits.exponent == extendedExponentMask)  // infinity or NaN
         throw Error(messages::floatingPointOverflow);
-    const bool negative = std::signbit(value);
-    const Extended magnitude = std::fabs(value);
-    if (magnitude < std::ldexp(Extended{1}, -128))
+    // Below 2^-128 (zero and the subnormals included) the stored value is 0,
+    // decided before any rounding.
+    int exponent = bits.exponent - extendedBias + exponentBias;
+    if (exponent < 1 || bits.significand == 0)
         return Real48{};
 
-    // magnitude = m * 2^e with m in [0.5, 1): its 64 significant bits as an integer.
-    int binaryExponent = 0;
-    const Extended m = std::frexp(magnitude, &binaryExponent);
-    const auto significand64 = static_cast<std::uint64_t>(std::ldexp(m, 64));
-
     // Keep 40 bits; the first bit cut off alone decides the rounding.
-    std::uint64_t significand = significand64 >> 24;
-    if ((significand64 >> 23) & 1)
+    std::uint64_t significand = bits.significand >> 24;
+    if ((bits.significand >> 23) & 1)
         ++significand;
-    int exponent = binaryExponent + 128;  // 1.f * 2^(e-1), biased by 129
     if (significand == significandLimit) {
         significand >>= 1;
         ++exponent;
@@ -45,7 +79,7 @@ Real48 Real48::store(Extended value)
     bytes[0] = static_cast<std::uint8_t>(exponent);
     for (int i = 0; i < 5; ++i)
         bytes[1 + i] = static_cast<std::uint8_t>(fraction >> (8 * i));
-    if (negative)
+    if (bits.negative)
         bytes[5] |= 0x80;
     return fromBytes(bytes);
 }
@@ -59,10 +93,8 @@ Extended Real48::value() const
     for (int i = 4; i >= 0; --i)
         fraction = (fraction << 8) | bytes_[1 + i];
     fraction &= fractionMask;
-    const Extended magnitude =
-        std::ldexp(static_cast<Extended>(fraction | (std::uint64_t{1} << fractionBits)),
-                   exponent - exponentBias - fractionBits);
-    return (bytes_[5] & 0x80) ? -magnitude : magnitude;
+    const std::uint64_t significand = (fraction | (std::uint64_t{1} << fractionBits)) << 24;
+    return extendedOf(significand, exponent - exponentBias + extendedBias, (bytes_[5] & 0x80) != 0);
 }
 
 std::array<std::uint16_t, 3> Real48::words() const
@@ -73,19 +105,20 @@ std::array<std::uint16_t, 3> Real48::words() const
     return words;
 }
 
-namespace {
-std::int32_t toInt32(Extended whole)
+std::int32_t Trunc(Extended x)
 {
-    if (!(whole >= std::numeric_limits<std::int32_t>::min() && whole <= std::numeric_limits<std::int32_t>::max()))
+    if (!(x > -2147483649.0L && x < 2147483648.0L))
         throw Error(messages::invalidFloatingPointOperation);
-    return static_cast<std::int32_t>(whole);
+    return static_cast<std::int32_t>(x);
 }
-}  // namespace
 
-std::int32_t Trunc(Extended x) { return toInt32(std::trunc(x)); }
-
-// The default rounding mode rounds to nearest with ties to even.
-std::int32_t Round(Extended x) { return toInt32(std::nearbyint(x)); }
+// lrint rounds in the current mode, the default one: to nearest, ties to even.
+std::int32_t Round(Extended x)
+{
+    if (!(x >= -2147483648.5L && x < 2147483647.5L))
+        throw Error(messages::invalidFloatingPointOperation);
+    return static_cast<std::int32_t>(std::lrint(x));
+}
 
 Extended Frac(Extended x) { return x - std::trunc(x); }
 

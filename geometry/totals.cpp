@@ -12,8 +12,11 @@ void MakePadding(CalcState& state, std::int16_t width)
 
 std::string FloatToStr(Extended value)
 {
-    if (value == std::trunc(value) && std::fabs(value) < 1e15L)
-        return IntToStr(static_cast<long long>(value));
+    if (value > -1e15L && value < 1e15L) {
+        const auto whole = static_cast<long long>(value);
+        if (static_cast<Extended>(whole) == value)
+            return IntToStr(whole);
+    }
     // General format with 15 significant digits; an exponent is written as E15 or E-7.
     char buffer[64];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
