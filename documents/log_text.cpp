@@ -58,7 +58,8 @@ QString normalizedLineBreaks(QStringView text)
 
 QString textForPaste(QStringView clipboardText)
 {
-    return representableInWindows1252(normalizedLineBreaks(clipboardText));
+    // A NUL would end the text when the file is read back.
+    return representableInWindows1252(normalizedLineBreaks(clipboardText)).replace(QChar(u'\0'), u'?');
 }
 
 }  // namespace quorvel::documents

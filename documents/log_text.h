@@ -38,7 +38,8 @@ QString normalizedLineBreaks(QStringView text);
 
 /// Clipboard text as it goes into the log: line breaks normalized, and every
 /// character that Windows-1252 cannot hold replaced by '?', so that what the log
-/// shows is what its file keeps.
+/// shows is what its file keeps; a NUL becomes '?' too, since it would end the
+/// text when the file is read back.
 QString textForPaste(QStringView clipboardText);
 
 }  // namespace quorvel::documents

@@ -114,5 +114,10 @@ TEST(LogText, PastedTextIsWhatTheFileWillHold)
               QStringLiteral("JO22AB 12\u00BA\n\u20AC ??\nend"));
 }
 
+TEST(LogText, PastedNulBecomesAQuestionMarkSoTheSavedLogOpensWhole)
+{
+    EXPECT_EQ(textForPaste(QString::fromUtf16(u"JO22AB\0end\0", 11)), QStringLiteral("JO22AB?end?"));
+}
+
 }  // namespace
 }  // namespace quorvel::documents
