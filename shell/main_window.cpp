@@ -3,32 +3,44 @@
 #include "about_box.h"
 #include "bearing.h"
 #include "errors.h"
+#include "file_names.h"
 #include "forms.h"
 #include "help_window.h"
 #include "history_file.h"
 #include "key_filter.h"
 #include "locator.h"
+#include "log_file.h"
 #include "log_text.h"
 #include "message_dialogs.h"
 #include "own_locator.h"
+#include "printer_dialogs.h"
 #include "status_hints.h"
 #include "totals.h"
 #include "windows1252.h"
 
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPalette>
+#include <QPlainTextDocumentLayout>
+#include <QPrinter>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTextOption>
 
 #include <optional>
 #include <string>
 
+using quorvel::documents::bareFileName;
 using quorvel::documents::fromAnsi;
+using quorvel::documents::lowerCasedBareName;
 using quorvel::documents::toAnsi;
 using quorvel::shell::MessageButtons;
 using quorvel::shell::MessageType;
+using quorvel::shell::PrinterDialogKind;
 using quorvel::shell::runHandler;
 
 namespace {
@@ -46,6 +58,12 @@ constexpr int DesignedTop = 218;
 QString ansiText(std::string_view text)
 {
     return fromAnsi(std::string(text));
+}
+
+/// The error of a line that the log cannot take.
+[[noreturn]] void throwUnableToInsertLine()
+{
+    throw quorvel::Error("Unable to insert a line");
 }
 
 /// The characters a key press types, as Windows-1252 bytes, or no value for a
@@ -141,7 +159,7 @@ void TForm1::keepDesignedLayout()
 
 void TForm1::bindHandlers()
 {
-    const auto bind = [this](QAction* item, void (TForm1::*handler)()) {
+    const auto bind = [this](QAction* item, auto handler) {
         connect(item, &QAction::triggered, this, [this, handler] { runHandler([this, handler] { (this->*handler)(); }); });
     };
     bind(Nieuw, &TForm1::NieuwClick);
@@ -220,7 +238,8 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
-    bool mayClose = true;
+    // A close query that failed (its save did not write) keeps the window open.
+    bool mayClose = false;
     runHandler([&] { mayClose = FormCloseQuery(); });
     if (mayClose)
         event->accept();
@@ -247,8 +266,10 @@ void TForm1::FormActivate()
     } catch (const quorvel::Error& error) {
         quorvel::shell::ShowErrorBox(QString::fromUtf8(error.what()));
     }
+    // Only the bare name: the remembered file lies in the current directory,
+    // whatever a line of the history file says.
     if (!state_.RecentFiles.empty()) {
-        Bestand1->setText(fromAnsi(state_.RecentFiles.front()));
+        setRememberedFile(bareFileName(fromAnsi(state_.RecentFiles.front())));
         Bestand1->setVisible(true);
     }
 
@@ -257,8 +278,7 @@ void TForm1::FormActivate()
 
 bool TForm1::FormCloseQuery()
 {
-    // Close query: the save-changes question is asked here with the log document commands.
-    return true;
+    return maybeSave();
 }
 
 void TForm1::DisplayHint()
@@ -270,7 +290,13 @@ void TForm1::Edit1KeyDown(int key)
 {
     if (key == Qt::Key_F1)
         BtnBottomDlg->showHelp();
-    // Escape: the printing commands add the abort of a running print job here.
+    // Escape aborts a running print job: the key reaches the box in the middle of
+    // the job, as the printer lets the window handle events between lines.
+    if (key == Qt::Key_Escape && printer_.printing()) {
+        printer_.abort();
+        quorvel::shell::MessageDlg(QStringLiteral("Printing interrupted!"), MessageType::Information,
+                                   MessageButtons::Ok);
+    }
 }
 
 void TForm1::Edit1KeyPress(char key)
@@ -355,22 +381,91 @@ void TForm1::UpdateTotals()
 void TForm1::ResetTotals()
 {
     Memo1->clear();
-    Memo1->document()->setModified(false);
     quorvel::ResetStatistics(state_);
     for (QLineEdit* box : {Edit8, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7})
         box->clear();
-    setWindowTitle(fromAnsi(quorvel::UntitledCaption(state_)));
-    documentName.clear();
+    setCurrentFile(QString());
 }
 
 void TForm1::appendLogLine(const QString& line)
 {
+    const QString log = logText();
+    const QString piece = quorvel::documents::appendedLinePiece(log, line);
+    if (!quorvel::documents::replacementFitsInLogFile(log, log.size(), 0, piece))
+        throwUnableToInsertLine();
     QTextCursor end(Memo1->document());
     end.movePosition(QTextCursor::End);
-    end.insertText(quorvel::documents::appendedLinePiece(Memo1->toPlainText(), line));
+    end.insertText(piece);
     Memo1->document()->setModified(true);
     Memo1->setTextCursor(end);
     Memo1->ensureCursorVisible();
+}
+
+QString TForm1::logText() const
+{
+    // toPlainText() would turn no-break spaces into blanks; the raw text keeps
+    // every character and marks line breaks as paragraph separators.
+    return Memo1->document()->toRawText().replace(QChar::ParagraphSeparator, u'\n');
+}
+
+void TForm1::setCurrentFile(const QString& name)
+{
+    documentName = name;
+    Memo1->document()->setModified(false);
+    if (name.isEmpty())
+        setWindowTitle(fromAnsi(quorvel::UntitledCaption(state_)));
+    else
+        setWindowTitle(fromAnsi(state_.CaptionPrefix.str()) + lowerCasedBareName(name));
+}
+
+bool TForm1::maybeSave()
+{
+    if (!Memo1->document()->isModified())
+        return true;
+    const int answer =
+        quorvel::shell::MessageDlg(QStringLiteral("File ") + bareFileName(documentName) +
+                                       QStringLiteral(" has changed. Save now?"),
+                                   MessageType::Confirmation, MessageButtons::YesNoCancel);
+    if (answer == quorvel::shell::mrYes)
+        return Save1Click();
+    return answer == quorvel::shell::mrNo;
+}
+
+void TForm1::loadLogFile(const QString& path)
+{
+    Memo1->setPlainText(quorvel::documents::readLogFile(path));
+    setCurrentFile(path);
+}
+
+void TForm1::setRememberedFile(const QString& bareName)
+{
+    QString caption = bareName;
+    Bestand1->setText(caption.replace(u'&', QStringLiteral("&&")));
+    Bestand1->setData(bareName);
+}
+
+QStringList TForm1::displayedLogLines() const
+{
+    // The rows of each line as the log's layout breaks them at the log's width.
+    const auto* layout = qobject_cast<QPlainTextDocumentLayout*>(Memo1->document()->documentLayout());
+    QStringList lines;
+    for (QTextBlock block = Memo1->document()->begin(); block.isValid(); block = block.next()) {
+        if (layout)
+            layout->ensureBlockLayout(block);
+        const QTextLayout* rows = block.layout();
+        if (!rows || rows->lineCount() == 0) {
+            lines << block.text();
+            continue;
+        }
+        for (int row = 0; row < rows->lineCount(); ++row) {
+            const QTextLine line = rows->lineAt(row);
+            lines << block.text().mid(line.textStart(), line.textLength());
+        }
+    }
+    // The empty line after the final line break is no line of the log.
+    if (!lines.isEmpty() && lines.back().isEmpty())
+        lines.removeLast();
+    return lines;
 }
 
 void TForm1::setLocatorBoxColour(const QColor& colour)
@@ -426,55 +521,139 @@ void TForm1::Applicatie1Click()
 
 void TForm1::NieuwClick()
 {
-    // New: the log document commands fill this in.
+    if (!maybeSave())
+        return;
+    ResetTotals();
 }
 
 void TForm1::Open1Click()
 {
-    // Open: the log document commands fill this in.
+    if (!maybeSave())
+        return;
+    if (!OpenDialog1.execute())
+        return;
+    const QString chosen = OpenDialog1.fileName();
+    loadLogFile(chosen);
+    OpenDialog1.addToHistory(chosen);
+    OpenDialog1.setFileName(QString());
 }
 
-void TForm1::Save1Click()
+bool TForm1::Save1Click()
 {
-    // Save: the log document commands fill this in.
+    if (documentName.isEmpty())
+        return Saveas1Click();
+    quorvel::documents::writeLogFile(documentName, logText());
+    setCurrentFile(documentName);
+    return true;
 }
 
-void TForm1::Saveas1Click()
+bool TForm1::Saveas1Click()
 {
-    // Save as: the log document commands fill this in.
+    SaveDialog1.setFileName(documentName);
+    if (!SaveDialog1.execute())
+        return false;
+    const QString chosen = SaveDialog1.fileName();
+    quorvel::documents::writeLogFile(chosen, logText());
+    setCurrentFile(chosen);
+    return true;
+}
+
+bool TForm1::confirmPrinterDialog(PrinterDialogKind kind)
+{
+    if (!printer_.printing())
+        return quorvel::shell::executePrinterDialog(kind, printer_.qprinter());
+    // The running job keeps its printer: the dialog works on a stand-in.
+    QPrinter standIn;
+    standIn.setPrinterName(printer_.qprinter().printerName());
+    standIn.setOutputFileName(printer_.qprinter().outputFileName());
+    standIn.setPageLayout(printer_.qprinter().pageLayout());
+    if (quorvel::shell::executePrinterDialog(kind, standIn))
+        printer_.ensureIdle();
+    return false;
 }
 
 void TForm1::Printerinstelling1Click()
 {
-    // Printer setup: the printing commands fill this in.
+    confirmPrinterDialog(PrinterDialogKind::PrinterSetup);
 }
 
 void TForm1::Afdrukken1Click()
 {
-    // Print: the printing commands fill this in.
+    const int answer = quorvel::shell::MessageDlgPos(QStringLiteral("Printing Total, Best and Average?"),
+                                                     MessageType::Confirmation, MessageButtons::YesNo, QuestionLeft,
+                                                     QuestionTop);
+    if (answer == quorvel::shell::mrYes) {
+        appendLogLine(QString());
+        for (const quorvel::TotalKind kind : {quorvel::TotalKind::Total, quorvel::TotalKind::Best,
+                                              quorvel::TotalKind::Average})
+            appendLogLine(fromAnsi(quorvel::TotalLine(state_, kind)));
+    }
+
+    if (!confirmPrinterDialog(PrinterDialogKind::Print))
+        return;
+
+    // The log's font keeps its size in points on the printer's resolution.
+    QFont font = Memo1->font();
+    if (font.pixelSize() > 0)
+        font.setPointSizeF(font.pixelSize() * 72.0 / Memo1->logicalDpiY());
+    printer_.setFont(font);
+    printer_.setTextColor(Memo1->palette().color(QPalette::Text));
+    // Taken once: a command run in the middle of the job cannot change what it prints.
+    const QStringList lines = displayedLogLines();
+    printer_.beginJob();
+    for (const QString& line : lines)
+        printer_.writeLine(line);
+    printer_.endJob();
 }
 
 void TForm1::Afsluiten1Click()
 {
-    // Close: the log document commands fill this in (history, then closing the window).
+    if (quorvel::shell::MessageDlgPos(QStringLiteral("Are you sure to close the program?"), MessageType::Confirmation,
+                                      MessageButtons::YesNo, QuestionLeft, QuestionTop) != quorvel::shell::mrYes)
+        return;
+    if (!documentName.isEmpty())
+        state_.RecentFiles.insert(state_.RecentFiles.begin(), toAnsi(lowerCasedBareName(documentName)));
+    QStringList names;
+    for (const std::string& name : state_.RecentFiles)
+        names << fromAnsi(name);
+    quorvel::documents::writeHistoryFile(names);
+    setRememberedFile(bareFileName(documentName));
+    close();
 }
 
 void TForm1::Bestand1Click()
 {
-    // Reopening the remembered log: the log document commands fill this in.
+    if (!maybeSave())
+        return;
+    loadLogFile(Bestand1->data().toString());
 }
 
 void TForm1::AllesSelecteren1Click()
 {
-    // Select all: the clipboard commands fill this in.
+    Memo1->selectAll();
 }
 
 void TForm1::CopyClick()
 {
-    // Copy: the clipboard commands fill this in.
+    const QString selection = Memo1->textCursor().selectedText();
+    if (selection.isEmpty())
+        return;
+    QGuiApplication::clipboard()->setText(QString(selection).replace(QChar::ParagraphSeparator, u'\n'));
 }
 
 void TForm1::Plakken1Click()
 {
-    // Paste: the clipboard commands fill this in.
+    const QString text = quorvel::documents::textForPaste(QGuiApplication::clipboard()->text());
+    QTextCursor caret = Memo1->textCursor();
+    if (!text.isEmpty()) {
+        // Refused whole: every log the window holds must fit in its file.
+        if (!quorvel::documents::replacementFitsInLogFile(logText(), caret.selectionStart(),
+                                                          caret.selectionEnd() - caret.selectionStart(), text))
+            throwUnableToInsertLine();
+        // The cursor inserts into the log while it stays read-only for the user.
+        caret.insertText(text);
+        Memo1->setTextCursor(caret);
+        Memo1->document()->setModified(true);
+    }
+    Edit1->setFocus();
 }

@@ -8,15 +8,25 @@
 // distance and direction (ComputeBearing); UpdateTotals appends the result line
 // to the log and rewrites the statistics boxes.
 //
+// The log is the window's document: New, Open, Save, Save as and the remembered
+// file replace or write it (documents/log_file.h), always after the save-changes
+// question (maybeSave) where unsaved lines would be lost; setCurrentFile is the
+// one place that sets its name, title and modified mark. Print appends the total
+// lines and sends the log's lines, as the log shows them, to the printer.
+//
 // The design (controls, hints, menu) is resources/main_window.ui. Every handler
 // is bound through runHandler, so that an error it raises ends it in the error box.
 #pragma once
 
 #include "calc_state.h"
+#include "file_dialogs.h"
+#include "printer.h"
+#include "printer_dialogs.h"
 #include "ui_main_window.h"
 
 #include <QMainWindow>
 #include <QString>
+#include <QStringList>
 
 namespace quorvel::shell {
 class HintTracker;
@@ -31,6 +41,9 @@ public:
     /// The shared calculation state of the window's commands.
     quorvel::CalcState& state() { return state_; }
     const quorvel::CalcState& state() const { return state_; }
+
+    /// The program's printer, on which the print and printer setup commands work.
+    quorvel::documents::Printer& printer() { return printer_; }
 
 protected:
     bool event(QEvent* event) override;
@@ -48,8 +61,10 @@ private slots:
 
     void NieuwClick();
     void Open1Click();
-    void Save1Click();
-    void Saveas1Click();
+    /// Whether the log was written.
+    bool Save1Click();
+    /// Whether a name was chosen and the log written to it.
+    bool Saveas1Click();
     void Printerinstelling1Click();
     void Afdrukken1Click();
     void Afsluiten1Click();
@@ -79,13 +94,38 @@ private:
     void ResetTotals();
 
     /// Appends a line to the log; every line the program adds goes through here.
+    /// Throws "Unable to insert a line" when the log would no longer fit in its
+    /// file, and then leaves the log as it was.
     void appendLogLine(const QString& line);
+
+    /// The save-changes question, asked while the log is modified: whether the
+    /// asking command may go on (No, or Yes and the log was saved).
+    bool maybeSave();
+    /// The document's state: its name (empty: untitled), the title that shows it,
+    /// and the modified mark cleared.
+    void setCurrentFile(const QString& name);
+    /// Replaces the log by the log file at `path` and makes it the document.
+    void loadLogFile(const QString& path);
+    /// The log's text with '\n' line breaks, every character as the log holds it.
+    QString logText() const;
+    /// The log's lines as the log shows them: a line wrapped on the screen gives
+    /// one line for every row it takes.
+    QStringList displayedLogLines() const;
+    /// The remembered file that the last item of the File menu reopens.
+    void setRememberedFile(const QString& bareName);
+    /// Shows a printing dialog on the printer: whether it was confirmed. Confirmed
+    /// in the middle of a job, it fails with "Printing in progress" and leaves the
+    /// running job's printer as it was.
+    bool confirmPrinterDialog(quorvel::shell::PrinterDialogKind kind);
     void setLocatorBoxColour(const QColor& colour);
     void setOwnLocatorLabel(const QString& text);
 
     quorvel::CalcState state_;
     /// The log's document name: empty for an untitled log.
     QString documentName;
+    quorvel::shell::FileDialog OpenDialog1{quorvel::shell::FileDialogKind::Open};
+    quorvel::shell::FileDialog SaveDialog1{quorvel::shell::FileDialogKind::Save};
+    quorvel::documents::Printer printer_;
     bool activatedOnce_ = false;
     quorvel::shell::HintTracker* hintTracker_ = nullptr;
 };

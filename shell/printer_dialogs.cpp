@@ -1,0 +1,57 @@
+#include "printer_dialogs.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QPrintDialog>
+#include <QPushButton>
+#include <QPrinter>
+
+#include <utility>
+
+namespace quorvel::shell {
+
+namespace {
+
+PrinterDialogHandler& currentHandler()
+{
+    static PrinterDialogHandler handler = showPrinterDialog;
+    return handler;
+}
+
+}  // namespace
+
+PrinterDialogHandler setPrinterDialogHandler(PrinterDialogHandler handler)
+{
+    PrinterDialogHandler previous = std::move(currentHandler());
+    currentHandler() = handler ? std::move(handler) : PrinterDialogHandler(showPrinterDialog);
+    return previous;
+}
+
+bool showPrinterDialog(PrinterDialogKind kind, QPrinter& printer)
+{
+    // Printer setup is the print dialog without printing: it chooses the printer
+    // and its page settings (Qt's page setup dialog can do neither for a PDF file).
+    QPrintDialog dialog(&printer, QApplication::activeWindow());
+    // Printing to a PDF file stays on offer: on a desktop without a printer it is
+    // the only way to print.
+    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize |
+                      QAbstractPrintDialog::PrintCollateCopies);
+    if (kind == PrinterDialogKind::PrinterSetup) {
+        dialog.setObjectName(QStringLiteral("PrinterSetupDialog"));
+        dialog.setWindowTitle(QStringLiteral("Printer Setup"));
+        if (auto* buttons = dialog.findChild<QDialogButtonBox*>()) {
+            if (QPushButton* confirm = buttons->button(QDialogButtonBox::Ok))
+                confirm->setText(QStringLiteral("&OK"));
+        }
+    } else {
+        dialog.setObjectName(QStringLiteral("PrintDialog"));
+    }
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool executePrinterDialog(PrinterDialogKind kind, QPrinter& printer)
+{
+    return currentHandler()(kind, printer);
+}
+
+}  // namespace quorvel::shell

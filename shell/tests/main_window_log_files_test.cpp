@@ -1,0 +1,720 @@
+// The log as a document: New, Open, Save, Save as, the remembered file, Close and
+// the close query, with the save-changes question, "history.lst" and the errors.
+#include "main_window_documents_fixture.h"
+
+#include "log_text.h"
+
+#include <QFile>
+
+#include <tuple>
+
+namespace quorvel::shell::testing_support {
+namespace {
+
+using ::testing::Combine;
+using ::testing::Values;
+
+const QString FirstLine = QStringLiteral("IO91WM    474 km.");
+const QByteArray FirstLineInFile = "IO91WM    474 km.\r\n";
+
+QString latin(const char* text)
+{
+    return QString::fromLatin1(text);
+}
+
+// ---------------------------------------------------------------------------
+// Byte-exact round trips
+
+class LogFileRoundTripTest : public DocumentWindowTest {};
+
+TEST_F(LogFileRoundTripTest, OpenedLogsSaveAsTheyWereReadWithCrLfBreaks)
+{
+    QByteArray everyByte;
+    for (int byte = 1; byte < 256; ++byte) {
+        if (byte == '\r' || byte == '\n')
+            continue;
+        everyByte += char(byte);
+        if (everyByte.size() % 40 == 39)
+            everyByte += "\r\n";
+    }
+    struct Case {
+        const char* name;
+        QByteArray file;
+        QByteArray saved;
+    };
+    const QByteArray fullLog = logFileOfSize(documents::MaxLogFileBytes);
+    const Case cases[] = {
+        {"CR LF", "IO91WM    474 km.\r\nJN58TD    602 km.\r\n", "IO91WM    474 km.\r\nJN58TD    602 km.\r\n"},
+        {"LF only", "IO91WM\nJN58TD\n\nend\n", "IO91WM\r\nJN58TD\r\n\r\nend\r\n"},
+        {"lone CR", "IO91WM\rJN58TD\r\rend", "IO91WM\r\nJN58TD\r\n\r\nend"},
+        {"mixed breaks", "a\r\nb\nc\rd\n\re", "a\r\nb\r\nc\r\nd\r\n\r\ne"},
+        {"NUL ends the text", QByteArray("IO91WM\r\nJN\0" "58TD\r\n", 16), "IO91WM\r\nJN"},
+        {"no final line break", "IO91WM\r\nJN58TD", "IO91WM\r\nJN58TD"},
+        {"empty", "", ""},
+        {"32758 bytes", fullLog, fullLog},
+        {"every Windows-1252 byte", everyByte, everyByte},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString input = pathOf(QStringLiteral("input%1.qvl").arg(index));
+        const QString output = pathOf(QStringLiteral("output%1.qvl").arg(index));
+        ++index;
+        writeFile(QFileInfo(input).fileName(), c.file);
+
+        open(input);
+        ASSERT_TRUE(errorTexts().isEmpty()) << shownTexts().join(u' ').toStdString();
+        saveAs(output);
+        EXPECT_EQ(fileBytes(output), c.saved);
+        // What was saved opens to the same log, and saves again to the same bytes.
+        const QString shown = log()->toPlainText();
+        open(output);
+        EXPECT_EQ(log()->toPlainText(), shown);
+        trigger("Save1");
+        EXPECT_EQ(fileBytes(output), c.saved);
+        EXPECT_FALSE(modified());
+    }
+    EXPECT_TRUE(boxes.shown().empty()) << shownTexts().join(u' ').toStdString();
+}
+
+TEST_F(LogFileRoundTripTest, LinesAppendedToALogWithoutFinalBreakKeepItThatWay)
+{
+    writeFile(QStringLiteral("open.qvl"), "JN58TD    602 km.");
+    open(pathOf("open.qvl"));
+    confirm(QStringLiteral("IO91WM"));
+    trigger("Save1");
+    EXPECT_EQ(fileBytes(pathOf("open.qvl")), "JN58TD    602 km.\r\nIO91WM    474 km.");
+}
+
+TEST_F(LogFileRoundTripTest, AppendedLinesEachEndInCrLfAndAnEmptyLogIsAnEmptyFile)
+{
+    saveAs(pathOf("empty.qvl"));
+    EXPECT_EQ(fileBytes(pathOf("empty.qvl")), "");
+
+    confirm(QStringLiteral("IO91WM"));
+    confirm(QStringLiteral("JN58TD"));
+    confirm(QStringLiteral("FN31PR"));
+    trigger("Save1");
+    const QByteArray saved = fileBytes(pathOf("empty.qvl"));
+    EXPECT_EQ(saved.count("\r\n"), 3);
+    EXPECT_TRUE(saved.startsWith(FirstLineInFile));
+    EXPECT_TRUE(saved.endsWith("\r\n"));
+    EXPECT_EQ(QString::fromLatin1(saved).split(QStringLiteral("\r\n")).mid(0, 3), logLines());
+}
+
+// ---------------------------------------------------------------------------
+// Open, Save, Save as
+
+class LogFileCommandsTest : public DocumentWindowTest {};
+
+TEST_F(LogFileCommandsTest, OpenShowsTheFileAndNamesTheDocument)
+{
+    ASSERT_TRUE(QDir().mkdir(QStringLiteral("Logs")));
+    writeFile(QStringLiteral("Logs/MyLog.QVL"), "JN58TD    602 km.\r\n");
+    confirm(QStringLiteral("IO91WM"));
+    boxes.answerNext(mrNo);
+    open(pathOf("Logs/MyLog.QVL"));
+
+    EXPECT_EQ(logLines(), QStringList{QStringLiteral("JN58TD    602 km.")});
+    EXPECT_FALSE(modified());
+    EXPECT_EQ(title(), QStringLiteral("Distance calculation - mylog.qvl"));
+    ASSERT_EQ(files.shown().size(), 1u);
+    EXPECT_EQ(files.shown()[0].kind, FileDialogKind::Open);
+    // The question names the bare name as it is spelled.
+    confirm(QStringLiteral("FN31PR"));
+    boxes.answerNext(mrCancel);
+    trigger("Nieuw");
+    EXPECT_EQ(boxes.shown().back().text, QStringLiteral("File MyLog.QVL has changed. Save now?"));
+}
+
+TEST_F(LogFileCommandsTest, OpenKeepsTheStatisticsOfTheRun)
+{
+    confirm(QStringLiteral("IO91WM"));
+    files.answerNext(pathOf("first.qvl"));
+    trigger("Save1");  // untitled: Save as
+    writeFile(QStringLiteral("other.qvl"), "JN58TD    602 km.\r\nFN31PR   5000 km.\r\n");
+    ASSERT_EQ(files.shown().size(), 1u);
+    EXPECT_EQ(files.shown()[0].kind, FileDialogKind::Save);
+
+    const QStringList statistics = {text("Edit2"), text("Edit3"), text("Edit4"), text("Edit5")};
+    open(pathOf("other.qvl"));
+    EXPECT_EQ((QStringList{text("Edit2"), text("Edit3"), text("Edit4"), text("Edit5")}), statistics);
+    EXPECT_EQ(ownLocatorLabel()->text(), QStringLiteral("ZO31VO"));
+    confirm(QStringLiteral("IO91WM"));
+    EXPECT_EQ(text("Edit5"), QStringLiteral("    2"));
+    EXPECT_EQ(text("Edit3"), QStringLiteral("      948 km"));
+}
+
+TEST_F(LogFileCommandsTest, TheOpenDialogStartsEmptyAndListsEveryOpenedFile)
+{
+    writeFile(QStringLiteral("a.qvl"), "a\r\n");
+    writeFile(QStringLiteral("b.qvl"), "b\r\n");
+    open(pathOf("a.qvl"));
+    open(pathOf("b.qvl"));
+    open(pathOf("a.qvl"));
+    files.answerNext(std::nullopt);
+    trigger("Open1");
+
+    ASSERT_EQ(files.shown().size(), 4u);
+    for (const FileDialogRequest& request : files.shown())
+        EXPECT_EQ(request.fileName, QString());
+    EXPECT_EQ(files.shown()[1].history, QStringList{pathOf("a.qvl")});
+    EXPECT_EQ(files.shown()[3].history, (QStringList{pathOf("a.qvl"), pathOf("b.qvl"), pathOf("a.qvl")}));
+    EXPECT_EQ(logLines(), QStringList{latin("a")});
+}
+
+TEST_F(LogFileCommandsTest, NoThenACancelledOpenDialogKeepsTheModifiedLog)
+{
+    confirm(QStringLiteral("IO91WM"));
+    boxes.answerNext(mrNo);
+    files.answerNext(std::nullopt);
+    trigger("Open1");
+    EXPECT_EQ(logLines(), QStringList{FirstLine});
+    EXPECT_TRUE(modified());
+    EXPECT_EQ(title(), QStringLiteral("Distance calculation - (new)"));
+}
+
+TEST_F(LogFileCommandsTest, AFileThatCannotBeLoadedLeavesEverythingAsItWas)
+{
+    writeFile(QStringLiteral("named.qvl"), "");
+    open(pathOf("named.qvl"));
+    confirm(QStringLiteral("IO91WM"));
+    writeFile(QStringLiteral("big.qvl"), logFileOfSize(documents::MaxLogFileBytes + 1));
+    ASSERT_TRUE(QDir().mkdir(QStringLiteral("folder.qvl")));
+    struct Case {
+        const char* name;
+        QString path;
+        QString error;
+    };
+    const Case cases[] = {
+        {"missing", pathOf("missing.qvl"), QStringLiteral("Cannot open file ") + pathOf("missing.qvl") + u'.'},
+        {"no such folder", pathOf("nowhere/log.qvl"), QStringLiteral("Cannot open file ") + pathOf("nowhere/log.qvl") + u'.'},
+        {"a folder", pathOf("folder.qvl"), QStringLiteral("Cannot open file ") + pathOf("folder.qvl") + u'.'},
+        {"32759 bytes", pathOf("big.qvl"), QStringLiteral("Text greater than 32K.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.clear();
+        boxes.answerNext(mrNo);
+        open(c.path);
+        EXPECT_EQ(errorTexts(), QStringList{c.error});
+        EXPECT_EQ(logLines(), QStringList{FirstLine});
+        EXPECT_TRUE(modified());
+        EXPECT_EQ(title(), QStringLiteral("Distance calculation - named.qvl"));
+    }
+    // The dialog shows the failed name again, and its history has not grown.
+    boxes.answerNext(mrNo);
+    files.answerNext(std::nullopt);
+    trigger("Open1");
+    EXPECT_EQ(files.shown().back().fileName, pathOf("big.qvl"));
+    EXPECT_EQ(files.shown().back().history, QStringList{pathOf("named.qvl")});
+    // The document is still the one opened first.
+    trigger("Save1");
+    EXPECT_EQ(fileBytes(pathOf("named.qvl")), FirstLineInFile);
+}
+
+TEST_F(LogFileCommandsTest, SaveAsStartsWithTheDocumentNameAndTitlesTheLog)
+{
+    confirm(QStringLiteral("IO91WM"));
+    saveAs(pathOf("First.QVL"));
+    EXPECT_FALSE(modified());
+    EXPECT_EQ(title(), QStringLiteral("Distance calculation - first.qvl"));
+    EXPECT_EQ(fileBytes(pathOf("First.QVL")), FirstLineInFile);
+
+    files.answerNext(std::nullopt);
+    trigger("Saveas1");
+    EXPECT_EQ(files.shown().back().kind, FileDialogKind::Save);
+    EXPECT_EQ(files.shown().back().fileName, pathOf("First.QVL"));
+    EXPECT_EQ(title(), QStringLiteral("Distance calculation - first.qvl"));
+
+    confirm(QStringLiteral("JN58TD"));
+    trigger("Save1");  // named: no dialog
+    EXPECT_EQ(files.shown().size(), 2u);
+    EXPECT_FALSE(modified());
+    EXPECT_EQ(fileBytes(pathOf("First.QVL")).count("\r\n"), 2);
+    EXPECT_EQ(title(), QStringLiteral("Distance calculation - first.qvl"));
+}
+
+TEST_F(LogFileCommandsTest, ALongFullNameIsKeptWhole)
+{
+    // Cut to 79 characters, the name would point Save at another file.
+    QString folder = QStringLiteral("a-folder-with-a-rather-long-name");
+    ASSERT_TRUE(QDir().mkpath(folder + u'/' + folder + u'/' + folder));
+    const QString path = pathOf(folder + u'/' + folder + u'/' + folder + QStringLiteral("/the-log-itself.qvl"));
+    ASSERT_GT(path.size(), 79);
+
+    confirm(QStringLiteral("IO91WM"));
+    saveAs(path);
+    confirm(QStringLiteral("JN58TD"));
+    trigger("Save1");
+    EXPECT_TRUE(errorTexts().isEmpty()) << shownTexts().join(u' ').toStdString();
+    EXPECT_EQ(fileBytes(path).count("\r\n"), 2);
+    EXPECT_FALSE(QFileInfo::exists(path.first(79)));
+    EXPECT_EQ(title(), QStringLiteral("Distance calculation - the-log-itself.qvl"));
+}
+
+TEST_F(LogFileCommandsTest, AFailedSaveKeepsTheLogModifiedAndTheDocumentAsItWas)
+{
+    ASSERT_TRUE(QDir().mkdir(QStringLiteral("folder.qvl")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), pathOf("full.qvl")));
+    writeFile(QStringLiteral("named.qvl"), "");
+    open(pathOf("named.qvl"));
+    confirm(QStringLiteral("IO91WM"));
+    struct Case {
+        const char* name;
+        QString path;
+        QString error;
+    };
+    const Case cases[] = {
+        {"no such folder", pathOf("nowhere/log.qvl"), QStringLiteral("Cannot create file ") + pathOf("nowhere/log.qvl") + u'.'},
+        {"a folder of that name", pathOf("folder.qvl"), QStringLiteral("Cannot create file ") + pathOf("folder.qvl") + u'.'},
+        {"a full disk", pathOf("full.qvl"), QStringLiteral("Stream write error.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.clear();
+        saveAs(c.path);
+        EXPECT_EQ(errorTexts(), QStringList{c.error});
+        EXPECT_TRUE(modified());
+        EXPECT_EQ(title(), QStringLiteral("Distance calculation - named.qvl"));
+        EXPECT_EQ(logLines(), QStringList{FirstLine});
+    }
+    // Save still writes to the document's own name.
+    boxes.clear();
+    trigger("Save1");
+    EXPECT_TRUE(boxes.shown().empty());
+    EXPECT_EQ(fileBytes(pathOf("named.qvl")), FirstLineInFile);
+}
+
+TEST_F(LogFileCommandsTest, SavingToAFullDiskLeavesTheEarlierFileWhole)
+{
+    writeFile(QStringLiteral("kept.qvl"), "JN58TD    602 km.\r\n");
+    open(pathOf("kept.qvl"));
+    for (const char* locator : {"IO91WM", "FN31PR", "KP20LE", "JO22AB"})
+        confirm(latin(locator));
+    {
+        const FileSizeLimit limit(40);
+        trigger("Save1");
+    }
+    EXPECT_EQ(errorTexts(), QStringList{QStringLiteral("Stream write error.")});
+    EXPECT_EQ(fileBytes(pathOf("kept.qvl")), "JN58TD    602 km.\r\n");
+    EXPECT_EQ(QDir().entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("kept.qvl")});
+    EXPECT_TRUE(modified());
+}
+
+TEST_F(LogFileCommandsTest, TheLogNeverGrowsBeyondWhatAFileCanHold)
+{
+    // The size of one result line as it stands in the file.
+    confirm(QStringLiteral("IO91WM"));
+    const qsizetype lineBytes = documents::logFileBytes(log()->toPlainText());
+    boxes.answerNext(mrNo);
+    trigger("Nieuw");
+
+    writeFile(QStringLiteral("almost.qvl"), logFileOfSize(documents::MaxLogFileBytes - lineBytes));
+    open(pathOf("almost.qvl"));
+    confirm(QStringLiteral("IO91WM"));  // fills the log to the last byte
+    EXPECT_TRUE(errorTexts().isEmpty());
+    EXPECT_EQ(text("Edit5"), QStringLiteral("    1"));
+    const QString full = log()->toPlainText();
+
+    confirm(QStringLiteral("JN58TD"));
+    EXPECT_EQ(errorTexts(), QStringList{QStringLiteral("Unable to insert a line.")});
+    EXPECT_EQ(log()->toPlainText(), full);
+    EXPECT_EQ(text("Edit5"), QStringLiteral("    1"));  // the statistics stop with the line
+    EXPECT_EQ(Form1->state().QsoCount, 2);
+
+    // The full log saves and opens again, whole.
+    saveAs(pathOf("full.qvl"));
+    EXPECT_EQ(fileBytes(pathOf("full.qvl")).size(), documents::MaxLogFileBytes);
+    boxes.clear();
+    open(pathOf("full.qvl"));
+    EXPECT_TRUE(boxes.shown().empty());
+    EXPECT_EQ(log()->toPlainText(), full);
+}
+
+TEST_F(LogFileCommandsTest, ADialogChoiceMovesTheCurrentDirectory)
+{
+    const QString startFolder = QDir::currentPath();
+    ASSERT_TRUE(QDir().mkdir(QStringLiteral("elsewhere")));
+    writeFile(QStringLiteral("elsewhere/away.qvl"), "away\r\n");
+    writeFile(QStringLiteral("home.qvl"), "home\r\n");
+    open(pathOf("elsewhere/away.qvl"));
+    EXPECT_EQ(QDir::currentPath(), pathOf("elsewhere"));
+
+    // The remembered name is now looked up in the new folder.
+    writeFile(QStringLiteral("history.lst"), "home.qvl\r\n");
+    boxes.answerNext(mrYes);
+    trigger("Afsluiten1");
+    EXPECT_EQ(fileBytes(pathOf("elsewhere/history.lst")), "away.qvl\r\n");
+    EXPECT_EQ(fileBytes(startFolder + QStringLiteral("/history.lst")), "home.qvl\r\n");
+}
+
+// ---------------------------------------------------------------------------
+// The save-changes question
+
+enum class AskingCommand { New, Open, Reopen, CloseBox };
+enum class Answer { Cancel, No, YesSaveAsCancelled, YesSaveAsWritten, YesSaveFails };
+
+class SaveChangesQuestionTest : public DocumentWindowTest,
+                                public ::testing::WithParamInterface<std::tuple<AskingCommand, Answer>> {
+protected:
+    void writeHistoryBeforeStart() override { writeFile(QStringLiteral("history.lst"), "other.qvl\r\n"); }
+
+    void SetUp() override
+    {
+        DocumentWindowTest::SetUp();
+        writeFile(QStringLiteral("other.qvl"), "OTHER\r\n");
+    }
+
+    void run(AskingCommand command)
+    {
+        switch (command) {
+        case AskingCommand::New:
+            trigger("Nieuw");
+            break;
+        case AskingCommand::Open:
+            trigger("Open1");
+            break;
+        case AskingCommand::Reopen:
+            trigger("Bestand1");
+            break;
+        case AskingCommand::CloseBox:
+            Form1->windowHandle()->close();
+            break;
+        }
+    }
+
+    void expectWentOn(AskingCommand command)
+    {
+        switch (command) {
+        case AskingCommand::New:
+            EXPECT_EQ(log()->toPlainText(), QString());
+            EXPECT_EQ(title(), QStringLiteral("Distance calculation - (new)"));
+            break;
+        case AskingCommand::Open:
+        case AskingCommand::Reopen:
+            EXPECT_EQ(logLines(), QStringList{latin("OTHER")});
+            EXPECT_EQ(title(), QStringLiteral("Distance calculation - other.qvl"));
+            break;
+        case AskingCommand::CloseBox:
+            EXPECT_FALSE(Form1->isVisible());
+            return;
+        }
+        EXPECT_FALSE(modified());
+        EXPECT_TRUE(Form1->isVisible());
+    }
+};
+
+TEST_P(SaveChangesQuestionTest, TheCommandGoesOnOnlyWhenNoOrASaveThatWrote)
+{
+    const auto [command, answer] = GetParam();
+    confirm(QStringLiteral("IO91WM"));
+    boxes.answerNext(answer == Answer::Cancel ? mrCancel : answer == Answer::No ? mrNo : mrYes);
+    if (answer == Answer::YesSaveAsCancelled)
+        files.answerNext(std::nullopt);
+    if (answer == Answer::YesSaveAsWritten)
+        files.answerNext(pathOf("saved.qvl"));
+    if (answer == Answer::YesSaveFails)
+        files.answerNext(pathOf("nowhere/saved.qvl"));
+    const bool goesOn = answer == Answer::No || answer == Answer::YesSaveAsWritten;
+    if (goesOn && command == AskingCommand::Open)
+        files.answerNext(pathOf("other.qvl"));
+
+    run(command);
+
+    ASSERT_FALSE(boxes.shown().empty());
+    const MessageBoxRequest& question = boxes.shown().front();
+    EXPECT_EQ(question.text, QStringLiteral("File  has changed. Save now?"));
+    EXPECT_EQ(question.type, MessageType::Confirmation);
+    EXPECT_EQ(question.buttons, MessageButtons::YesNoCancel);
+    EXPECT_FALSE(question.topLeft.has_value());
+    EXPECT_TRUE(files.allAnswered());
+
+    EXPECT_EQ(fileBytes(pathOf("saved.qvl")), answer == Answer::YesSaveAsWritten ? FirstLineInFile : "<missing>");
+    if (answer == Answer::YesSaveFails)
+        EXPECT_EQ(errorTexts(), QStringList{QStringLiteral("Cannot create file ") + pathOf("nowhere/saved.qvl") + u'.'});
+    else
+        EXPECT_TRUE(errorTexts().isEmpty());
+
+    if (goesOn) {
+        expectWentOn(command);
+    } else {
+        EXPECT_EQ(logLines(), QStringList{FirstLine});
+        EXPECT_TRUE(modified());
+        EXPECT_TRUE(Form1->isVisible());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryAskingCommandAndAnswer, SaveChangesQuestionTest,
+                         Combine(Values(AskingCommand::New, AskingCommand::Open, AskingCommand::Reopen,
+                                        AskingCommand::CloseBox),
+                                 Values(Answer::Cancel, Answer::No, Answer::YesSaveAsCancelled,
+                                        Answer::YesSaveAsWritten, Answer::YesSaveFails)));
+
+TEST_F(SaveChangesQuestionTest, AnUnmodifiedLogIsReplacedWithoutAQuestion)
+{
+    for (const AskingCommand command :
+         {AskingCommand::New, AskingCommand::Open, AskingCommand::Reopen, AskingCommand::CloseBox}) {
+        SCOPED_TRACE(static_cast<int>(command));
+        if (command == AskingCommand::Open)
+            files.answerNext(pathOf("other.qvl"));
+        run(command);
+        expectWentOn(command);
+    }
+    EXPECT_TRUE(boxes.shown().empty());
+    EXPECT_FALSE(QFileInfo::exists(pathOf("saved.qvl")));
+    EXPECT_EQ(fileBytes(pathOf("history.lst")), "other.qvl\r\n");  // only Close writes it
+}
+
+TEST_F(SaveChangesQuestionTest, YesSavesANamedLogUnderItsNameWithoutADialog)
+{
+    saveAs(pathOf("named.qvl"));
+    confirm(QStringLiteral("IO91WM"));
+    boxes.answerNext(mrYes);
+    trigger("Nieuw");
+    EXPECT_EQ(boxes.shown().back().text, QStringLiteral("File named.qvl has changed. Save now?"));
+    EXPECT_EQ(files.shown().size(), 1u);
+    EXPECT_EQ(fileBytes(pathOf("named.qvl")), FirstLineInFile);
+    EXPECT_EQ(log()->toPlainText(), QString());
+}
+
+// ---------------------------------------------------------------------------
+// The remembered file and "history.lst"
+
+class RememberedFileTest : public DocumentWindowTest {
+protected:
+    void writeHistoryBeforeStart() override { writeFile(QStringLiteral("history.lst"), history()); }
+    virtual QByteArray history() const { return "Remembered.QVL\r\nolder.qvl\r\n"; }
+};
+
+TEST_F(RememberedFileTest, ReopensTheRememberedFileFromTheCurrentDirectory)
+{
+    writeFile(QStringLiteral("Remembered.QVL"), "JN58TD    602 km.\r\n");
+    confirm(QStringLiteral("IO91WM"));
+    saveAs(pathOf("first.qvl"));
+    const QString count = text("Edit5");
+    trigger("Bestand1");
+    EXPECT_TRUE(boxes.shown().empty());
+    EXPECT_EQ(logLines(), QStringList{QStringLiteral("JN58TD    602 km.")});
+    EXPECT_EQ(title(), QStringLiteral("Distance calculation - remembered.qvl"));
+    EXPECT_FALSE(modified());
+    EXPECT_EQ(text("Edit5"), count);
+
+    // The document name is the bare name: Save writes in the current directory.
+    confirm(QStringLiteral("FN31PR"));
+    trigger("Save1");
+    EXPECT_EQ(fileBytes(pathOf("Remembered.QVL")).count("\r\n"), 2);
+}
+
+TEST_F(RememberedFileTest, AMissingRememberedFileIsReported)
+{
+    confirm(QStringLiteral("IO91WM"));
+    boxes.answerNext(mrNo);
+    trigger("Bestand1");
+    EXPECT_EQ(errorTexts(), QStringList{QStringLiteral("Cannot open file Remembered.QVL.")});
+    EXPECT_EQ(logLines(), QStringList{FirstLine});
+    EXPECT_TRUE(modified());
+    EXPECT_EQ(title(), QStringLiteral("Distance calculation - (new)"));
+}
+
+TEST_F(RememberedFileTest, AfterAChoiceInAnotherFolderTheRememberedNameIsLookedUpThere)
+{
+    writeFile(QStringLiteral("Remembered.QVL"), "here\r\n");
+    ASSERT_TRUE(QDir().mkdir(QStringLiteral("elsewhere")));
+    writeFile(QStringLiteral("elsewhere/away.qvl"), "away\r\n");
+    open(pathOf("elsewhere/away.qvl"));
+    trigger("Bestand1");
+    EXPECT_EQ(errorTexts(), QStringList{QStringLiteral("Cannot open file Remembered.QVL.")});
+    EXPECT_EQ(logLines(), QStringList{latin("away")});
+}
+
+class CraftedHistoryTest : public RememberedFileTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    QByteArray history() const override { return QByteArray(GetParam()) + "\r\nolder.qvl\r\n"; }
+};
+
+TEST_P(CraftedHistoryTest, OnlyTheBareNameOfTheFirstLineIsRemembered)
+{
+    ASSERT_TRUE(QDir().mkdir(QStringLiteral("sub")));
+    writeFile(QStringLiteral("sub/evil.qvl"), "from elsewhere\r\n");
+    writeFile(QStringLiteral("evil.qvl"), "from here\r\n");
+    EXPECT_EQ(item("Bestand1")->text(), QStringLiteral("evil.qvl"));
+    EXPECT_EQ(Form1->state().RecentFiles, (std::vector<std::string>{GetParam(), "older.qvl"}));
+
+    trigger("Bestand1");
+    EXPECT_EQ(logLines(), QStringList{QStringLiteral("from here")});
+    confirm(QStringLiteral("IO91WM"));
+    trigger("Save1");
+    EXPECT_EQ(fileBytes(pathOf("evil.qvl")), "from here\r\n" + FirstLineInFile);
+    EXPECT_EQ(fileBytes(pathOf("sub/evil.qvl")), "from elsewhere\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(PathsInTheFirstLine, CraftedHistoryTest,
+                         Values("sub/evil.qvl", "./sub/evil.qvl", "C:\\LOGS\\sub\\evil.qvl", "A:evil.qvl"));
+
+class OddHistoryTest : public RememberedFileTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    QByteArray history() const override { return GetParam(); }
+};
+
+TEST_P(OddHistoryTest, TheCaptionShowsTheNameAsTheFileSpellsIt)
+{
+    EXPECT_TRUE(item("Bestand1")->isVisible());
+    const QString name = QString::fromLatin1(GetParam()).section(u'\r', 0, 0);
+    EXPECT_EQ(item("Bestand1")->text(), QString(name).replace(u'&', QStringLiteral("&&")));
+    if (!name.isEmpty())
+        writeFile(name, "found\r\n");
+    trigger("Bestand1");
+    if (name.isEmpty()) {
+        EXPECT_EQ(errorTexts(), QStringList{QStringLiteral("Cannot open file .")});
+    } else {
+        EXPECT_EQ(logLines(), QStringList{latin("found")});
+        EXPECT_EQ(title(), QStringLiteral("Distance calculation - ") + QString(name).replace(u'R', u'r'));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(FirstLines, OddHistoryTest, Values("\r\nlater.qvl\r\n", "Rock&Roll.qvl\r\n"));
+
+struct HistoryCase {
+    const char* name;
+    QByteArray file;
+    QByteArray written;
+};
+
+void PrintTo(const HistoryCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class HistoryRoundTripTest : public RememberedFileTest, public ::testing::WithParamInterface<HistoryCase> {
+protected:
+    QByteArray history() const override { return GetParam().file; }
+};
+
+TEST_P(HistoryRoundTripTest, TheCloseCommandWritesTheListBackAsRead)
+{
+    boxes.answerNext(mrYes);
+    trigger("Afsluiten1");
+    EXPECT_TRUE(errorTexts().isEmpty());
+    EXPECT_EQ(fileBytes(pathOf("history.lst")), GetParam().written);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, HistoryRoundTripTest,
+    Values(HistoryCase{"CR LF", "b.qvl\r\na.qvl\r\n", "b.qvl\r\na.qvl\r\n"},
+           HistoryCase{"LF, lone CR, no final break", "b.qvl\na.qvl\rc.qvl", "b.qvl\r\na.qvl\r\nc.qvl\r\n"},
+           HistoryCase{"Ctrl-Z ends the text", "b.qvl\r\n\x1A" "a.qvl\r\n", "b.qvl\r\n"},
+           HistoryCase{"Windows-1252 names", "\xE9t\xE9.qvl\r\n\xBA.qvl\r\n", "\xE9t\xE9.qvl\r\n\xBA.qvl\r\n"},
+           HistoryCase{"a line cut to 255", QByteArray(300, 'n') + "\r\n", QByteArray(255, 'n') + "\r\n"},
+           HistoryCase{"empty", "", ""}),
+    [](const ::testing::TestParamInfo<HistoryCase>& info) { return std::to_string(info.index); });
+
+// ---------------------------------------------------------------------------
+// The Close command and the close query
+
+class CloseCommandTest : public RememberedFileTest {
+protected:
+    void closeCommand(int answer)
+    {
+        boxes.answerNext(answer);
+        trigger("Afsluiten1");
+    }
+};
+
+TEST_F(CloseCommandTest, AsksAtTheFixedPlaceAndAnyAnswerButYesStops)
+{
+    for (const int answer : {mrNo, mrCancel}) {
+        closeCommand(answer);
+        EXPECT_TRUE(Form1->isVisible());
+    }
+    ASSERT_EQ(boxes.shown().size(), 2u);
+    const MessageBoxRequest& question = boxes.shown().front();
+    EXPECT_EQ(question.text, QStringLiteral("Are you sure to close the program?"));
+    EXPECT_EQ(question.type, MessageType::Confirmation);
+    EXPECT_EQ(question.buttons, MessageButtons::YesNo);
+    EXPECT_EQ(question.topLeft, QPoint(125, 25));
+    EXPECT_EQ(fileBytes(pathOf("history.lst")), "Remembered.QVL\r\nolder.qvl\r\n");
+}
+
+TEST_F(CloseCommandTest, RemembersTheDocumentAndClosesTheWindow)
+{
+    ASSERT_TRUE(QDir().mkdir(QStringLiteral("LOGS")));
+    writeFile(QStringLiteral("LOGS/MyLog.QVL"), "");
+    open(pathOf("LOGS/MyLog.QVL"));
+    closeCommand(mrYes);
+    EXPECT_FALSE(Form1->isVisible());
+    // Written in the folder of the opened file, now the current directory.
+    EXPECT_EQ(fileBytes(pathOf("LOGS/history.lst")), "mylog.qvl\r\nRemembered.QVL\r\nolder.qvl\r\n");
+    EXPECT_EQ(item("Bestand1")->text(), QStringLiteral("MyLog.QVL"));
+}
+
+TEST_F(CloseCommandTest, ACloseCancelledInTheCloseQueryStillRemembersTheName)
+{
+    saveAs(pathOf("Log1.qvl"));
+    confirm(QStringLiteral("IO91WM"));
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        boxes.answerNext(mrYes);
+        boxes.answerNext(mrCancel);  // the save-changes question of the close query
+        trigger("Afsluiten1");
+        EXPECT_TRUE(Form1->isVisible());
+    }
+    EXPECT_EQ(fileBytes(pathOf("history.lst")),
+              "log1.qvl\r\nlog1.qvl\r\nlog1.qvl\r\nRemembered.QVL\r\nolder.qvl\r\n");
+    EXPECT_EQ(item("Bestand1")->text(), QStringLiteral("Log1.qvl"));
+    EXPECT_TRUE(modified());
+}
+
+TEST_F(CloseCommandTest, AFailedHistoryWriteKeepsTheWindowAndTheReopenItem)
+{
+    saveAs(pathOf("Log1.qvl"));
+    ASSERT_TRUE(QFile::remove(pathOf("history.lst")));
+    struct Case {
+        const char* name;
+        std::function<void()> prepare;
+        QString error;
+    };
+    const Case cases[] = {
+        {"a folder of that name", [] { ASSERT_TRUE(QDir().mkdir(QStringLiteral("history.lst"))); },
+         QStringLiteral("Cannot create file history.lst.")},
+        {"a full disk",
+         [this] {
+             ASSERT_TRUE(QDir().rmdir(QStringLiteral("history.lst")));
+             ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), pathOf("history.lst")));
+         },
+         QStringLiteral("Stream write error.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.prepare();
+        boxes.clear();
+        closeCommand(mrYes);
+        EXPECT_EQ(errorTexts(), QStringList{c.error});
+        EXPECT_TRUE(Form1->isVisible());
+        EXPECT_EQ(item("Bestand1")->text(), QStringLiteral("Remembered.QVL"));
+    }
+}
+
+class FirstCloseTest : public DocumentWindowTest {};
+
+TEST_F(FirstCloseTest, AnUntitledLogWithoutHistoryCreatesAnEmptyHistory)
+{
+    boxes.answerNext(mrYes);
+    trigger("Afsluiten1");
+    EXPECT_FALSE(Form1->isVisible());
+    EXPECT_EQ(fileBytes(pathOf("history.lst")), "");
+    EXPECT_EQ(item("Bestand1")->text(), QString());
+    EXPECT_FALSE(item("Bestand1")->isVisible());
+}
+
+TEST_F(FirstCloseTest, TheCloseBoxLeavesTheHistoryAlone)
+{
+    confirm(QStringLiteral("IO91WM"));
+    saveAs(pathOf("log.qvl"));
+    Form1->windowHandle()->close();
+    EXPECT_FALSE(Form1->isVisible());
+    EXPECT_TRUE(boxes.shown().empty());
+    EXPECT_FALSE(QFileInfo::exists(pathOf("history.lst")));
+}
+
+}  // namespace
+}  // namespace quorvel::shell::testing_support
