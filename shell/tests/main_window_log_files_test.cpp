@@ -445,11 +445,20 @@ TEST_P(SaveChangesQuestionTest, TheCommandGoesOnOnlyWhenNoOrASaveThatWrote)
     }
 }
 
+std::string caseName(const ::testing::TestParamInfo<std::tuple<AskingCommand, Answer>>& info)
+{
+    static const char* const commands[] = {"New", "Open", "Reopen", "CloseBox"};
+    static const char* const answers[] = {"Cancel", "No", "YesSaveAsCancelled", "YesSaveAsWritten", "YesSaveFails"};
+    const auto [command, answer] = info.param;
+    return std::string(commands[static_cast<int>(command)]) + '_' + answers[static_cast<int>(answer)];
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryAskingCommandAndAnswer, SaveChangesQuestionTest,
                          Combine(Values(AskingCommand::New, AskingCommand::Open, AskingCommand::Reopen,
                                         AskingCommand::CloseBox),
                                  Values(Answer::Cancel, Answer::No, Answer::YesSaveAsCancelled,
-                                        Answer::YesSaveAsWritten, Answer::YesSaveFails)));
+                                        Answer::YesSaveAsWritten, Answer::YesSaveFails)),
+                         caseName);
 
 TEST_F(SaveChangesQuestionTest, AnUnmodifiedLogIsReplacedWithoutAQuestion)
 {
