@@ -32,6 +32,9 @@ Forms::Forms()
     Form1 = form1_.get();
     AboutBox = aboutBox_.get();
     BtnBottomDlg = btnBottomDlg_.get();
+    // Closing the main window ends the program, also while the help window is open.
+    aboutBox_->setAttribute(Qt::WA_QuitOnClose, false);
+    btnBottomDlg_->setAttribute(Qt::WA_QuitOnClose, false);
 }
 
 Forms::~Forms()

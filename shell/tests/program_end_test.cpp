@@ -1,0 +1,41 @@
+// The program ends when its main window closes, whatever else is open. This runs
+// the application's own event loop, so it lives in an executable of its own.
+
+#include "forms.h"
+#include "help_window.h"
+#include "main_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTimer>
+
+TEST(ProgramEnd, ClosingTheMainWindowEndsTheProgramWhileTheHelpWindowIsOpen)
+{
+    QTemporaryDir directory;
+    ASSERT_TRUE(directory.isValid());
+    ASSERT_TRUE(QDir::setCurrent(directory.path()));
+
+    const quorvel::shell::Forms forms;
+    Form1->show();
+    bool helpWasOpen = false;
+    QTimer::singleShot(0, [&helpWasOpen] {
+        BtnBottomDlg->showHelp();
+        helpWasOpen = BtnBottomDlg->isVisible();
+        Form1->close();  // an unchanged log closes without a question
+    });
+    // Should the loop not end, this ends it with a failing code.
+    QTimer::singleShot(10000, [] { QCoreApplication::exit(1); });
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_TRUE(helpWasOpen);
+}
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    QApplication application(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
