@@ -24,9 +24,4 @@ QString lowerCasedBareName(QStringView name)
     return bare;
 }
 
-QString documentNameLimited(QStringView name)
-{
-    return name.first(std::min(name.size(), MaxDocumentNameLength)).toString();
-}
-
 }  // namespace quorvel::documents

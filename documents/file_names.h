@@ -6,16 +6,10 @@
 
 namespace quorvel::documents {
 
-/// The longest document name kept.
-inline constexpr qsizetype MaxDocumentNameLength = 79;
-
 /// The part of `name` after its last '\\', ':' or '/'.
 QString bareFileName(QStringView name);
 
 /// bareFileName with only the letters A-Z lowered; everything else is unchanged.
 QString lowerCasedBareName(QStringView name);
-
-/// `name` cut to MaxDocumentNameLength characters.
-QString documentNameLimited(QStringView name);
 
 }  // namespace quorvel::documents

@@ -3,6 +3,7 @@
 #include "log_file.h"
 
 #include "errors.h"
+#include "file_contents.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -18,6 +19,8 @@
 #include <string>
 
 namespace {
+
+using quorvel::test_support::writeBytes;
 
 struct Result {
     int exitCode = -1;
@@ -46,18 +49,13 @@ Result run(const QStringList& arguments, const QByteArray& input = {}, const QSt
 
 QString fixture(const char* name) { return QStringLiteral(QUORVEL_CALC_FIXTURES "/") + QString::fromUtf8(name); }
 
+/// The bytes of a file that must be there (a fixture or a written output): one that
+/// cannot be opened fails the test.
 QByteArray readBytes(const QString& path)
 {
     QFile file(path);
     EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
     return file.readAll();
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_EQ(file.write(bytes), bytes.size());
 }
 
 /// n lines of the same locator.

@@ -33,14 +33,5 @@ TEST(FileNames, BareNameIsThePartAfterTheLastSeparator)
     }
 }
 
-TEST(FileNames, DocumentNameIsCutTo79Characters)
-{
-    const QString name79 = QStringLiteral("/") + QString(78, u'x');
-    EXPECT_EQ(documentNameLimited(name79), name79);
-    EXPECT_EQ(documentNameLimited(name79 + QStringLiteral("yz")), name79);
-    EXPECT_EQ(documentNameLimited(QStringLiteral("log.qvl")), QStringLiteral("log.qvl"));
-    EXPECT_EQ(documentNameLimited(QString()), QString());
-}
-
 }  // namespace
 }  // namespace quorvel::documents

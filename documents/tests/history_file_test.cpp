@@ -1,19 +1,23 @@
 #include "history_file.h"
 
 #include "expect_error.h"
+#include "file_contents.h"
+#include "file_size_limit.h"
 #include "test_files.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace quorvel::documents {
 namespace {
 
-using testing::entriesOf;
+using test_support::entriesOf;
+using test_support::fileBytes;
+using test_support::FileSizeLimit;
+using test_support::writeBytes;
 using testing::failsWith;
-using testing::FileSizeLimit;
-using testing::readBytes;
 using testing::runningAsRoot;
-using testing::writeBytes;
 
 class HistoryFile : public testing::TemporaryFolderTest {};
 
@@ -90,7 +94,7 @@ TEST_F(HistoryFile, WritesCrLfAfterEveryName)
         SCOPED_TRACE(c.name);
         const QString path = pathOf(QStringLiteral("history.lst"));
         writeHistoryFile(c.names, path);
-        EXPECT_EQ(readBytes(path), c.bytes);
+        EXPECT_EQ(fileBytes(path), c.bytes);
         EXPECT_EQ(readHistoryFile(path), c.names);
     }
 }
@@ -104,7 +108,7 @@ TEST_F(HistoryFile, DefaultNameIsInTheCurrentFolder)
     QDir::setCurrent(current);
 
     EXPECT_EQ(names, QStringList{QStringLiteral("mylog.qvl")});
-    EXPECT_EQ(readBytes(pathOf(QStringLiteral("history.lst"))), QByteArray("mylog.qvl\r\n"));
+    EXPECT_EQ(fileBytes(pathOf(QStringLiteral("history.lst"))), QByteArray("mylog.qvl\r\n"));
 }
 
 TEST_F(HistoryFile, WriteFailuresHaveTheirMessages)
@@ -134,7 +138,7 @@ TEST_F(HistoryFile, FailedWriteLeavesTheOldFileWhole)
         const QStringList names(500, QStringLiteral("a-long-remembered-name.qvl"));
         EXPECT_TRUE(failsWith([&] { writeHistoryFile(names, path); }, "Stream write error"));
     }
-    EXPECT_EQ(readBytes(path), old);
+    EXPECT_EQ(fileBytes(path), old);
     EXPECT_EQ(entriesOf(folder()), entriesBefore);
 }
 

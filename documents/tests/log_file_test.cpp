@@ -1,9 +1,13 @@
 #include "log_file.h"
 
 #include "expect_error.h"
+#include "file_contents.h"
+#include "file_size_limit.h"
 #include "log_text.h"
 #include "test_files.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <sys/mount.h>
@@ -11,12 +15,12 @@
 namespace quorvel::documents {
 namespace {
 
-using testing::entriesOf;
+using test_support::entriesOf;
+using test_support::fileBytes;
+using test_support::FileSizeLimit;
+using test_support::writeBytes;
 using testing::failsWith;
-using testing::FileSizeLimit;
-using testing::readBytes;
 using testing::runningAsRoot;
-using testing::writeBytes;
 
 class LogFile : public testing::TemporaryFolderTest {};
 
@@ -64,7 +68,7 @@ TEST_F(LogFile, WritesCrLfAndWindows1252)
         SCOPED_TRACE(c.name);
         const QString path = pathOf(QStringLiteral("log.qvl"));
         writeLogFile(path, c.text);
-        EXPECT_EQ(readBytes(path), c.bytes);
+        EXPECT_EQ(fileBytes(path), c.bytes);
     }
 }
 
@@ -88,7 +92,7 @@ TEST_F(LogFile, RoundTripsByteForByte)
         const QString copy = pathOf(QStringLiteral("copy.qvl"));
         writeBytes(source, bytes);
         writeLogFile(copy, readLogFile(source));
-        EXPECT_EQ(readBytes(copy), bytes);
+        EXPECT_EQ(fileBytes(copy), bytes);
     }
 }
 
@@ -97,7 +101,7 @@ TEST_F(LogFile, LfOnlyFileIsSavedWithCrLf)
     const QString path = pathOf(QStringLiteral("unix.qvl"));
     writeBytes(path, "a\nb\n");
     writeLogFile(path, readLogFile(path));
-    EXPECT_EQ(readBytes(path), QByteArray("a\r\nb\r\n"));
+    EXPECT_EQ(fileBytes(path), QByteArray("a\r\nb\r\n"));
 }
 
 TEST_F(LogFile, LineAppendedAfterTextWithoutFinalBreakGoesAfterCrLf)
@@ -107,7 +111,7 @@ TEST_F(LogFile, LineAppendedAfterTextWithoutFinalBreakGoesAfterCrLf)
     QString log = readLogFile(path);
     log += appendedLinePiece(log, QStringLiteral("JO22AB"));
     writeLogFile(path, log);
-    EXPECT_EQ(readBytes(path), QByteArray("ZO31VO\r\nlast\r\nJO22AB"));
+    EXPECT_EQ(fileBytes(path), QByteArray("ZO31VO\r\nlast\r\nJO22AB"));
 }
 
 TEST_F(LogFile, AcceptsUpTo32758Bytes)
@@ -193,7 +197,7 @@ TEST_F(LogFile, WriteProtectedFolderOrFileCannotBeCreated)
         EXPECT_TRUE(failsWith([&] { writeLogFile(path, QStringLiteral("new\n")); },
                               "Cannot create file " + path.toStdString()));
     }
-    EXPECT_EQ(readBytes(readOnlyFile), QByteArray("old\r\n"));
+    EXPECT_EQ(fileBytes(readOnlyFile), QByteArray("old\r\n"));
     QFile::setPermissions(protectedFolder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
@@ -217,7 +221,7 @@ TEST_F(LogFile, FailedWriteLeavesTheOldFileWhole)
         const FileSizeLimit limit(4096);
         EXPECT_TRUE(failsWith([&] { writeLogFile(path, QString(20000, u'x')); }, "Stream write error"));
     }
-    EXPECT_EQ(readBytes(path), old);
+    EXPECT_EQ(fileBytes(path), old);
     EXPECT_EQ(entriesOf(folder()), entriesBefore) << "no temporary file may stay behind";
 }
 
@@ -246,7 +250,7 @@ TEST_F(LogFile, FullDiskLeavesTheOldFileWhole)
     }
     EXPECT_TRUE(failsWith([&] { writeLogFile(path, QStringLiteral("new log line\n").repeated(1000)); },
                           "Stream write error"));
-    EXPECT_EQ(readBytes(path), old);
+    EXPECT_EQ(fileBytes(path), old);
     EXPECT_EQ(entriesOf(disk), (QStringList{QStringLiteral("filler"), QStringLiteral("log.qvl")}));
 }
 

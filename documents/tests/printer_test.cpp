@@ -1,12 +1,12 @@
 #include "printer.h"
 
 #include "expect_error.h"
+#include "pdf_text.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -22,7 +22,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(folder_.isValid());
-        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        if (!test_support::pdfToTextInstalled())
             GTEST_SKIP() << "pdftotext (poppler-utils) is missing";
         printer_.qprinter().setOutputFormat(QPrinter::PdfFormat);
         printer_.qprinter().setOutputFileName(pdfPath());
@@ -31,36 +31,8 @@ protected:
 
     QString pdfPath() const { return folder_.filePath(QStringLiteral("print.pdf")); }
 
-    // The text of every page, one string per printed line. pdftotext places words by
-    // their position, so the runs of blanks between them are compared simplified.
-    QList<QStringList> printedPages() const
-    {
-        QProcess pdftotext;
-        pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdfPath(), QStringLiteral("-")});
-        EXPECT_TRUE(pdftotext.waitForFinished());
-        EXPECT_EQ(pdftotext.exitCode(), 0) << pdftotext.readAllStandardError().toStdString();
-        QStringList pageTexts = QString::fromUtf8(pdftotext.readAllStandardOutput()).split(u'\f');
-        if (!pageTexts.isEmpty() && pageTexts.last().trimmed().isEmpty())
-            pageTexts.removeLast();
-        QList<QStringList> pages;
-        for (const QString& pageText : pageTexts) {
-            QStringList lines;
-            for (const QString& line : pageText.split(u'\n'))
-                lines.append(line.simplified());
-            while (!lines.isEmpty() && lines.last().isEmpty())
-                lines.removeLast();
-            pages.append(lines);
-        }
-        return pages;
-    }
-
-    QStringList printedLines() const
-    {
-        QStringList all;
-        for (const QStringList& page : printedPages())
-            all += page;
-        return all;
-    }
+    QList<QStringList> printedPages() const { return test_support::printedPages(pdfPath()); }
+    QStringList printedLines() const { return test_support::printedLines(pdfPath()); }
 
     void print(const QStringList& lines)
     {

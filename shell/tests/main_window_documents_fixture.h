@@ -2,25 +2,23 @@
 // with helpers for the files of its log documents.
 #pragma once
 
+#include "file_contents.h"
 #include "file_dialogs.h"
+#include "file_size_limit.h"
 #include "main_window_fixture.h"
 #include "printer_dialogs.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QPrinter>
 
-#include <csignal>
 #include <deque>
 #include <optional>
-#include <sys/resource.h>
-
-inline void PrintTo(const QByteArray& bytes, std::ostream* out)
-{
-    *out << '"' << bytes.toPercentEncoding(" !\"#$&'()*+,-./:;<=>?@[]^_`{|}~").toStdString() << '"';
-}
 
 namespace quorvel::shell::testing_support {
+
+using test_support::entriesOf;
+using test_support::fileBytes;
+using test_support::FileSizeLimit;
 
 /// Answers the file dialogs from a script and records what they were opened with.
 /// A dialog without a scripted answer fails the test and is cancelled.
@@ -96,40 +94,6 @@ private:
     std::deque<bool> answers_;
     std::vector<Shown> shown_;
 };
-
-/// While it lives, no file of this process may grow beyond `bytes`: writes beyond
-/// the limit fail as on a full disk, for every user, root included.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = saved_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-
-private:
-    rlimit saved_{};
-    void (*previousHandler_)(int) = SIG_DFL;
-};
-
-/// The bytes of a file, or "<missing>".
-inline QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return "<missing>";
-    return file.readAll();
-}
 
 /// A log file of exactly `bytes` bytes (at least 2): lines of 'x' with CR LF.
 inline QByteArray logFileOfSize(qsizetype bytes)

@@ -2,10 +2,12 @@
 // directory, with its message boxes answered by the test.
 #pragma once
 
+#include "file_contents.h"
 #include "forms.h"
 #include "help_window.h"
 #include "main_window.h"
 #include "message_dialogs.h"
+#include "qt_printers.h"
 
 #include <QAction>
 #include <QApplication>
@@ -22,13 +24,7 @@
 
 #include <deque>
 #include <memory>
-#include <ostream>
 #include <vector>
-
-inline void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace quorvel::shell::testing_support {
 
@@ -97,9 +93,7 @@ protected:
     /// Writes a file in the test's current directory.
     void writeFile(const QString& name, const QByteArray& content)
     {
-        QFile file(directory_.filePath(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(content);
+        test_support::writeBytes(directory_.filePath(name), content);
     }
 
     template <typename Widget = QWidget>

@@ -298,7 +298,7 @@ TEST_F(LogFileCommandsTest, SavingToAFullDiskLeavesTheEarlierFileWhole)
     }
     EXPECT_EQ(errorTexts(), QStringList{QStringLiteral("Stream write error.")});
     EXPECT_EQ(fileBytes(pathOf("kept.qvl")), "JN58TD    602 km.\r\n");
-    EXPECT_EQ(QDir().entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("kept.qvl")});
+    EXPECT_EQ(entriesOf(QDir::currentPath()), QStringList{QStringLiteral("kept.qvl")});
     EXPECT_TRUE(modified());
 }
 

@@ -4,11 +4,10 @@
 #include "main_window_documents_fixture.h"
 
 #include "log_text.h"
+#include "pdf_text.h"
 
 #include <QClipboard>
 #include <QFontMetrics>
-#include <QProcess>
-#include <QStandardPaths>
 
 namespace quorvel::shell::testing_support {
 namespace {
@@ -18,7 +17,7 @@ protected:
     void SetUp() override
     {
         DocumentWindowTest::SetUp();
-        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        if (!test_support::pdfToTextInstalled())
             GTEST_SKIP() << "pdftotext (poppler-utils) is missing";
         QPrinter& printer = Form1->printer().qprinter();
         printer.setOutputFormat(QPrinter::PdfFormat);
@@ -35,42 +34,8 @@ protected:
         trigger("Afdrukken1");
     }
 
-    static QString run(const QString& program, const QStringList& arguments)
-    {
-        QProcess process;
-        process.start(program, arguments);
-        EXPECT_TRUE(process.waitForFinished());
-        EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
-        return QString::fromUtf8(process.readAllStandardOutput());
-    }
-
-    /// The printed lines of every page; runs of blanks are compared simplified, as
-    /// pdftotext places words by their position.
-    QList<QStringList> printedPages() const
-    {
-        QStringList pageTexts =
-            run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdfPath(), QStringLiteral("-")}).split(u'\f');
-        if (!pageTexts.isEmpty() && pageTexts.last().trimmed().isEmpty())
-            pageTexts.removeLast();
-        QList<QStringList> pages;
-        for (const QString& pageText : pageTexts) {
-            QStringList lines;
-            for (const QString& line : pageText.split(u'\n'))
-                lines << line.simplified();
-            while (!lines.isEmpty() && lines.last().isEmpty())
-                lines.removeLast();
-            pages << lines;
-        }
-        return pages;
-    }
-
-    QStringList printedLines() const
-    {
-        QStringList lines;
-        for (const QStringList& page : printedPages())
-            lines += page;
-        return lines;
-    }
+    QList<QStringList> printedPages() const { return test_support::printedPages(pdfPath()); }
+    QStringList printedLines() const { return test_support::printedLines(pdfPath()); }
 
     static QStringList simplified(const QStringList& lines)
     {
@@ -199,7 +164,7 @@ TEST_F(PrintingTest, PrintsInTheLogsFontAndColour)
     // The log's 13 pixels at 96 dots per inch.
     EXPECT_NEAR(font.pointSizeF(), 13 * 72.0 / log()->logicalDpiY(), 0.01);
     EXPECT_EQ(Form1->printer().textColor(), QColor(0, 255, 0));
-    const QString fonts = run(QStringLiteral("pdffonts"), {pdfPath()});
+    const QString fonts = test_support::toolOutput(QStringLiteral("pdffonts"), {pdfPath()});
     EXPECT_TRUE(fonts.contains(QStringLiteral("LiberationMono"))) << fonts.toStdString();
 }
 

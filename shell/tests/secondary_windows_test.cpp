@@ -4,6 +4,7 @@
 #include "about_box.h"
 #include "application_icon.h"
 #include "help_window.h"
+#include "qt_printers.h"
 
 #include <gtest/gtest.h>
 
@@ -23,14 +24,7 @@
 #include <QTimer>
 
 #include <functional>
-#include <ostream>
 #include <optional>
-
-// Readable failure messages for texts.
-void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace {
 

@@ -1,4 +1,4 @@
-// Readable Qt strings in test failure messages.
+// Readable Qt texts and bytes in test failure messages.
 #pragma once
 
 #include <QByteArray>
