@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 
 namespace quorvel {
@@ -48,6 +50,11 @@ struct RefusedCase {
     char refused;
 };
 
+void PrintTo(const RefusedCase& c, std::ostream* out)
+{
+    *out << "code " << static_cast<int>(static_cast<unsigned char>(c.refused)) << " after \"" << c.typedBefore << '"';
+}
+
 class KeyFilterRefuses : public testing::TestWithParam<RefusedCase> {};
 
 TEST_P(KeyFilterRefuses, CharacterNotAllowedAtItsPosition)
@@ -70,7 +77,12 @@ INSTANTIATE_TEST_SUITE_P(
                     RefusedCase{"IO", 'A'}, RefusedCase{"IO9", 'k'}, RefusedCase{"", '5'}, RefusedCase{"I", '0'},
                     RefusedCase{"IO91", '9'}, RefusedCase{"IO91W", '1'}, RefusedCase{"", ' '}, RefusedCase{"IO", '.'},
                     RefusedCase{"IO91", '-'}, RefusedCase{"", '\x1B'}, RefusedCase{"", '\xC4'},
-                    RefusedCase{"IO91", '\xE4'}, RefusedCase{"", '@'}, RefusedCase{"IO91W", '['}));
+                    RefusedCase{"IO91", '\xE4'}, RefusedCase{"", '@'}, RefusedCase{"IO91W", '['}),
+    [](const testing::TestParamInfo<RefusedCase>& info) {
+        const std::string typed(info.param.typedBefore);
+        return "After" + (typed.empty() ? std::string("Nothing") : typed) + "Code" +
+               std::to_string(static_cast<unsigned char>(info.param.refused));
+    });
 
 TEST(KeyFilter, SeventhCharacterIsSwallowed)
 {

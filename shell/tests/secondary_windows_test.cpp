@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -451,6 +452,11 @@ struct PictureDesign {
     std::optional<int> mostColours;
 };
 
+void PrintTo(const PictureDesign& design, std::ostream* out)
+{
+    *out << design.path;
+}
+
 class Pictures : public ::testing::TestWithParam<PictureDesign> {};
 
 TEST_P(Pictures, HaveTheirSizeAndNumberOfColours)
@@ -480,7 +486,10 @@ INSTANTIATE_TEST_SUITE_P(
                       PictureDesign{":/images/quorvel-icon-48.png", {48, 48}, std::nullopt},
                       PictureDesign{":/images/quorvel-icon-64.png", {64, 64}, std::nullopt},
                       PictureDesign{":/images/quorvel-icon-128.png", {128, 128}, std::nullopt},
-                      PictureDesign{":/images/quorvel-icon-256.png", {256, 256}, std::nullopt}));
+                      PictureDesign{":/images/quorvel-icon-256.png", {256, 256}, std::nullopt}),
+    [](const ::testing::TestParamInfo<PictureDesign>& info) {
+        return QFileInfo(QString::fromLatin1(info.param.path)).baseName().replace(QLatin1Char('-'), QLatin1Char('_')).toStdString();
+    });
 
 TEST(ProgramIcon, IsTheGlobeWithTheDesktopSizesAndATransparentSurround)
 {
