@@ -74,34 +74,32 @@ Real48 Real48::store(Extended value)
     if (exponent > 255)
         throw Error(messages::floatingPointOverflow);
 
-    const std::uint64_t fraction = significand & fractionMask;
+    Real48 stored;
+    stored.value_ = extendedOf(significand << 24, exponent - exponentBias + extendedBias, bits.negative);
+    return stored;
+}
+
+std::array<std::uint8_t, 6> Real48::bytes() const
+{
     std::array<std::uint8_t, 6> bytes{};
-    bytes[0] = static_cast<std::uint8_t>(exponent);
+    if (value_ == 0)
+        return bytes;
+    const ExtendedBits bits = bitsOf(value_);
+    const std::uint64_t fraction = (bits.significand >> 24) & fractionMask;
+    bytes[0] = static_cast<std::uint8_t>(bits.exponent - extendedBias + exponentBias);
     for (int i = 0; i < 5; ++i)
         bytes[1 + i] = static_cast<std::uint8_t>(fraction >> (8 * i));
     if (bits.negative)
         bytes[5] |= 0x80;
-    return fromBytes(bytes);
-}
-
-Extended Real48::value() const
-{
-    const int exponent = bytes_[0];
-    if (exponent == 0)
-        return 0;
-    std::uint64_t fraction = 0;
-    for (int i = 4; i >= 0; --i)
-        fraction = (fraction << 8) | bytes_[1 + i];
-    fraction &= fractionMask;
-    const std::uint64_t significand = (fraction | (std::uint64_t{1} << fractionBits)) << 24;
-    return extendedOf(significand, exponent - exponentBias + extendedBias, (bytes_[5] & 0x80) != 0);
+    return bytes;
 }
 
 std::array<std::uint16_t, 3> Real48::words() const
 {
+    const std::array<std::uint8_t, 6> b = bytes();
     std::array<std::uint16_t, 3> words{};
     for (int i = 0; i < 3; ++i)
-        words[i] = static_cast<std::uint16_t>(bytes_[2 * i] | (bytes_[2 * i + 1] << 8));
+        words[i] = static_cast<std::uint16_t>(b[2 * i] | (b[2 * i + 1] << 8));
     return words;
 }
 

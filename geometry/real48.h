@@ -26,7 +26,7 @@ public:
     static constexpr Real48 fromBytes(const std::array<std::uint8_t, 6>& bytes)
     {
         Real48 r;
-        r.bytes_ = bytes;
+        r.value_ = decode(bytes);
         return r;
     }
 
@@ -49,19 +49,41 @@ public:
     static Real48 store(Extended value);
 
     /// The exact value, read into extended precision.
-    Extended value() const;
+    Extended value() const { return value_; }
+
+    /// The six bytes of the value; every pattern with exponent 0 reads back as
+    /// six zero bytes, since they all hold zero.
+    std::array<std::uint8_t, 6> bytes() const;
 
     /// The three 16-bit words, low word first.
     std::array<std::uint16_t, 3> words() const;
 
-    const std::array<std::uint8_t, 6>& bytes() const { return bytes_; }
-
-    /// Comparison by value: every exponent-0 pattern equals zero.
-    friend bool operator==(const Real48& a, const Real48& b) { return a.value() == b.value(); }
-    friend auto operator<=>(const Real48& a, const Real48& b) { return a.value() <=> b.value(); }
+    /// Comparison by value.
+    friend bool operator==(const Real48& a, const Real48& b) { return a.value_ == b.value_; }
+    friend auto operator<=>(const Real48& a, const Real48& b) { return a.value_ <=> b.value_; }
 
 private:
-    std::array<std::uint8_t, 6> bytes_{};
+    /// The exact value of six bytes: the 40-bit significand times 2^(exponent - 129 - 39).
+    static constexpr Extended decode(const std::array<std::uint8_t, 6>& bytes)
+    {
+        if (bytes[0] == 0)
+            return 0;
+        std::uint64_t fraction = 0;
+        for (int i = 4; i >= 0; --i)
+            fraction = (fraction << 8) | bytes[1 + i];
+        fraction &= (std::uint64_t{1} << 39) - 1;
+        Extended magnitude = static_cast<Extended>(fraction | (std::uint64_t{1} << 39));
+        for (int shift = bytes[0] - 129 - 39; shift > 0; --shift)
+            magnitude *= 2;
+        for (int shift = bytes[0] - 129 - 39; shift < 0; ++shift)
+            magnitude /= 2;
+        return (bytes[5] & 0x80) ? -magnitude : magnitude;
+    }
+
+    // Every Real48 value is exact in extended precision, so the value itself is
+    // kept: reading it, which the calculation does far more often than storing,
+    // costs nothing. The bytes are made from it when asked for.
+    Extended value_ = 0;
 };
 
 /// Real to integer conversions, all with 32-bit signed results. A value whose
