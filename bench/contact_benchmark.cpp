@@ -1,9 +1,9 @@
 // How much one contact costs: from the locator's text to its result line, the
 // coordinate and direction texts and the statistics boxes, as the window and
 // quorvel-calc compute them.
-#include "batch_calculation.h"
-#include "batch_run.h"
-#include "locator_input.h"
+#include "cli/batch_calculation.h"
+#include "cli/batch_run.h"
+#include "cli/locator_input.h"
 
 #include <benchmark/benchmark.h>
 
@@ -54,7 +54,7 @@ void WholeBatchInProcess(benchmark::State& benchmarkState)
     for (const std::string& locator : spreadLocators(maxContacts))
         input += locator + '\n';
     for (auto _ : benchmarkState) {
-        const quorvel::cli::BatchOutput output = quorvel::cli::RunBatch(quorvel::cli::InputItems(input), {});
+        const quorvel::cli::BatchOutput output = quorvel::cli::runBatch(quorvel::cli::inputItems(input), {});
         benchmark::DoNotOptimize(output.log.data());
     }
     benchmarkState.SetItemsProcessed(benchmarkState.iterations() * maxContacts);

@@ -4,11 +4,11 @@
 // update the statistics. No window: the batch command and its tests drive it.
 #pragma once
 
-#include "bearing.h"
-#include "calc_state.h"
-#include "locator.h"
-#include "own_locator.h"
-#include "totals.h"
+#include "geometry/bearing.h"
+#include "geometry/calc_state.h"
+#include "geometry/locator.h"
+#include "entry/own_locator.h"
+#include "geometry/totals.h"
 
 #include <optional>
 #include <string>
@@ -40,7 +40,7 @@ public:
 
     /// The Change command answered No: the next confirmed locator becomes the
     /// own locator; log and statistics are kept.
-    void AwaitNewOwnLocator();
+    void awaitNewOwnLocator();
 
     /// Confirms `typed` as the OK button does; small letters count as capitals,
     /// as the locator box makes them. No value when it is not a six-character
@@ -63,6 +63,6 @@ private:
 };
 
 /// The text with the small letters a to z turned into capitals.
-std::string Capitals(std::string_view text);
+std::string capitals(std::string_view text);
 
 }  // namespace quorvel::cli

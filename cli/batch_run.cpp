@@ -1,7 +1,7 @@
-#include "batch_run.h"
+#include "cli/batch_run.h"
 
-#include "batch_calculation.h"
-#include "errors.h"
+#include "cli/batch_calculation.h"
+#include "geometry/errors.h"
 
 #include <stdexcept>
 
@@ -24,16 +24,16 @@ void appendCsvRow(std::string& csv, const Confirmation& contact)
 {
     for (const std::string* field : {&contact.locator, &contact.coordinates.latitude,
                                      &contact.coordinates.longitude, &contact.direction}) {
-        AppendCsvField(csv, *field);
+        appendCsvField(csv, *field);
         csv += ',';
     }
-    AppendCsvField(csv, contact.distance);
+    appendCsvField(csv, contact.distance);
     csv += '\n';
 }
 
 }  // namespace
 
-BatchOutput RunBatch(const std::vector<InputItem>& items, const BatchOptions& options)
+BatchOutput runBatch(const std::vector<InputItem>& items, const BatchOptions& options)
 {
     BatchOutput output;
     if (options.csv) {
@@ -43,7 +43,7 @@ BatchOutput RunBatch(const std::vector<InputItem>& items, const BatchOptions& op
     BatchCalculation calculation;
 
     if (options.ownLocator) {
-        calculation.AwaitNewOwnLocator();
+        calculation.awaitNewOwnLocator();
         const std::optional<Confirmation> own = calculation.Confirm(*options.ownLocator);
         if (!own)
             throw std::invalid_argument("the own locator is not a locator");
@@ -78,7 +78,7 @@ BatchOutput RunBatch(const std::vector<InputItem>& items, const BatchOptions& op
     return output;
 }
 
-void AppendCsvField(std::string& csv, std::string_view field)
+void appendCsvField(std::string& csv, std::string_view field)
 {
     if (field.find_first_of("\",\r\n") == std::string_view::npos) {
         csv += field;

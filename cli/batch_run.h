@@ -2,7 +2,7 @@
 // take them, with the texts the batch command writes.
 #pragma once
 
-#include "locator_input.h"
+#include "cli/locator_input.h"
 
 #include <optional>
 #include <string>
@@ -38,10 +38,10 @@ struct BatchOptions {
 /// Runs the items through a fresh calculation, in order. An item that is not a
 /// locator, or a contact beyond the counter's limit, is refused with a message
 /// and skipped.
-BatchOutput RunBatch(const std::vector<InputItem>& items, const BatchOptions& options);
+BatchOutput runBatch(const std::vector<InputItem>& items, const BatchOptions& options);
 
 /// Appends a CSV field as RFC 4180 writes it: in double quotes, its own quotes
 /// doubled, when it holds a quote, a comma or a line break; otherwise as it is.
-void AppendCsvField(std::string& csv, std::string_view field);
+void appendCsvField(std::string& csv, std::string_view field);
 
 }  // namespace quorvel::cli

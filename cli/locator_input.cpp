@@ -1,4 +1,4 @@
-#include "locator_input.h"
+#include "cli/locator_input.h"
 
 #include <algorithm>
 #include <charconv>
@@ -40,7 +40,7 @@ struct AdifTag {
 /// start or end with a blank.
 bool isFieldName(std::string_view name)
 {
-    if (name.empty() || TrimBlanks(name).size() != name.size())
+    if (name.empty() || trimBlanks(name).size() != name.size())
         return false;
     return std::ranges::none_of(name, [](char c) {
         return c == ',' || c == ':' || c == '<' || c == '>' || c == '{' || c == '}' || c == '\r' || c == '\n';
@@ -79,13 +79,13 @@ std::optional<AdifTag> tagAt(std::string_view text, std::size_t at)
 
 InputItem gridItem(std::size_t record, std::string_view grid)
 {
-    const std::string_view written = TrimBlanks(grid);
+    const std::string_view written = trimBlanks(grid);
     return {record, std::string(written), std::string(written.size() == 8 ? written.substr(0, 6) : written)};
 }
 
 }  // namespace
 
-std::string_view TrimBlanks(std::string_view text)
+std::string_view trimBlanks(std::string_view text)
 {
     const std::size_t first = text.find_first_not_of(blanks);
     if (first == std::string_view::npos)
@@ -93,7 +93,7 @@ std::string_view TrimBlanks(std::string_view text)
     return text.substr(first, text.find_last_not_of(blanks) - first + 1);
 }
 
-bool IsAdif(std::string_view text)
+bool isAdif(std::string_view text)
 {
     if (findIgnoringCase(text, "<eoh>", 0) != std::string_view::npos)
         return true;
@@ -107,7 +107,7 @@ bool IsAdif(std::string_view text)
     return false;
 }
 
-std::vector<InputItem> PlainListItems(std::string_view text)
+std::vector<InputItem> plainListItems(std::string_view text)
 {
     std::vector<InputItem> items;
     std::size_t number = 0;
@@ -115,7 +115,7 @@ std::vector<InputItem> PlainListItems(std::string_view text)
     while (start < text.size()) {
         const std::size_t end = text.find_first_of("\r\n", start);
         ++number;
-        const std::string_view line = TrimBlanks(text.substr(start, end - start));
+        const std::string_view line = trimBlanks(text.substr(start, end - start));
         if (!line.empty())
             items.push_back({number, std::string(line), std::string(line)});
         if (end == std::string_view::npos)
@@ -125,7 +125,7 @@ std::vector<InputItem> PlainListItems(std::string_view text)
     return items;
 }
 
-std::vector<InputItem> AdifItems(std::string_view text)
+std::vector<InputItem> adifItems(std::string_view text)
 {
     std::vector<InputItem> items;
     std::size_t record = 0;
@@ -162,11 +162,11 @@ std::vector<InputItem> AdifItems(std::string_view text)
     return items;
 }
 
-std::vector<InputItem> InputItems(std::string_view text)
+std::vector<InputItem> inputItems(std::string_view text)
 {
     if (text.starts_with(utf8ByteOrderMark))
         text.remove_prefix(utf8ByteOrderMark.size());
-    return IsAdif(text) ? AdifItems(text) : PlainListItems(text);
+    return isAdif(text) ? adifItems(text) : plainListItems(text);
 }
 
 }  // namespace quorvel::cli

@@ -17,16 +17,16 @@ struct InputItem {
 };
 
 /// The text without the blanks (spaces and tabs) at its start and end.
-std::string_view TrimBlanks(std::string_view text);
+std::string_view trimBlanks(std::string_view text);
 
 /// Whether the text is an ADIF log: it holds an <EOH> tag or a <GRIDSQUARE:n>
 /// field, in any mix of small letters and capitals.
-bool IsAdif(std::string_view text);
+bool isAdif(std::string_view text);
 
 /// A plain list: every line that is not empty once its blanks are removed.
 /// Lines end at LF, CR LF or a lone CR, as in the program's log files; a last
 /// line without a line end counts too.
-std::vector<InputItem> PlainListItems(std::string_view text);
+std::vector<InputItem> plainListItems(std::string_view text);
 
 /// An ADIF log (the ADI format), read by its field lengths: `<NAME:LENGTH>` or
 /// `<NAME:LENGTH:TYPE>` followed by exactly LENGTH bytes of data, whatever those
@@ -34,10 +34,10 @@ std::vector<InputItem> PlainListItems(std::string_view text);
 /// closes one record, and trailing fields without <EOR> form a last record.
 /// One item per record, from its first GRIDSQUARE field (written empty when
 /// there is none). Tag names count in any case; text outside tags is ignored.
-std::vector<InputItem> AdifItems(std::string_view text);
+std::vector<InputItem> adifItems(std::string_view text);
 
-/// The items of the input, ADIF or plain list by IsAdif; a UTF-8 byte order
+/// The items of the input, ADIF or plain list by isAdif; a UTF-8 byte order
 /// mark at the start is ignored.
-std::vector<InputItem> InputItems(std::string_view text);
+std::vector<InputItem> inputItems(std::string_view text);
 
 }  // namespace quorvel::cli

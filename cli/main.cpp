@@ -4,13 +4,13 @@
 // Exit status: 0 when every locator was taken, 1 when some were refused, 2 for a
 // usage error, an unreadable input or an output that could not be written.
 
-#include "batch_calculation.h"
-#include "batch_run.h"
-#include "errors.h"
-#include "locator.h"
-#include "log_file.h"
-#include "log_text.h"
-#include "windows1252.h"
+#include "cli/batch_calculation.h"
+#include "cli/batch_run.h"
+#include "geometry/errors.h"
+#include "geometry/locator.h"
+#include "documents/log_file.h"
+#include "documents/log_text.h"
+#include "documents/windows1252.h"
 
 #include <QByteArray>
 #include <QCommandLineParser>
@@ -123,8 +123,8 @@ std::variant<CommandLine, int> parseCommandLine(const QStringList& arguments)
     if (parser.isSet(own)) {
         const QByteArray written = parser.value(own).toUtf8();
         const std::string locator =
-            quorvel::cli::Capitals(quorvel::cli::TrimBlanks(std::string_view(written.constData(), static_cast<std::size_t>(written.size()))));
-        if (!quorvel::LocatorCodesOf(locator))
+            quorvel::cli::capitals(quorvel::cli::trimBlanks(std::string_view(written.constData(), static_cast<std::size_t>(written.size()))));
+        if (!quorvel::locatorCodesOf(locator))
             return usageError(QStringLiteral("--own: \"%1\" is not a valid locator").arg(parser.value(own)));
         commandLine.batch.ownLocator = locator;
     }
@@ -184,8 +184,8 @@ int run(const CommandLine& commandLine)
     const std::optional<QByteArray> input = readInput(commandLine.input);
     if (!input)
         return failed;
-    const quorvel::cli::BatchOutput output = quorvel::cli::RunBatch(
-        quorvel::cli::InputItems(std::string_view(input->constData(), static_cast<std::size_t>(input->size()))),
+    const quorvel::cli::BatchOutput output = quorvel::cli::runBatch(
+        quorvel::cli::inputItems(std::string_view(input->constData(), static_cast<std::size_t>(input->size()))),
         commandLine.batch);
 
     const QByteArray standardOutput =

@@ -1,8 +1,8 @@
-#include "history_file.h"
+#include "documents/history_file.h"
 
-#include "log_text.h"
-#include "whole_file.h"
-#include "windows1252.h"
+#include "documents/log_text.h"
+#include "documents/whole_file.h"
+#include "documents/windows1252.h"
 
 #include <QFile>
 

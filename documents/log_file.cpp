@@ -1,9 +1,9 @@
-#include "log_file.h"
+#include "documents/log_file.h"
 
-#include "errors.h"
-#include "log_text.h"
-#include "whole_file.h"
-#include "windows1252.h"
+#include "geometry/errors.h"
+#include "documents/log_text.h"
+#include "documents/whole_file.h"
+#include "documents/windows1252.h"
 
 #include <QFile>
 

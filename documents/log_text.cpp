@@ -1,6 +1,6 @@
-#include "log_text.h"
+#include "documents/log_text.h"
 
-#include "windows1252.h"
+#include "documents/windows1252.h"
 
 namespace quorvel::documents {
 

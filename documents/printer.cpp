@@ -1,6 +1,6 @@
-#include "printer.h"
+#include "documents/printer.h"
 
-#include "errors.h"
+#include "geometry/errors.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "whole_file.h"
+#include "documents/whole_file.h"
 
-#include "errors.h"
+#include "geometry/errors.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,10 +1,10 @@
-#include "key_filter.h"
+#include "entry/key_filter.h"
 
-#include "locator.h"
+#include "geometry/locator.h"
 
 namespace quorvel {
 
-KeyPressResult FilterLocatorKey(CalcState& state, char key)
+KeyPressResult filterLocatorKey(CalcState& state, char key)
 {
     KeyPressResult result;
     if (key == BackspaceKey) {
@@ -16,7 +16,7 @@ KeyPressResult FilterLocatorKey(CalcState& state, char key)
     // KeyCount never passes 6 between keys, so the position cannot overflow.
     const int position = ++state.KeyCount;
     if (position >= 1 && position <= 6) {
-        if (IsAllowedAt(position, capital)) {
+        if (isAllowedAt(position, capital)) {
             result.key = capital;
             state.LocatorCodes[position - 1] = static_cast<std::int16_t>(static_cast<unsigned char>(capital) - 65);
         } else {

@@ -3,7 +3,7 @@
 // capitals, and the code of every accepted character is kept in LocatorCodes.
 #pragma once
 
-#include "calc_state.h"
+#include "geometry/calc_state.h"
 
 namespace quorvel {
 
@@ -21,6 +21,6 @@ struct KeyPressResult {
 /// LocatorCodes at that position; a refused one changes nothing. Backspace
 /// sets KeyCount to 0. With six characters accepted every further character is
 /// swallowed.
-KeyPressResult FilterLocatorKey(CalcState& state, char key);
+KeyPressResult filterLocatorKey(CalcState& state, char key);
 
 }  // namespace quorvel

@@ -1,27 +1,27 @@
-#include "own_locator.h"
+#include "entry/own_locator.h"
 
 namespace quorvel {
 
-void AwaitNewOwnLocator(CalcState& state)
+void awaitNewOwnLocator(CalcState& state)
 {
     state.OwnLocatorPending = true;
 }
 
-void RestoreDefaultOwnPosition(CalcState& state)
+void restoreDefaultOwnPosition(CalcState& state)
 {
     state.OwnLongitude = DefaultOwnLongitude;
     state.OwnLatitude = DefaultOwnLatitude;
     state.OwnLocatorPending = false;
 }
 
-void TakeConfirmedAsOwnPosition(CalcState& state)
+void takeConfirmedAsOwnPosition(CalcState& state)
 {
     state.OwnLatitude = state.Latitude;
     state.OwnLongitude = state.Longitude;
-    state.QsoCount = CheckedInt16(state.QsoCount - 1);
+    state.QsoCount = checkedInt16(state.QsoCount - 1);
 }
 
-ConfirmedLocatorCase ClassifyConfirmedLocator(const CalcState& state, std::string_view ownLocatorText)
+ConfirmedLocatorCase classifyConfirmedLocator(const CalcState& state, std::string_view ownLocatorText)
 {
     if (state.LocatorText != ownLocatorText)
         return ConfirmedLocatorCase::Contact;

@@ -4,7 +4,7 @@
 // locator instead of being counted as a contact.
 #pragma once
 
-#include "calc_state.h"
+#include "geometry/calc_state.h"
 
 #include <string_view>
 
@@ -15,16 +15,16 @@ inline constexpr std::string_view ResetQuestion = "All values set to zero?";
 
 /// The Change command, answered Yes or No: the next confirmed locator becomes
 /// the own locator. The own position stays as it was until then.
-void AwaitNewOwnLocator(CalcState& state);
+void awaitNewOwnLocator(CalcState& state);
 
 /// The Standard locator command, answered Yes or No: the own position returns
 /// to the default (the position shown as ZO31VO) and nothing is awaited.
-void RestoreDefaultOwnPosition(CalcState& state);
+void restoreDefaultOwnPosition(CalcState& state);
 
 /// The confirmed locator (Longitude, Latitude) becomes the own position, exact
 /// copies of the stored values, and is not counted: QsoCount goes down by one
 /// again (Error("Integer overflow") below -32768).
-void TakeConfirmedAsOwnPosition(CalcState& state);
+void takeConfirmedAsOwnPosition(CalcState& state);
 
 /// What a confirmed locator is, once an awaited own locator has been taken over.
 enum class ConfirmedLocatorCase {
@@ -35,6 +35,6 @@ enum class ConfirmedLocatorCase {
 
 /// Compares the own locator's text with state.LocatorText as texts (capitals and
 /// small letters distinct) and reads OwnLocatorPending.
-ConfirmedLocatorCase ClassifyConfirmedLocator(const CalcState& state, std::string_view ownLocatorText);
+ConfirmedLocatorCase classifyConfirmedLocator(const CalcState& state, std::string_view ownLocatorText);
 
 }  // namespace quorvel

@@ -1,4 +1,4 @@
-#include "bearing.h"
+#include "geometry/bearing.h"
 
 #include <cmath>
 
@@ -32,7 +32,7 @@ thread_local SineAndCosine confirmedLatitude;
 thread_local SineAndCosine ownLatitude;
 }  // namespace
 
-void ComputeDistance(CalcState& state)
+void computeDistance(CalcState& state)
 {
     confirmedLatitude.of(state.Latitude.value());
     ownLatitude.of(state.OwnLatitude.value());
@@ -49,17 +49,17 @@ void ComputeDistance(CalcState& state)
     // the quotient is infinite and the arctangent gives +-pi/2.
     static const Extended halfPi = 2 * std::atan(Extended{1});
     const Extended centralAngle = halfPi - std::atan(x / std::sqrt(1 - x * x));
-    state.Distance = Real48::store(Round(centralAngle * EarthRadiusKm + Extended{0.5}));
+    state.Distance = Real48::store(roundToInt(centralAngle * EarthRadiusKm + Extended{0.5}));
 }
 
-std::string ComputeBearing(CalcState& state)
+std::string computeBearing(CalcState& state)
 {
-    ComputeDistance(state);
+    computeDistance(state);
     const Real48 d1 = state.Distance;
 
     const Real48 keptLongitude = state.Longitude;
     state.Longitude = state.OwnLongitude;
-    ComputeDistance(state);
+    computeDistance(state);
     const Real48 d2 = state.Distance;
     state.Longitude = keptLongitude;
 
@@ -70,16 +70,16 @@ std::string ComputeBearing(CalcState& state)
 
     std::int16_t angle = 90;
     if (d2Value != 0)
-        angle = CheckedInt16(Trunc(std::atan(eastWest.value() / d2Value) * 180 / pi + Extended{0.5}));
+        angle = checkedInt16(truncToInt(std::atan(eastWest.value() / d2Value) * 180 / pi + Extended{0.5}));
 
     const Real48& longitude = state.Longitude;
     const Real48& latitude = state.Latitude;
     if (longitude < state.OwnLongitude && latitude > state.OwnLatitude)
-        angle = CheckedInt16(360 - angle);
+        angle = checkedInt16(360 - angle);
     else if (longitude <= state.OwnLongitude && latitude <= state.OwnLatitude)
-        angle = CheckedInt16(angle + 180);
+        angle = checkedInt16(angle + 180);
     else if (longitude > state.OwnLongitude && latitude < state.OwnLatitude)
-        angle = CheckedInt16(180 - angle);
+        angle = checkedInt16(180 - angle);
     if (angle == 360)
         angle = 0;
 

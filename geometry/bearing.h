@@ -7,7 +7,7 @@
 // agrees with the course only for short distances.
 #pragma once
 
-#include "calc_state.h"
+#include "geometry/calc_state.h"
 
 #include <string>
 
@@ -18,13 +18,13 @@ extern const Extended EarthRadiusKm;
 
 /// Sets state.Distance (whole km) from Latitude/Longitude to OwnLatitude/
 /// OwnLongitude. Equal positions give 0; every other pair at least 1 km.
-void ComputeDistance(CalcState& state);
+void computeDistance(CalcState& state);
 
-/// Runs ComputeDistance for the full distance and for the north-south leg,
+/// Runs computeDistance for the full distance and for the north-south leg,
 /// leaves state.Distance holding the full distance and returns the direction
 /// text for the antenna box: whole degrees 0 to 359 followed by "º" (e.g. 264º).
 /// Longitude is used as scratch and restored. It does not count the contact:
 /// the caller runs the statistics update next.
-std::string ComputeBearing(CalcState& state);
+std::string computeBearing(CalcState& state);
 
 }  // namespace quorvel

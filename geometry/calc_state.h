@@ -4,7 +4,7 @@
 // byte per character; the degree sign of every angle is byte 0xBA, "º".
 #pragma once
 
-#include "real48.h"
+#include "geometry/real48.h"
 
 #include <array>
 #include <cstddef>
@@ -56,7 +56,7 @@ struct CalcState {
     std::vector<std::string> RecentFiles;  ///< remembered log names, newest first
     std::int16_t KeyCount = 0;             ///< characters accepted in the locator box
     std::int16_t QsoCount = 0;             ///< contacts counted since the last reset
-    std::int16_t PadWidth = 0;             ///< width last handed to MakePadding
+    std::int16_t PadWidth = 0;             ///< width last handed to makePadding
     Real48 Longitude;                      ///< radians, east positive: the confirmed locator's centre
     Real48 Latitude;                       ///< radians, north positive
     Real48 Distance;                       ///< km, whole: the last calculation
@@ -66,7 +66,7 @@ struct CalcState {
     Real48 OwnLatitude;                    ///< radians, north positive
     Real48 OwnLongitude;                   ///< radians, east positive
     ShortText<22> LocatorText;             ///< the last confirmed locator
-    ShortText<22> PadText;                 ///< leading blanks from MakePadding
+    ShortText<22> PadText;                 ///< leading blanks from makePadding
     ShortText<22> NumberText;              ///< the count as last shown
     ShortText<23> CaptionPrefix;           ///< first part of the main window's title
     ShortText<6> NorthSouth;               ///< " N" or " S"

@@ -1,6 +1,6 @@
-#include "locator.h"
+#include "geometry/locator.h"
 
-#include "errors.h"
+#include "geometry/errors.h"
 
 #include <cmath>
 
@@ -17,7 +17,7 @@ constexpr Extended oneFortyEighth = 0xa.aaaaaaaaaaaaaabp-9L;
 Real48 centre(std::int16_t field, std::int16_t fieldWidth, std::int16_t square, std::int16_t squareWidth,
               std::int16_t subsquare, Extended subsquaresPerDegree, Extended halfSubsquare, Extended offset)
 {
-    const std::int16_t whole = CheckedInt16(CheckedInt16(fieldWidth * field) + CheckedInt16(squareWidth * square));
+    const std::int16_t whole = checkedInt16(checkedInt16(fieldWidth * field) + checkedInt16(squareWidth * square));
     Extended degrees = whole;
     degrees += static_cast<Extended>(subsquare) / subsquaresPerDegree;
     degrees += halfSubsquare;
@@ -26,7 +26,7 @@ Real48 centre(std::int16_t field, std::int16_t fieldWidth, std::int16_t square, 
 }
 }  // namespace
 
-bool IsAllowedAt(int position, char character)
+bool isAllowedAt(int position, char character)
 {
     if (position < 1 || position > 6)
         return false;
@@ -35,21 +35,21 @@ bool IsAllowedAt(int position, char character)
            code <= static_cast<unsigned char>(LocatorLimits[position + 5]);
 }
 
-std::optional<LocatorCodeArray> LocatorCodesOf(std::string_view text)
+std::optional<LocatorCodeArray> locatorCodesOf(std::string_view text)
 {
     if (text.size() != 6)
         return std::nullopt;
     LocatorCodeArray codes{};
     for (int position = 1; position <= 6; ++position) {
         const char character = text[position - 1];
-        if (!IsAllowedAt(position, character))
+        if (!isAllowedAt(position, character))
             return std::nullopt;
         codes[position - 1] = static_cast<std::int16_t>(static_cast<unsigned char>(character) - 65);
     }
     return codes;
 }
 
-void ConvertLocatorCodes(CalcState& state)
+void convertLocatorCodes(CalcState& state)
 {
     const auto& c = state.LocatorCodes;
     state.EastWest = " W";
@@ -62,12 +62,12 @@ void ConvertLocatorCodes(CalcState& state)
         state.NorthSouth = " N";
 }
 
-std::string CoordinateText(const Real48& angle, std::string_view hemisphere)
+std::string coordinateText(const Real48& angle, std::string_view hemisphere)
 {
     const Extended v = Real48::store(std::fabs(angle.value()) / radiansPerDegree).value();
-    const std::int32_t degrees = Trunc(v);
-    const std::int32_t minutes = Trunc(Frac(v) * 60);
-    const std::int32_t seconds = Round(Frac(Frac(v) * 60) * 60);
+    const std::int32_t degrees = truncToInt(v);
+    const std::int32_t minutes = truncToInt(frac(v) * 60);
+    const std::int32_t seconds = roundToInt(frac(frac(v) * 60) * 60);
     std::string text = std::to_string(degrees);
     text += DegreeSign;
     text += std::to_string(minutes);
@@ -78,9 +78,9 @@ std::string CoordinateText(const Real48& angle, std::string_view hemisphere)
     return text;
 }
 
-CoordinateTexts ShowCoordinates(const CalcState& state)
+CoordinateTexts showCoordinates(const CalcState& state)
 {
-    return {CoordinateText(state.Longitude, state.EastWest), CoordinateText(state.Latitude, state.NorthSouth)};
+    return {coordinateText(state.Longitude, state.EastWest), coordinateText(state.Latitude, state.NorthSouth)};
 }
 
 }  // namespace quorvel

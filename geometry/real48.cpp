@@ -1,6 +1,6 @@
-#include "real48.h"
+#include "geometry/real48.h"
 
-#include "errors.h"
+#include "geometry/errors.h"
 
 #include <cmath>
 #include <cstring>
@@ -103,7 +103,7 @@ std::array<std::uint16_t, 3> Real48::words() const
     return words;
 }
 
-std::int32_t Trunc(Extended x)
+std::int32_t truncToInt(Extended x)
 {
     if (!(x > -2147483649.0L && x < 2147483648.0L))
         throw Error(messages::invalidFloatingPointOperation);
@@ -111,16 +111,16 @@ std::int32_t Trunc(Extended x)
 }
 
 // lrint rounds in the current mode, the default one: to nearest, ties to even.
-std::int32_t Round(Extended x)
+std::int32_t roundToInt(Extended x)
 {
     if (!(x >= -2147483648.5L && x < 2147483647.5L))
         throw Error(messages::invalidFloatingPointOperation);
     return static_cast<std::int32_t>(std::lrint(x));
 }
 
-Extended Frac(Extended x) { return x - std::trunc(x); }
+Extended frac(Extended x) { return x - std::trunc(x); }
 
-std::int16_t CheckedInt16(std::int32_t value)
+std::int16_t checkedInt16(std::int32_t value)
 {
     if (value < std::numeric_limits<std::int16_t>::min() || value > std::numeric_limits<std::int16_t>::max())
         throw Error(messages::integerOverflow);

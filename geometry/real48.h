@@ -88,15 +88,15 @@ private:
 
 /// Real to integer conversions, all with 32-bit signed results. A value whose
 /// result does not fit throws Error("Invalid floating point operation").
-/// Trunc drops the fraction (towards zero).
-std::int32_t Trunc(Extended x);
-/// Round goes to the nearest whole number, a half going to the even neighbour.
-std::int32_t Round(Extended x);
-/// Frac(x) = x - Trunc(x), in extended precision.
-Extended Frac(Extended x);
+/// truncToInt drops the fraction (towards zero).
+std::int32_t truncToInt(Extended x);
+/// roundToInt goes to the nearest whole number, a half going to the even neighbour.
+std::int32_t roundToInt(Extended x);
+/// frac(x) = x - truncToInt(x), in extended precision.
+Extended frac(Extended x);
 
 /// 16-bit signed counter arithmetic with overflow checks: a result outside
 /// -32768 to 32767 throws Error("Integer overflow").
-std::int16_t CheckedInt16(std::int32_t value);
+std::int16_t checkedInt16(std::int32_t value);
 
 }  // namespace quorvel

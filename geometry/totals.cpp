@@ -1,21 +1,21 @@
-#include "totals.h"
+#include "geometry/totals.h"
 
 #include <charconv>
 #include <cmath>
 
 namespace quorvel {
 
-void MakePadding(CalcState& state, std::int16_t width)
+void makePadding(CalcState& state, std::int16_t width)
 {
     state.PadText = (width >= 1 && width <= 7) ? std::string(static_cast<std::size_t>(9 - width), ' ') : std::string();
 }
 
-std::string FloatToStr(Extended value)
+std::string floatToStr(Extended value)
 {
     if (value > -1e15L && value < 1e15L) {
         const auto whole = static_cast<long long>(value);
         if (static_cast<Extended>(whole) == value)
-            return IntToStr(whole);
+            return intToStr(whole);
     }
     // General format with 15 significant digits; an exponent is written as E15 or E-7.
     char buffer[64];
@@ -31,13 +31,13 @@ std::string FloatToStr(Extended value)
     return text;
 }
 
-std::string IntToStr(long long value) { return std::to_string(value); }
+std::string intToStr(long long value) { return std::to_string(value); }
 
-std::string ResultLine(CalcState& state)
+std::string resultLine(CalcState& state)
 {
-    const std::string number = FloatToStr(state.Distance.value());
-    state.PadWidth = CheckedInt16(static_cast<std::int32_t>(number.size()) + 2);
-    MakePadding(state, state.PadWidth);
+    const std::string number = floatToStr(state.Distance.value());
+    state.PadWidth = checkedInt16(static_cast<std::int32_t>(number.size()) + 2);
+    makePadding(state, state.PadWidth);
     return std::string(state.LocatorText) + state.PadText.str() + number + " km.";
 }
 
@@ -45,37 +45,37 @@ namespace {
 /// A distance box: blanks, the number, " km"; sets PadWidth and PadText.
 std::string distanceBoxText(CalcState& state, const std::string& paddingFor, const std::string& shown)
 {
-    state.PadWidth = CheckedInt16(static_cast<std::int32_t>(paddingFor.size()));
-    MakePadding(state, state.PadWidth);
+    state.PadWidth = checkedInt16(static_cast<std::int32_t>(paddingFor.size()));
+    makePadding(state, state.PadWidth);
     return state.PadText.str() + shown + " km";
 }
 }  // namespace
 
-StatisticsTexts UpdateStatistics(CalcState& state)
+StatisticsTexts updateStatistics(CalcState& state)
 {
     StatisticsTexts texts;
 
     if (state.BestDistance < state.Distance)
         state.BestDistance = state.Distance;
-    const std::string best = FloatToStr(state.BestDistance.value());
+    const std::string best = floatToStr(state.BestDistance.value());
     texts.best = distanceBoxText(state, best, best);
 
     state.TotalDistance = Real48::store(state.TotalDistance.value() + state.Distance.value());
-    texts.total = distanceBoxText(state, FloatToStr(state.TotalDistance.value()),
-                                  IntToStr(Round(state.TotalDistance.value())));
+    texts.total = distanceBoxText(state, floatToStr(state.TotalDistance.value()),
+                                  intToStr(roundToInt(state.TotalDistance.value())));
 
-    state.AverageDistance = Real48::store(Round(state.TotalDistance.value() / state.QsoCount));
-    const std::string average = FloatToStr(state.AverageDistance.value());
+    state.AverageDistance = Real48::store(roundToInt(state.TotalDistance.value() / state.QsoCount));
+    const std::string average = floatToStr(state.AverageDistance.value());
     texts.average = distanceBoxText(state, average, average);
 
-    state.NumberText = IntToStr(state.QsoCount);
-    state.PadWidth = CheckedInt16(static_cast<std::int32_t>(state.NumberText.size()) + 4);
-    MakePadding(state, state.PadWidth);
+    state.NumberText = intToStr(state.QsoCount);
+    state.PadWidth = checkedInt16(static_cast<std::int32_t>(state.NumberText.size()) + 4);
+    makePadding(state, state.PadWidth);
     texts.count = state.PadText.str() + state.NumberText.str();
     return texts;
 }
 
-void ResetStatistics(CalcState& state)
+void resetStatistics(CalcState& state)
 {
     state.QsoCount = 0;
     state.BestDistance = Real48{};
@@ -83,11 +83,11 @@ void ResetStatistics(CalcState& state)
     state.AverageDistance = Real48{};
 }
 
-std::string UntitledCaption(const CalcState& state) { return state.CaptionPrefix.str() + "(new)"; }
+std::string untitledCaption(const CalcState& state) { return state.CaptionPrefix.str() + "(new)"; }
 
-std::string OwnLocatorLine(std::string_view locator) { return "Own Loc.: " + std::string(locator); }
+std::string ownLocatorLine(std::string_view locator) { return "Own Loc.: " + std::string(locator); }
 
-std::string TotalLine(CalcState& state, TotalKind kind)
+std::string totalLine(CalcState& state, TotalKind kind)
 {
     const char* label = "Total  : ";
     Extended value = state.TotalDistance.value();
@@ -98,9 +98,9 @@ std::string TotalLine(CalcState& state, TotalKind kind)
         label = "Average: ";
         value = state.AverageDistance.value();
     }
-    const std::string number = FloatToStr(value);
-    state.PadWidth = CheckedInt16(static_cast<std::int32_t>(number.size()));
-    MakePadding(state, CheckedInt16(state.PadWidth + 2));
+    const std::string number = floatToStr(value);
+    state.PadWidth = checkedInt16(static_cast<std::int32_t>(number.size()));
+    makePadding(state, checkedInt16(state.PadWidth + 2));
     return label + state.PadText.str() + number + " km.";
 }
 

@@ -1,10 +1,10 @@
 // The result line of a counted contact, the statistics boxes and the total lines.
 //
 // Numbers are whole kilometres shown as plain decimal digits, right-aligned by
-// leading blanks from MakePadding.
+// leading blanks from makePadding.
 #pragma once
 
-#include "calc_state.h"
+#include "geometry/calc_state.h"
 
 #include <string>
 
@@ -12,20 +12,20 @@ namespace quorvel {
 
 /// Sets state.PadText to the blanks that right-align a number text: widths
 /// 1 to 7 give 9 - width blanks; any other width gives none.
-void MakePadding(CalcState& state, std::int16_t width);
+void makePadding(CalcState& state, std::int16_t width);
 
 /// A real value as the general 15-significant-digit conversion shows it; for
 /// the whole numbers that reach the boxes these are plain decimal digits.
-std::string FloatToStr(Extended value);
+std::string floatToStr(Extended value);
 
 /// Decimal digits of an integer, with a minus sign when negative.
-std::string IntToStr(long long value);
+std::string intToStr(long long value);
 
 /// First half of the statistics update: the result line of the contact held in
 /// state.LocatorText and state.Distance, e.g. "IO91WM    474 km.". Sets
 /// PadWidth and PadText. The caller appends it to the log; when that append
 /// fails the statistics are not updated.
-std::string ResultLine(CalcState& state);
+std::string resultLine(CalcState& state);
 
 struct StatisticsTexts {
     std::string best;     ///< for the best-distance box, e.g. "      123 km"
@@ -38,16 +38,16 @@ struct StatisticsTexts {
 /// AverageDistance (total / QsoCount, ties to even), NumberText and PadWidth/
 /// PadText, and returns the four box texts. QsoCount must already count the
 /// contact (at least 1).
-StatisticsTexts UpdateStatistics(CalcState& state);
+StatisticsTexts updateStatistics(CalcState& state);
 
 /// The statistics part of a reset: QsoCount 0; best, total and average 0.
-void ResetStatistics(CalcState& state);
+void resetStatistics(CalcState& state);
 
 /// The title of a new, untitled log: CaptionPrefix followed by "(new)".
-std::string UntitledCaption(const CalcState& state);
+std::string untitledCaption(const CalcState& state);
 
 /// The log line of a locator taken over as the new own locator: "Own Loc.: " + locator.
-std::string OwnLocatorLine(std::string_view locator);
+std::string ownLocatorLine(std::string_view locator);
 
 /// The log line of the Standard locator command.
 inline constexpr std::string_view StandardOwnLocatorLine = "Own loc.: ZO31VO";
@@ -57,6 +57,6 @@ enum class TotalKind { Total, Best, Average };
 /// One total line of the Print command, built from the current statistics:
 /// "Total  : ", "Best   : " or "Average: ", blanks, the number and " km.", for
 /// example "Total  :    1368 km.". Sets PadWidth and PadText.
-std::string TotalLine(CalcState& state, TotalKind kind);
+std::string totalLine(CalcState& state, TotalKind kind);
 
 }  // namespace quorvel

@@ -1,4 +1,4 @@
-#include "application_icon.h"
+#include "shell/application_icon.h"
 
 QIcon applicationIcon()
 {

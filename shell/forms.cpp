@@ -1,9 +1,9 @@
-#include "forms.h"
+#include "shell/forms.h"
 
-#include "about_box.h"
-#include "application_icon.h"
-#include "help_window.h"
-#include "main_window.h"
+#include "shell/about_box.h"
+#include "shell/application_icon.h"
+#include "shell/help_window.h"
+#include "shell/main_window.h"
 
 #include <QApplication>
 #include <QStyle>
@@ -14,7 +14,7 @@ TBtnBottomDlg* BtnBottomDlg = nullptr;
 
 namespace quorvel::shell {
 
-void SetUpApplication()
+void setUpApplication()
 {
     QApplication::setApplicationName(QStringLiteral("quorvel"));
     // The window is laid out in pixels for one look; the desktop's own style

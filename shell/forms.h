@@ -16,7 +16,7 @@ namespace quorvel::shell {
 
 /// The application-wide settings made before any window exists: the program's
 /// name, the one style and palette its pixel layout is designed for, and its icon.
-void SetUpApplication();
+void setUpApplication();
 
 /// Owns the three windows; while it lives, Form1, AboutBox and BtnBottomDlg
 /// point to them.

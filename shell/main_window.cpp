@@ -1,22 +1,22 @@
-#include "main_window.h"
+#include "shell/main_window.h"
 
-#include "about_box.h"
-#include "bearing.h"
-#include "errors.h"
-#include "file_names.h"
-#include "forms.h"
-#include "help_window.h"
-#include "history_file.h"
-#include "key_filter.h"
-#include "locator.h"
-#include "log_file.h"
-#include "log_text.h"
-#include "message_dialogs.h"
-#include "own_locator.h"
-#include "printer_dialogs.h"
-#include "status_hints.h"
-#include "totals.h"
-#include "windows1252.h"
+#include "shell/about_box.h"
+#include "geometry/bearing.h"
+#include "geometry/errors.h"
+#include "documents/file_names.h"
+#include "shell/forms.h"
+#include "shell/help_window.h"
+#include "documents/history_file.h"
+#include "entry/key_filter.h"
+#include "geometry/locator.h"
+#include "documents/log_file.h"
+#include "documents/log_text.h"
+#include "shell/message_dialogs.h"
+#include "entry/own_locator.h"
+#include "shell/printer_dialogs.h"
+#include "shell/status_hints.h"
+#include "geometry/totals.h"
+#include "documents/windows1252.h"
 
 #include <QClipboard>
 #include <QCloseEvent>
@@ -264,7 +264,7 @@ void TForm1::FormActivate()
         for (const QString& name : names)
             state_.RecentFiles.push_back(toAnsi(name));
     } catch (const quorvel::Error& error) {
-        quorvel::shell::ShowErrorBox(QString::fromUtf8(error.what()));
+        quorvel::shell::showErrorBox(QString::fromUtf8(error.what()));
     }
     // Only the bare name: the remembered file lies in the current directory,
     // whatever a line of the history file says.
@@ -294,14 +294,14 @@ void TForm1::Edit1KeyDown(int key)
     // the job, as the printer lets the window handle events between lines.
     if (key == Qt::Key_Escape && printer_.printing()) {
         printer_.abort();
-        quorvel::shell::MessageDlg(QStringLiteral("Printing interrupted!"), MessageType::Information,
+        quorvel::shell::showMessage(QStringLiteral("Printing interrupted!"), MessageType::Information,
                                    MessageButtons::Ok);
     }
 }
 
 void TForm1::Edit1KeyPress(char key)
 {
-    const quorvel::KeyPressResult result = quorvel::FilterLocatorKey(state_, key);
+    const quorvel::KeyPressResult result = quorvel::filterLocatorKey(state_, key);
     if (result.emptyBox)
         Edit1->clear();
     if (result.key != 0)
@@ -315,7 +315,7 @@ void TForm1::BitBtn1Click()
     // bypassed the filter (Delete, paste) cannot pair one locator's text with
     // another's position.
     const std::string text = toAnsi(Edit1->text().toUpper());
-    const std::optional<quorvel::LocatorCodeArray> codes = quorvel::LocatorCodesOf(text);
+    const std::optional<quorvel::LocatorCodeArray> codes = quorvel::locatorCodesOf(text);
     if (!codes) {
         Edit1->clear();
         Edit1->setFocus();
@@ -325,15 +325,15 @@ void TForm1::BitBtn1Click()
     setLocatorBoxColour(Qt::white);
     state_.LocatorText = text;
     Edit1->clear();
-    state_.QsoCount = quorvel::CheckedInt16(state_.QsoCount + 1);
-    quorvel::ConvertLocatorCodes(state_);
-    ShowCoordinates();
+    state_.QsoCount = quorvel::checkedInt16(state_.QsoCount + 1);
+    quorvel::convertLocatorCodes(state_);
+    showCoordinates();
     HandleConfirmedLocator();
 }
 
-void TForm1::ShowCoordinates()
+void TForm1::showCoordinates()
 {
-    const quorvel::CoordinateTexts texts = quorvel::ShowCoordinates(state_);
+    const quorvel::CoordinateTexts texts = quorvel::showCoordinates(state_);
     Edit7->setText(fromAnsi(texts.longitude));
     Edit6->setText(fromAnsi(texts.latitude));
 }
@@ -343,11 +343,11 @@ void TForm1::HandleConfirmedLocator()
     if (Label3->isHidden()) {
         setOwnLocatorLabel(fromAnsi(state_.LocatorText.str()));
         Label3->show();
-        quorvel::TakeConfirmedAsOwnPosition(state_);
+        quorvel::takeConfirmedAsOwnPosition(state_);
     }
-    switch (quorvel::ClassifyConfirmedLocator(state_, toAnsi(Label3->text()))) {
+    switch (quorvel::classifyConfirmedLocator(state_, toAnsi(Label3->text()))) {
     case quorvel::ConfirmedLocatorCase::NewOwnLocator:
-        appendLogLine(fromAnsi(quorvel::OwnLocatorLine(state_.LocatorText)));
+        appendLogLine(fromAnsi(quorvel::ownLocatorLine(state_.LocatorText)));
         state_.OwnLocatorPending = false;
         break;
     case quorvel::ConfirmedLocatorCase::ContactInOwnLocator:
@@ -356,22 +356,22 @@ void TForm1::HandleConfirmedLocator()
         UpdateTotals();
         break;
     case quorvel::ConfirmedLocatorCase::Contact:
-        ComputeBearing();
+        computeBearing();
         break;
     }
     Edit1->setFocus();
 }
 
-void TForm1::ComputeBearing()
+void TForm1::computeBearing()
 {
-    Edit8->setText(fromAnsi(quorvel::ComputeBearing(state_)));
+    Edit8->setText(fromAnsi(quorvel::computeBearing(state_)));
     UpdateTotals();
 }
 
 void TForm1::UpdateTotals()
 {
-    appendLogLine(fromAnsi(quorvel::ResultLine(state_)));
-    const quorvel::StatisticsTexts texts = quorvel::UpdateStatistics(state_);
+    appendLogLine(fromAnsi(quorvel::resultLine(state_)));
+    const quorvel::StatisticsTexts texts = quorvel::updateStatistics(state_);
     Edit2->setText(fromAnsi(texts.best));
     Edit3->setText(fromAnsi(texts.total));
     Edit4->setText(fromAnsi(texts.average));
@@ -381,7 +381,7 @@ void TForm1::UpdateTotals()
 void TForm1::ResetTotals()
 {
     Memo1->clear();
-    quorvel::ResetStatistics(state_);
+    quorvel::resetStatistics(state_);
     for (QLineEdit* box : {Edit8, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7})
         box->clear();
     setCurrentFile(QString());
@@ -413,7 +413,7 @@ void TForm1::setCurrentFile(const QString& name)
     documentName = name;
     Memo1->document()->setModified(false);
     if (name.isEmpty())
-        setWindowTitle(fromAnsi(quorvel::UntitledCaption(state_)));
+        setWindowTitle(fromAnsi(quorvel::untitledCaption(state_)));
     else
         setWindowTitle(fromAnsi(state_.CaptionPrefix.str()) + lowerCasedBareName(name));
 }
@@ -423,7 +423,7 @@ bool TForm1::maybeSave()
     if (!Memo1->document()->isModified())
         return true;
     const int answer =
-        quorvel::shell::MessageDlg(QStringLiteral("File ") + bareFileName(documentName) +
+        quorvel::shell::showMessage(QStringLiteral("File ") + bareFileName(documentName) +
                                        QStringLiteral(" has changed. Save now?"),
                                    MessageType::Confirmation, MessageButtons::YesNoCancel);
     if (answer == quorvel::shell::mrYes)
@@ -483,11 +483,11 @@ void TForm1::setOwnLocatorLabel(const QString& text)
 
 void TForm1::Veranderen1Click()
 {
-    const int answer = quorvel::shell::MessageDlgPos(ansiText(quorvel::ResetQuestion), MessageType::Confirmation,
+    const int answer = quorvel::shell::showMessageAt(ansiText(quorvel::ResetQuestion), MessageType::Confirmation,
                                                      MessageButtons::YesNoCancel, QuestionLeft, QuestionTop);
     if (answer != quorvel::shell::mrYes && answer != quorvel::shell::mrNo)
         return;
-    quorvel::AwaitNewOwnLocator(state_);
+    quorvel::awaitNewOwnLocator(state_);
     setLocatorBoxColour(Qt::yellow);
     Label3->hide();
     if (answer == quorvel::shell::mrYes)
@@ -496,14 +496,14 @@ void TForm1::Veranderen1Click()
 
 void TForm1::EigenLocClick()
 {
-    const int answer = quorvel::shell::MessageDlgPos(ansiText(quorvel::ResetQuestion), MessageType::Confirmation,
+    const int answer = quorvel::shell::showMessageAt(ansiText(quorvel::ResetQuestion), MessageType::Confirmation,
                                                      MessageButtons::YesNoCancel, QuestionLeft, QuestionTop);
     if (answer != quorvel::shell::mrYes && answer != quorvel::shell::mrNo)
         return;
     setLocatorBoxColour(Qt::white);
     setOwnLocatorLabel(ansiText(quorvel::DefaultOwnLocator));
     Label3->show();
-    quorvel::RestoreDefaultOwnPosition(state_);
+    quorvel::restoreDefaultOwnPosition(state_);
     if (answer == quorvel::shell::mrYes)
         ResetTotals();
     appendLogLine(ansiText(quorvel::StandardOwnLocatorLine));
@@ -579,14 +579,14 @@ void TForm1::Printerinstelling1Click()
 
 void TForm1::Afdrukken1Click()
 {
-    const int answer = quorvel::shell::MessageDlgPos(QStringLiteral("Printing Total, Best and Average?"),
+    const int answer = quorvel::shell::showMessageAt(QStringLiteral("Printing Total, Best and Average?"),
                                                      MessageType::Confirmation, MessageButtons::YesNo, QuestionLeft,
                                                      QuestionTop);
     if (answer == quorvel::shell::mrYes) {
         appendLogLine(QString());
         for (const quorvel::TotalKind kind : {quorvel::TotalKind::Total, quorvel::TotalKind::Best,
                                               quorvel::TotalKind::Average})
-            appendLogLine(fromAnsi(quorvel::TotalLine(state_, kind)));
+            appendLogLine(fromAnsi(quorvel::totalLine(state_, kind)));
     }
 
     if (!confirmPrinterDialog(PrinterDialogKind::Print))
@@ -608,7 +608,7 @@ void TForm1::Afdrukken1Click()
 
 void TForm1::Afsluiten1Click()
 {
-    if (quorvel::shell::MessageDlgPos(QStringLiteral("Are you sure to close the program?"), MessageType::Confirmation,
+    if (quorvel::shell::showMessageAt(QStringLiteral("Are you sure to close the program?"), MessageType::Confirmation,
                                       MessageButtons::YesNo, QuestionLeft, QuestionTop) != quorvel::shell::mrYes)
         return;
     if (!documentName.isEmpty())

@@ -3,9 +3,9 @@
 //
 // Flow of one contact: a typed character passes the filter (Edit1KeyPress); Enter
 // or the OK button confirms the locator (BitBtn1Click), which converts it to a
-// position and shows it (ShowCoordinates); HandleConfirmedLocator then takes it
+// position and shows it (showCoordinates); HandleConfirmedLocator then takes it
 // as the new own locator, counts a contact in the own locator, or computes
-// distance and direction (ComputeBearing); UpdateTotals appends the result line
+// distance and direction (computeBearing); UpdateTotals appends the result line
 // to the log and rewrites the statistics boxes.
 //
 // The log is the window's document: New, Open, Save, Save as and the remembered
@@ -18,10 +18,10 @@
 // is bound through runHandler, so that an error it raises ends it in the error box.
 #pragma once
 
-#include "calc_state.h"
-#include "file_dialogs.h"
-#include "printer.h"
-#include "printer_dialogs.h"
+#include "geometry/calc_state.h"
+#include "shell/file_dialogs.h"
+#include "documents/printer.h"
+#include "shell/printer_dialogs.h"
 #include "ui_main_window.h"
 
 #include <QMainWindow>
@@ -87,9 +87,9 @@ private:
     /// The character filter of the locator box, for one typed character.
     void Edit1KeyPress(char key);
 
-    void ShowCoordinates();
+    void showCoordinates();
     void HandleConfirmedLocator();
-    void ComputeBearing();
+    void computeBearing();
     void UpdateTotals();
     void ResetTotals();
 

@@ -1,4 +1,4 @@
-#include "message_dialogs.h"
+#include "shell/message_dialogs.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -140,19 +140,19 @@ int showMessageBox(const MessageBoxRequest& request)
     return mrCancel;
 }
 
-int MessageDlg(const QString& text, MessageType type, MessageButtons buttons)
+int showMessage(const QString& text, MessageType type, MessageButtons buttons)
 {
     return currentHandler()(requestFor(text, type, buttons));
 }
 
-int MessageDlgPos(const QString& text, MessageType type, MessageButtons buttons, int x, int y)
+int showMessageAt(const QString& text, MessageType type, MessageButtons buttons, int x, int y)
 {
     MessageBoxRequest request = requestFor(text, type, buttons);
     request.topLeft = QPoint(x, y);
     return currentHandler()(request);
 }
 
-void ShowErrorBox(const QString& message)
+void showErrorBox(const QString& message)
 {
     currentHandler()(requestFor(message + QLatin1Char('.'), MessageType::Error, MessageButtons::Ok));
 }
@@ -162,7 +162,7 @@ void runHandler(const std::function<void()>& handler)
     try {
         handler();
     } catch (const std::exception& error) {
-        ShowErrorBox(QString::fromUtf8(error.what()));
+        showErrorBox(QString::fromUtf8(error.what()));
     }
 }
 

@@ -1,4 +1,4 @@
-// The program's message boxes: questions and notices (MessageDlg, MessageDlgPos)
+// The program's message boxes: questions and notices (showMessage, showMessageAt)
 // and the error box that reports an error escaping an event handler.
 //
 // Every box goes through one handler, so that tests can answer the boxes instead
@@ -59,14 +59,14 @@ MessageBoxHandler setMessageBoxHandler(MessageBoxHandler handler);
 int showMessageBox(const MessageBoxRequest& request);
 
 /// A question or notice centred on the screen.
-int MessageDlg(const QString& text, MessageType type, MessageButtons buttons);
+int showMessage(const QString& text, MessageType type, MessageButtons buttons);
 
 /// A question or notice whose top-left corner is at the screen point x, y.
-int MessageDlgPos(const QString& text, MessageType type, MessageButtons buttons, int x, int y);
+int showMessageAt(const QString& text, MessageType type, MessageButtons buttons, int x, int y);
 
 /// The error box: caption ApplicationTitle, stop icon, `message` followed by a
 /// full stop, an OK button.
-void ShowErrorBox(const QString& message);
+void showErrorBox(const QString& message);
 
 /// Runs an event handler; an error that escapes it (quorvel::Error or any other
 /// std::exception) is shown in the error box, so that the rest of the handler

@@ -1,4 +1,4 @@
-#include "printer_dialogs.h"
+#include "shell/printer_dialogs.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>

@@ -1,4 +1,4 @@
-#include "status_hints.h"
+#include "shell/status_hints.h"
 
 #include <QApplication>
 #include <QCursor>

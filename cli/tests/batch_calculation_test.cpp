@@ -1,6 +1,6 @@
-#include "batch_calculation.h"
+#include "cli/batch_calculation.h"
 
-#include "errors.h"
+#include "geometry/errors.h"
 
 #include <gtest/gtest.h>
 
@@ -127,7 +127,7 @@ TEST(BatchCalculation, AnAwaitedOwnLocatorIsLoggedNotCountedAndMeasuresTheNextCo
 {
     BatchCalculation calculation;
     ASSERT_TRUE(calculation.Confirm("IO91WM"));
-    calculation.AwaitNewOwnLocator();
+    calculation.awaitNewOwnLocator();
 
     const std::optional<Confirmation> own = calculation.Confirm("jn58td");
     ASSERT_TRUE(own);
@@ -156,7 +156,7 @@ TEST(BatchCalculation, AnAwaitedOwnLocatorIsLoggedNotCountedAndMeasuresTheNextCo
     // from JN58TD equals JN58TD seen from IO91WM.
     const std::optional<Confirmation> fromNewOwn = calculation.Confirm("IO91WM");
     BatchCalculation reverse;
-    reverse.AwaitNewOwnLocator();
+    reverse.awaitNewOwnLocator();
     ASSERT_TRUE(reverse.Confirm("IO91WM"));
     const std::optional<Confirmation> fromIO91WM = reverse.Confirm("JN58TD");
     ASSERT_TRUE(fromNewOwn);
@@ -186,7 +186,7 @@ TEST(BatchCalculation, TheCounterStopsAtItsLimitWithIntegerOverflow)
 
     // The own-locator confirmation is counted before it is taken back, so at
     // the limit even a new own locator is refused, and it stays awaited.
-    calculation.AwaitNewOwnLocator();
+    calculation.awaitNewOwnLocator();
     EXPECT_THROW(calculation.Confirm("JN58TD"), Error);
     EXPECT_TRUE(calculation.State().OwnLocatorPending);
     EXPECT_EQ(calculation.OwnLocatorLabel(), "ZO31VO");

@@ -1,4 +1,4 @@
-#include "batch_run.h"
+#include "cli/batch_run.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +28,7 @@ TEST(BatchRun, CsvFieldsAreQuotedByRfc4180)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         std::string row = "before,";
-        AppendCsvField(row, c.text);
+        appendCsvField(row, c.text);
         EXPECT_EQ(row, "before," + c.field);
     }
 }
@@ -39,7 +39,7 @@ TEST(BatchRun, LogCsvAndRefusalsOfAMixedRun)
         {1, "JN58TD", "JN58TD"},  {2, "ZO31VO", "ZO31VO"}, {4, "io91wm", "io91wm"},
         {5, "", ""},              {6, "JO31IX45", "JO31IX"}, {7, "IO91 WM", "IO91 WM"},
     };
-    const BatchOutput output = RunBatch(items, {.ownLocator = "JN58TD", .csv = true});
+    const BatchOutput output = runBatch(items, {.ownLocator = "JN58TD", .csv = true});
     EXPECT_EQ(output.log,
               "Own Loc.: JN58TD\n"
               "JN58TD      0 km.\n"
@@ -63,7 +63,7 @@ TEST(BatchRun, LogCsvAndRefusalsOfAMixedRun)
 
 TEST(BatchRun, EveryItemTakenWithoutRefusals)
 {
-    const BatchOutput output = RunBatch({{1, "IO91WM", "IO91WM"}}, {});
+    const BatchOutput output = runBatch({{1, "IO91WM", "IO91WM"}}, {});
     EXPECT_TRUE(output.everyItemTaken);
     EXPECT_EQ(output.refusals, "");
     EXPECT_EQ(output.log, "IO91WM    474 km.\n\nTotal  :     474 km.\nBest   :     474 km.\nAverage:     474 km.\n");
@@ -79,7 +79,7 @@ TEST(BatchRun, ContactsBeyondTheCounterAreRefusedEachWithIntegerOverflow)
     items.push_back({32769, "JN58T", "JN58T"});
     items.push_back({32771, "KP20LE", "KP20LE"});
 
-    const BatchOutput output = RunBatch(items, {.ownLocator = "JO31IX"});
+    const BatchOutput output = runBatch(items, {.ownLocator = "JO31IX"});
     EXPECT_EQ(output.refusals,
               "quorvel-calc: line 32768: Integer overflow\n"
               "quorvel-calc: line 32769: \"JN58T\" is not a valid locator\n"

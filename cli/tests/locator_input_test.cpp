@@ -1,4 +1,4 @@
-#include "locator_input.h"
+#include "cli/locator_input.h"
 
 #include <gtest/gtest.h>
 
@@ -30,10 +30,10 @@ struct InputCase {
 
 TEST(LocatorInput, TrimBlanksRemovesSpacesAndTabsAtBothEndsOnly)
 {
-    EXPECT_EQ(TrimBlanks("  JO31IX\t "), "JO31IX");
-    EXPECT_EQ(TrimBlanks("JO31 IX"), "JO31 IX");
-    EXPECT_EQ(TrimBlanks(" \t "), "");
-    EXPECT_EQ(TrimBlanks(""), "");
+    EXPECT_EQ(trimBlanks("  JO31IX\t "), "JO31IX");
+    EXPECT_EQ(trimBlanks("JO31 IX"), "JO31 IX");
+    EXPECT_EQ(trimBlanks(" \t "), "");
+    EXPECT_EQ(trimBlanks(""), "");
 }
 
 TEST(LocatorInput, PlainListsGiveOneItemPerNonEmptyLineNumberedFromOne)
@@ -55,7 +55,7 @@ TEST(LocatorInput, PlainListsGiveOneItemPerNonEmptyLineNumberedFromOne)
     };
     for (const InputCase& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(PlainListItems(c.text), c.items);
+        EXPECT_EQ(plainListItems(c.text), c.items);
     }
 }
 
@@ -79,7 +79,7 @@ TEST(LocatorInput, AdifIsRecognisedByItsHeaderEndOrAGridField)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(IsAdif(c.text), c.adif);
+        EXPECT_EQ(isAdif(c.text), c.adif);
     }
 }
 
@@ -119,16 +119,16 @@ TEST(LocatorInput, AdifRecordsGiveTheirGridByFieldLengths)
     };
     for (const InputCase& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(AdifItems(c.text), c.items);
+        EXPECT_EQ(adifItems(c.text), c.items);
     }
 }
 
 TEST(LocatorInput, InputItemsPicksTheFormatAndIgnoresAByteOrderMark)
 {
-    EXPECT_EQ(InputItems("\xEF\xBB\xBFJO31IX\n"), std::vector<InputItem>{line(1, "JO31IX")});
-    EXPECT_EQ(InputItems("\xEF\xBB\xBF<GRIDSQUARE:6>JO31IX<EOR>"), std::vector<InputItem>{line(1, "JO31IX")});
+    EXPECT_EQ(inputItems("\xEF\xBB\xBFJO31IX\n"), std::vector<InputItem>{line(1, "JO31IX")});
+    EXPECT_EQ(inputItems("\xEF\xBB\xBF<GRIDSQUARE:6>JO31IX<EOR>"), std::vector<InputItem>{line(1, "JO31IX")});
     // A plain list line that merely looks like a tag is a bad line, not ADIF.
-    EXPECT_EQ(InputItems("<GRIDSQUARE>JO31IX\n"), std::vector<InputItem>{line(1, "<GRIDSQUARE>JO31IX")});
+    EXPECT_EQ(inputItems("<GRIDSQUARE>JO31IX\n"), std::vector<InputItem>{line(1, "<GRIDSQUARE>JO31IX")});
 }
 
 }  // namespace

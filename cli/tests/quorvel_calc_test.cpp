@@ -1,9 +1,9 @@
 // End-to-end tests: the built quorvel-calc run on the fixture files and on
 // generated inputs, checking standard output, standard error and exit status.
-#include "log_file.h"
+#include "documents/log_file.h"
 
-#include "errors.h"
-#include "file_contents.h"
+#include "geometry/errors.h"
+#include "testing/file_contents.h"
 
 #include <QByteArray>
 #include <QDir>

@@ -1,8 +1,8 @@
 // Checking that a call fails with one of the program's own messages.
 #pragma once
 
-#include "errors.h"
-#include "qt_printers.h"
+#include "geometry/errors.h"
+#include "testing/qt_printers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "file_names.h"
+#include "documents/file_names.h"
 
-#include "qt_printers.h"
+#include "testing/qt_printers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "history_file.h"
+#include "documents/history_file.h"
 
-#include "expect_error.h"
-#include "file_contents.h"
-#include "file_size_limit.h"
-#include "test_files.h"
+#include "documents/tests/expect_error.h"
+#include "testing/file_contents.h"
+#include "testing/file_size_limit.h"
+#include "documents/tests/test_files.h"
 
 #include <QDir>
 #include <QFile>

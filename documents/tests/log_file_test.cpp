@@ -1,10 +1,10 @@
-#include "log_file.h"
+#include "documents/log_file.h"
 
-#include "expect_error.h"
-#include "file_contents.h"
-#include "file_size_limit.h"
-#include "log_text.h"
-#include "test_files.h"
+#include "documents/tests/expect_error.h"
+#include "testing/file_contents.h"
+#include "testing/file_size_limit.h"
+#include "documents/log_text.h"
+#include "documents/tests/test_files.h"
 
 #include <QDir>
 #include <QFile>

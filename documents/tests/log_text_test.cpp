@@ -1,8 +1,8 @@
-#include "log_text.h"
+#include "documents/log_text.h"
 
-#include "windows1252.h"
+#include "documents/windows1252.h"
 
-#include "qt_printers.h"
+#include "testing/qt_printers.h"
 
 #include <gtest/gtest.h>
 

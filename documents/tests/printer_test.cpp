@@ -1,7 +1,7 @@
-#include "printer.h"
+#include "documents/printer.h"
 
-#include "expect_error.h"
-#include "pdf_text.h"
+#include "documents/tests/expect_error.h"
+#include "testing/pdf_text.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
-#include "windows1252.h"
+#include "documents/windows1252.h"
 
-#include "qt_printers.h"
+#include "testing/qt_printers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "key_filter.h"
+#include "entry/key_filter.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@ struct LocatorBox {
     void type(std::string_view keys)
     {
         for (const char key : keys) {
-            const KeyPressResult result = FilterLocatorKey(state, key);
+            const KeyPressResult result = filterLocatorKey(state, key);
             if (result.emptyBox)
                 text.clear();
             if (result.key != 0)
@@ -62,7 +62,7 @@ TEST_P(KeyFilterRefuses, CharacterNotAllowedAtItsPosition)
     box.type(GetParam().typedBefore);
     const CalcState before = box.state;
 
-    const KeyPressResult result = FilterLocatorKey(box.state, GetParam().refused);
+    const KeyPressResult result = filterLocatorKey(box.state, GetParam().refused);
 
     EXPECT_FALSE(result.emptyBox);
     EXPECT_EQ(result.key, 0);
@@ -88,7 +88,7 @@ TEST(KeyFilter, SeventhCharacterIsSwallowed)
     LocatorBox box;
     box.type("IO91WM");
     for (const char key : {'A', '5', 'x', ' '}) {
-        const KeyPressResult result = FilterLocatorKey(box.state, key);
+        const KeyPressResult result = filterLocatorKey(box.state, key);
         EXPECT_EQ(result.key, 0) << key;
         EXPECT_EQ(box.state.KeyCount, 6);
     }
@@ -102,7 +102,7 @@ TEST(KeyFilter, BackspaceEmptiesTheWholeBoxAndRestartsAtPositionOne)
         LocatorBox box;
         box.type(typed);
 
-        const KeyPressResult result = FilterLocatorKey(box.state, BackspaceKey);
+        const KeyPressResult result = filterLocatorKey(box.state, BackspaceKey);
         EXPECT_TRUE(result.emptyBox);
         EXPECT_EQ(result.key, 0);
         EXPECT_EQ(box.state.KeyCount, 0);

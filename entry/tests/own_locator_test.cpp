@@ -1,7 +1,7 @@
-#include "own_locator.h"
+#include "entry/own_locator.h"
 
-#include "errors.h"
-#include "locator.h"
+#include "geometry/errors.h"
+#include "geometry/locator.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@ namespace {
 CalcState confirmed(std::string_view locator)
 {
     CalcState state;
-    state.LocatorCodes = *LocatorCodesOf(locator);
-    ConvertLocatorCodes(state);
+    state.LocatorCodes = *locatorCodesOf(locator);
+    convertLocatorCodes(state);
     state.LocatorText = locator;
     return state;
 }
@@ -22,7 +22,7 @@ TEST(OwnLocator, ConfirmedLocatorBecomesTheOwnPositionWithoutBeingCounted)
     CalcState state = confirmed("JN58TD");
     state.QsoCount = 5;
 
-    TakeConfirmedAsOwnPosition(state);
+    takeConfirmedAsOwnPosition(state);
 
     EXPECT_EQ(state.OwnLongitude.words(), state.Longitude.words());
     EXPECT_EQ(state.OwnLatitude.words(), state.Latitude.words());
@@ -34,7 +34,7 @@ TEST(OwnLocator, TakingOverAtTheLowestCountOverflows)
     CalcState state = confirmed("JN58TD");
     state.QsoCount = -32768;
     try {
-        TakeConfirmedAsOwnPosition(state);
+        takeConfirmedAsOwnPosition(state);
         FAIL() << "no error";
     } catch (const Error& error) {
         EXPECT_STREQ(error.what(), "Integer overflow");
@@ -45,11 +45,11 @@ TEST(OwnLocator, TakingOverAtTheLowestCountOverflows)
 TEST(OwnLocator, StandardLocatorRestoresTheDefaultPositionAndStopsWaiting)
 {
     CalcState state = confirmed("IO91WM");
-    TakeConfirmedAsOwnPosition(state);
-    AwaitNewOwnLocator(state);
+    takeConfirmedAsOwnPosition(state);
+    awaitNewOwnLocator(state);
     ASSERT_TRUE(state.OwnLocatorPending);
 
-    RestoreDefaultOwnPosition(state);
+    restoreDefaultOwnPosition(state);
 
     EXPECT_FALSE(state.OwnLocatorPending);
     EXPECT_EQ(state.OwnLongitude.words(), DefaultOwnLongitude.words());
@@ -59,10 +59,10 @@ TEST(OwnLocator, StandardLocatorRestoresTheDefaultPositionAndStopsWaiting)
 TEST(OwnLocator, AwaitingKeepsThePreviousOwnPosition)
 {
     CalcState state = confirmed("IO91WM");
-    TakeConfirmedAsOwnPosition(state);
+    takeConfirmedAsOwnPosition(state);
     const auto longitude = state.OwnLongitude.words();
 
-    AwaitNewOwnLocator(state);
+    awaitNewOwnLocator(state);
 
     EXPECT_TRUE(state.OwnLocatorPending);
     EXPECT_EQ(state.OwnLongitude.words(), longitude);
@@ -88,7 +88,7 @@ TEST(OwnLocator, ClassifiesTheConfirmedLocator)
         CalcState state;
         state.LocatorText = c.confirmedText;
         state.OwnLocatorPending = c.pending;
-        EXPECT_EQ(ClassifyConfirmedLocator(state, c.own), c.expected);
+        EXPECT_EQ(classifyConfirmedLocator(state, c.own), c.expected);
     }
 }
 

@@ -1,5 +1,5 @@
-#include "bearing.h"
-#include "locator.h"
+#include "geometry/bearing.h"
+#include "geometry/locator.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +14,8 @@ CalcState seenFromDefault(std::string_view locator)
     CalcState state;
     state.OwnLongitude = DefaultOwnLongitude;
     state.OwnLatitude = DefaultOwnLatitude;
-    state.LocatorCodes = LocatorCodesOf(locator).value();
-    ConvertLocatorCodes(state);
+    state.LocatorCodes = locatorCodesOf(locator).value();
+    convertLocatorCodes(state);
     return state;
 }
 
@@ -23,7 +23,7 @@ CalcState seenFromDefault(std::string_view locator)
 long northSouthLeg(CalcState state)
 {
     state.Longitude = state.OwnLongitude;
-    ComputeDistance(state);
+    computeDistance(state);
     return static_cast<long>(state.Distance.value());
 }
 
@@ -52,7 +52,7 @@ TEST(Bearing, DistancesLegsAndDirectionsFromTheDefaultOwnLocator)
         CalcState state = seenFromDefault(c.locator);
         const Real48 confirmedLongitude = state.Longitude;
         EXPECT_EQ(northSouthLeg(state), c.northSouth);
-        EXPECT_EQ(ComputeBearing(state), degreesText(c.direction));
+        EXPECT_EQ(computeBearing(state), degreesText(c.direction));
         EXPECT_EQ(state.Distance.value(), c.distance);
         EXPECT_EQ(state.Longitude.bytes(), confirmedLongitude.bytes()) << "Longitude is put back";
     }
@@ -61,23 +61,23 @@ TEST(Bearing, DistancesLegsAndDirectionsFromTheDefaultOwnLocator)
 TEST(Bearing, DistanceRoundsUpToTheNextKilometre)
 {
     CalcState state = seenFromDefault("JO32IX");  // 111.32 km
-    ComputeDistance(state);
+    computeDistance(state);
     EXPECT_EQ(state.Distance.value(), 112);
 }
 
 TEST(Bearing, EqualPositionsGiveZeroAndNeighboursAtLeastOneKilometre)
 {
     CalcState same = seenFromDefault("JO31IX");
-    ComputeDistance(same);
+    computeDistance(same);
     EXPECT_EQ(same.Distance.value(), 0);
 
     // Two neighbouring subsquares of the northernmost row, 3.4 m apart.
     CalcState neighbours = seenFromDefault("RR99WX");
     neighbours.OwnLongitude = neighbours.Longitude;
     neighbours.OwnLatitude = neighbours.Latitude;
-    neighbours.LocatorCodes = LocatorCodesOf("RR99XX").value();
-    ConvertLocatorCodes(neighbours);
-    ComputeDistance(neighbours);
+    neighbours.LocatorCodes = locatorCodesOf("RR99XX").value();
+    convertLocatorCodes(neighbours);
+    computeDistance(neighbours);
     EXPECT_EQ(neighbours.Distance.value(), 1);
 }
 
@@ -87,12 +87,12 @@ TEST(Bearing, OwnLatitudeGivesExactlyEastOrWest)
     for (const char* east : {"JO31JX", "KO11AX", "RO91XX"}) {
         SCOPED_TRACE(east);
         CalcState state = seenFromDefault(east);
-        EXPECT_EQ(ComputeBearing(state), degreesText(90));
+        EXPECT_EQ(computeBearing(state), degreesText(90));
     }
     for (const char* west : {"JO31HX", "AO01AX"}) {
         SCOPED_TRACE(west);
         CalcState state = seenFromDefault(west);
-        EXPECT_EQ(ComputeBearing(state), degreesText(270));
+        EXPECT_EQ(computeBearing(state), degreesText(270));
     }
 }
 
@@ -100,7 +100,7 @@ TEST(Bearing, EastAndWestAreDecidedWithoutWrappingTheDateLine)
 {
     // RR99XX lies at 179.96 E: east of the own longitude, so its direction is north-east.
     CalcState state = seenFromDefault("RR99XX");
-    EXPECT_EQ(ComputeBearing(state), degreesText(2));
+    EXPECT_EQ(computeBearing(state), degreesText(2));
 }
 
 TEST(Bearing, EarthRadiusIsTheGivenExtendedValue)

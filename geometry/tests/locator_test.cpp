@@ -1,5 +1,5 @@
-#include "errors.h"
-#include "locator.h"
+#include "geometry/errors.h"
+#include "geometry/locator.h"
 
 #include <gtest/gtest.h>
 
@@ -12,10 +12,10 @@ using Words = std::array<std::uint16_t, 3>;
 CalcState confirmed(std::string_view locator)
 {
     CalcState state;
-    const auto codes = LocatorCodesOf(locator);
+    const auto codes = locatorCodesOf(locator);
     EXPECT_TRUE(codes.has_value()) << locator;
     state.LocatorCodes = codes.value_or(LocatorCodeArray{});
-    ConvertLocatorCodes(state);
+    convertLocatorCodes(state);
     return state;
 }
 
@@ -55,7 +55,7 @@ TEST(LocatorConversion, StoresTheCentreAndShowsItsCoordinates)
         const CalcState state = confirmed(c.locator);
         EXPECT_EQ(state.Longitude.words(), c.longitudeWords);
         EXPECT_EQ(state.Latitude.words(), c.latitudeWords);
-        const CoordinateTexts texts = ShowCoordinates(state);
+        const CoordinateTexts texts = showCoordinates(state);
         EXPECT_EQ(texts.longitude, degrees(c.longitudeText));
         EXPECT_EQ(texts.latitude, degrees(c.latitudeText));
     }
@@ -84,7 +84,7 @@ TEST(LocatorConversion, SecondsAreAlways30ForLongitudesAnd15Or45ForLatitudes)
     for (char sub = 'A'; sub <= 'X'; ++sub) {
         const std::string locator = std::string("JO31") + sub + sub;
         SCOPED_TRACE(locator);
-        const CoordinateTexts texts = ShowCoordinates(confirmed(locator));
+        const CoordinateTexts texts = showCoordinates(confirmed(locator));
         EXPECT_NE(texts.longitude.find("'30\""), std::string::npos) << texts.longitude;
         const bool latitudeSeconds = texts.latitude.find("'15\"") != std::string::npos ||
                                      texts.latitude.find("'45\"") != std::string::npos;
@@ -94,7 +94,7 @@ TEST(LocatorConversion, SecondsAreAlways30ForLongitudesAnd15Or45ForLatitudes)
 
 TEST(LocatorCodes, TypedIO91WMGivesItsCodes)
 {
-    EXPECT_EQ(LocatorCodesOf("IO91WM"), (LocatorCodeArray{8, 14, -8, -16, 22, 12}));
+    EXPECT_EQ(locatorCodesOf("IO91WM"), (LocatorCodeArray{8, 14, -8, -16, 22, 12}));
 }
 
 TEST(LocatorCodes, RefusesTextsNotValidAtEveryPosition)
@@ -103,10 +103,10 @@ TEST(LocatorCodes, RefusesTextsNotValidAtEveryPosition)
                              "IO91YM", "IO91WY",  "1O91WM",  "IO91W1", "io91wm", "IO 1WM", "ZO31VO"};
     for (const char* text : refused) {
         SCOPED_TRACE(text);
-        EXPECT_FALSE(LocatorCodesOf(text).has_value());
+        EXPECT_FALSE(locatorCodesOf(text).has_value());
     }
-    EXPECT_TRUE(LocatorCodesOf("AA00AA").has_value());
-    EXPECT_TRUE(LocatorCodesOf("RR99XX").has_value());
+    EXPECT_TRUE(locatorCodesOf("AA00AA").has_value());
+    EXPECT_TRUE(locatorCodesOf("RR99XX").has_value());
 }
 
 TEST(LocatorLimitsTable, PositionsAllowTheirRanges)
@@ -119,14 +119,14 @@ TEST(LocatorLimitsTable, PositionsAllowTheirRanges)
     for (const Case c : {Case{1, 'A', 'R'}, Case{2, 'A', 'R'}, Case{3, '0', '9'}, Case{4, '0', '9'},
                          Case{5, 'A', 'X'}, Case{6, 'A', 'X'}}) {
         SCOPED_TRACE(c.position);
-        EXPECT_TRUE(IsAllowedAt(c.position, c.lowest));
-        EXPECT_TRUE(IsAllowedAt(c.position, c.highest));
-        EXPECT_FALSE(IsAllowedAt(c.position, static_cast<char>(c.lowest - 1)));
-        EXPECT_FALSE(IsAllowedAt(c.position, static_cast<char>(c.highest + 1)));
-        EXPECT_FALSE(IsAllowedAt(c.position, '\xC9'));  // compared as unsigned: É is above every limit
+        EXPECT_TRUE(isAllowedAt(c.position, c.lowest));
+        EXPECT_TRUE(isAllowedAt(c.position, c.highest));
+        EXPECT_FALSE(isAllowedAt(c.position, static_cast<char>(c.lowest - 1)));
+        EXPECT_FALSE(isAllowedAt(c.position, static_cast<char>(c.highest + 1)));
+        EXPECT_FALSE(isAllowedAt(c.position, '\xC9'));  // compared as unsigned: É is above every limit
     }
-    EXPECT_FALSE(IsAllowedAt(0, 'A'));
-    EXPECT_FALSE(IsAllowedAt(7, 'A'));
+    EXPECT_FALSE(isAllowedAt(0, 'A'));
+    EXPECT_FALSE(isAllowedAt(7, 'A'));
 }
 
 TEST(ShortTextFields, LongerValuesAreCutSilently)

@@ -1,5 +1,5 @@
-#include "errors.h"
-#include "real48.h"
+#include "geometry/errors.h"
+#include "geometry/real48.h"
 
 #include <gtest/gtest.h>
 
@@ -106,27 +106,27 @@ TEST(Conversions, TruncRoundFrac)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<double>(c.x));
-        EXPECT_EQ(Trunc(c.x), c.trunc);
-        EXPECT_EQ(Round(c.x), c.round);
-        EXPECT_EQ(Frac(c.x), c.frac);
+        EXPECT_EQ(truncToInt(c.x), c.trunc);
+        EXPECT_EQ(roundToInt(c.x), c.round);
+        EXPECT_EQ(frac(c.x), c.frac);
     }
 }
 
 TEST(Conversions, ResultsOutside32BitsFail)
 {
-    EXPECT_EQ(Trunc(2147483647.9L), 2147483647);
-    EXPECT_THROW((void)Trunc(2147483648.0L), Error);
-    EXPECT_THROW((void)Round(-2147483649.0L), Error);
-    EXPECT_THROW((void)Trunc(std::numeric_limits<Extended>::quiet_NaN()), Error);
+    EXPECT_EQ(truncToInt(2147483647.9L), 2147483647);
+    EXPECT_THROW((void)truncToInt(2147483648.0L), Error);
+    EXPECT_THROW((void)roundToInt(-2147483649.0L), Error);
+    EXPECT_THROW((void)truncToInt(std::numeric_limits<Extended>::quiet_NaN()), Error);
 }
 
 TEST(Conversions, SixteenBitCountersRaiseIntegerOverflow)
 {
-    EXPECT_EQ(CheckedInt16(32767), 32767);
-    EXPECT_EQ(CheckedInt16(-32768), -32768);
+    EXPECT_EQ(checkedInt16(32767), 32767);
+    EXPECT_EQ(checkedInt16(-32768), -32768);
     for (const std::int32_t value : {32768, -32769, 70000}) {
         try {
-            (void)CheckedInt16(value);
+            (void)checkedInt16(value);
             FAIL() << value;
         } catch (const Error& error) {
             EXPECT_STREQ(error.what(), "Integer overflow");

@@ -1,5 +1,5 @@
-#include "errors.h"
-#include "totals.h"
+#include "geometry/errors.h"
+#include "geometry/totals.h"
 
 #include <gtest/gtest.h>
 
@@ -16,16 +16,16 @@ struct Counted {
 
 Counted count(CalcState& state, std::string_view locator, long distance)
 {
-    state.QsoCount = CheckedInt16(state.QsoCount + 1);
+    state.QsoCount = checkedInt16(state.QsoCount + 1);
     state.LocatorText = locator;
     state.Distance = Real48::store(distance);
     Counted counted;
-    counted.line = ResultLine(state);
-    counted.boxes = UpdateStatistics(state);
+    counted.line = resultLine(state);
+    counted.boxes = updateStatistics(state);
     return counted;
 }
 
-TEST(MakePadding, WidthsOneToSevenGiveNineMinusWidthBlanks)
+TEST(makePadding, WidthsOneToSevenGiveNineMinusWidthBlanks)
 {
     CalcState state;
     const std::pair<std::int16_t, int> cases[] = {{1, 8}, {2, 7}, {3, 6}, {4, 5}, {5, 4},
@@ -33,7 +33,7 @@ TEST(MakePadding, WidthsOneToSevenGiveNineMinusWidthBlanks)
     for (const auto& [width, expected] : cases) {
         SCOPED_TRACE(width);
         state.PadText = "x";
-        MakePadding(state, width);
+        makePadding(state, width);
         EXPECT_EQ(state.PadText, blanks(expected));
     }
 }
@@ -122,47 +122,47 @@ TEST(Statistics, ResetClearsTheRun)
     CalcState state;
     count(state, "IO91WM", 474);
     state.CaptionPrefix = MainCaptionPrefix;
-    ResetStatistics(state);
+    resetStatistics(state);
     EXPECT_EQ(state.QsoCount, 0);
     EXPECT_EQ(state.BestDistance.bytes(), Real48{}.bytes());
     EXPECT_EQ(state.TotalDistance.bytes(), Real48{}.bytes());
     EXPECT_EQ(state.AverageDistance.bytes(), Real48{}.bytes());
     EXPECT_EQ(state.LocatorText, "IO91WM") << "the last locator is left alone";
-    EXPECT_EQ(UntitledCaption(state), "Distance calculation - (new)");
+    EXPECT_EQ(untitledCaption(state), "Distance calculation - (new)");
 }
 
 TEST(TotalLines, BuiltFromTheRunsStatistics)
 {
     CalcState state;
-    EXPECT_EQ(TotalLine(state, TotalKind::Total), "Total  :" + blanks(7) + "0 km.");
-    EXPECT_EQ(TotalLine(state, TotalKind::Best), "Best   :" + blanks(7) + "0 km.");
-    EXPECT_EQ(TotalLine(state, TotalKind::Average), "Average:" + blanks(7) + "0 km.");
+    EXPECT_EQ(totalLine(state, TotalKind::Total), "Total  :" + blanks(7) + "0 km.");
+    EXPECT_EQ(totalLine(state, TotalKind::Best), "Best   :" + blanks(7) + "0 km.");
+    EXPECT_EQ(totalLine(state, TotalKind::Average), "Average:" + blanks(7) + "0 km.");
 
     count(state, "IO91WM", 123);
     count(state, "JN58TD", 456);
     count(state, "KP20LE", 789);
-    EXPECT_EQ(TotalLine(state, TotalKind::Total), "Total  :    1368 km.");
-    EXPECT_EQ(TotalLine(state, TotalKind::Best), "Best   :     789 km.");
-    EXPECT_EQ(TotalLine(state, TotalKind::Average), "Average:     456 km.");
-    EXPECT_EQ(TotalLine(state, TotalKind::Total).size(), 20u);
+    EXPECT_EQ(totalLine(state, TotalKind::Total), "Total  :    1368 km.");
+    EXPECT_EQ(totalLine(state, TotalKind::Best), "Best   :     789 km.");
+    EXPECT_EQ(totalLine(state, TotalKind::Average), "Average:     456 km.");
+    EXPECT_EQ(totalLine(state, TotalKind::Total).size(), 20u);
 
     state.TotalDistance = Real48::store(123456);
-    EXPECT_EQ(TotalLine(state, TotalKind::Total), "Total  : 123456 km.");
+    EXPECT_EQ(totalLine(state, TotalKind::Total), "Total  : 123456 km.");
 }
 
 TEST(NumberTexts, PlainDigitsForWholeNumbers)
 {
-    EXPECT_EQ(FloatToStr(0), "0");
-    EXPECT_EQ(FloatToStr(7), "7");
-    EXPECT_EQ(FloatToStr(123), "123");
-    EXPECT_EQ(FloatToStr(699999999), "699999999");
-    EXPECT_EQ(FloatToStr(1234.5L), "1234.5");
-    EXPECT_EQ(IntToStr(32767), "32767");
+    EXPECT_EQ(floatToStr(0), "0");
+    EXPECT_EQ(floatToStr(7), "7");
+    EXPECT_EQ(floatToStr(123), "123");
+    EXPECT_EQ(floatToStr(699999999), "699999999");
+    EXPECT_EQ(floatToStr(1234.5L), "1234.5");
+    EXPECT_EQ(intToStr(32767), "32767");
 }
 
 TEST(OwnLocatorLines, TheTwoSpellings)
 {
-    EXPECT_EQ(OwnLocatorLine("JN58TD"), "Own Loc.: JN58TD");
+    EXPECT_EQ(ownLocatorLine("JN58TD"), "Own Loc.: JN58TD");
     EXPECT_EQ(StandardOwnLocatorLine, "Own loc.: ZO31VO");
 }
 

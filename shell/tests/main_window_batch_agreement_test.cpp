@@ -2,10 +2,10 @@
 // same confirmations, with the total lines of Print answered Yes: the two front
 // ends of the calculation must agree line for line.
 
-#include "main_window_documents_fixture.h"
+#include "shell/tests/main_window_documents_fixture.h"
 
-#include "batch_run.h"
-#include "windows1252.h"
+#include "cli/batch_run.h"
+#include "documents/windows1252.h"
 
 namespace quorvel::shell::testing_support {
 namespace {
@@ -32,7 +32,7 @@ TEST_F(BatchAgreementTest, TheBatchLogIsTheWindowsLogWithItsTotals)
     const std::string input = (contacts.join(u'\n') + u'\n').toStdString();
     cli::BatchOptions options;
     options.ownLocator = "JN58TD";
-    const cli::BatchOutput batch = cli::RunBatch(cli::InputItems(input), options);
+    const cli::BatchOutput batch = cli::runBatch(cli::inputItems(input), options);
     ASSERT_TRUE(batch.everyItemTaken) << batch.refusals;
 
     QStringList batchLines = documents::fromAnsi(batch.log).split(u'\n');

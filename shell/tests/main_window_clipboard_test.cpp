@@ -1,7 +1,7 @@
 // Select all, Copy and Paste on the log.
-#include "main_window_documents_fixture.h"
+#include "shell/tests/main_window_documents_fixture.h"
 
-#include "log_text.h"
+#include "documents/log_text.h"
 
 #include <QClipboard>
 #include <QMimeData>

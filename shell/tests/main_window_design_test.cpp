@@ -1,5 +1,5 @@
 // The main window as designed: controls, bounds, texts, hints, looks and menu.
-#include "main_window_fixture.h"
+#include "shell/tests/main_window_fixture.h"
 
 #include <QFrame>
 #include <QMenu>

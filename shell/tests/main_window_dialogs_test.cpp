@@ -1,7 +1,7 @@
 // The real file, print and printer setup dialogs, inspected while they are open.
-#include "file_dialogs.h"
-#include "main_window_documents_fixture.h"
-#include "printer_dialogs.h"
+#include "shell/file_dialogs.h"
+#include "shell/tests/main_window_documents_fixture.h"
+#include "shell/printer_dialogs.h"
 
 #include <QComboBox>
 #include <QFileDialog>

@@ -2,11 +2,11 @@
 // with helpers for the files of its log documents.
 #pragma once
 
-#include "file_contents.h"
-#include "file_dialogs.h"
-#include "file_size_limit.h"
-#include "main_window_fixture.h"
-#include "printer_dialogs.h"
+#include "testing/file_contents.h"
+#include "shell/file_dialogs.h"
+#include "testing/file_size_limit.h"
+#include "shell/tests/main_window_fixture.h"
+#include "shell/printer_dialogs.h"
 
 #include <QFileInfo>
 #include <QPrinter>

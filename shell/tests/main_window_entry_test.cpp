@@ -1,5 +1,5 @@
 // The locator box, the confirmation and the results it shows.
-#include "main_window_fixture.h"
+#include "shell/tests/main_window_fixture.h"
 
 #include <QClipboard>
 

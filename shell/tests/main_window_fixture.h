@@ -2,12 +2,12 @@
 // directory, with its message boxes answered by the test.
 #pragma once
 
-#include "file_contents.h"
-#include "forms.h"
-#include "help_window.h"
-#include "main_window.h"
-#include "message_dialogs.h"
-#include "qt_printers.h"
+#include "testing/file_contents.h"
+#include "shell/forms.h"
+#include "shell/help_window.h"
+#include "shell/main_window.h"
+#include "shell/message_dialogs.h"
+#include "testing/qt_printers.h"
 
 #include <QAction>
 #include <QApplication>

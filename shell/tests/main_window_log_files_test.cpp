@@ -1,8 +1,8 @@
 // The log as a document: New, Open, Save, Save as, the remembered file, Close and
 // the close query, with the save-changes question, "history.lst" and the errors.
-#include "main_window_documents_fixture.h"
+#include "shell/tests/main_window_documents_fixture.h"
 
-#include "log_text.h"
+#include "documents/log_text.h"
 
 #include <QFile>
 

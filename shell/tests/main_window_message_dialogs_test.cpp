@@ -1,8 +1,8 @@
 // The message layer: the real boxes once, and the guard that turns an escaping
 // error into the error box.
-#include "message_dialogs.h"
+#include "shell/message_dialogs.h"
 
-#include "errors.h"
+#include "geometry/errors.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -52,7 +52,7 @@ QStringList buttonTexts(const QMessageBox& box)
 TEST(MessageBoxes, PositionedQuestionHasItsTitleIconButtonsAndPlace)
 {
     const int answer = showAndInspect(
-        [] { return MessageDlgPos(QStringLiteral("All values set to zero?"), MessageType::Confirmation,
+        [] { return showMessageAt(QStringLiteral("All values set to zero?"), MessageType::Confirmation,
                                   MessageButtons::YesNoCancel, 125, 25); },
         [](QMessageBox& box) {
             EXPECT_EQ(box.windowTitle(), QStringLiteral("Confirm"));
@@ -77,7 +77,7 @@ TEST(MessageBoxes, EscapeAnswersCancelElseNoElseOk)
                           Case{MessageButtons::Ok, mrOk}}) {
         SCOPED_TRACE(static_cast<int>(c.buttons));
         const int answer = showAndInspect(
-            [&] { return MessageDlg(QStringLiteral("Question?"), MessageType::Confirmation, c.buttons); },
+            [&] { return showMessage(QStringLiteral("Question?"), MessageType::Confirmation, c.buttons); },
             [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); });
         EXPECT_EQ(answer, c.escapeAnswer);
     }
@@ -86,11 +86,11 @@ TEST(MessageBoxes, EscapeAnswersCancelElseNoElseOk)
 TEST(MessageBoxes, EnterAnswersTheDefaultButton)
 {
     const int yes = showAndInspect(
-        [] { return MessageDlg(QStringLiteral("Question?"), MessageType::Confirmation, MessageButtons::YesNo); },
+        [] { return showMessage(QStringLiteral("Question?"), MessageType::Confirmation, MessageButtons::YesNo); },
         [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Return); });
     EXPECT_EQ(yes, mrYes);
     const int no = showAndInspect(
-        [] { return MessageDlg(QStringLiteral("Question?"), MessageType::Confirmation, MessageButtons::YesNo); },
+        [] { return showMessage(QStringLiteral("Question?"), MessageType::Confirmation, MessageButtons::YesNo); },
         [](QMessageBox& box) {
             for (QAbstractButton* button : box.buttons())
                 if (button->text() == QLatin1String("&No"))
@@ -103,7 +103,7 @@ TEST(MessageBoxes, CloseBoxAnswersCancelEvenWithoutACancelButton)
 {
     for (const MessageButtons buttons : {MessageButtons::YesNo, MessageButtons::Ok}) {
         const int answer = showAndInspect(
-            [&] { return MessageDlg(QStringLiteral("Question?"), MessageType::Confirmation, buttons); },
+            [&] { return showMessage(QStringLiteral("Question?"), MessageType::Confirmation, buttons); },
             [](QMessageBox& box) { box.close(); });
         EXPECT_EQ(answer, mrCancel);
     }
@@ -112,7 +112,7 @@ TEST(MessageBoxes, CloseBoxAnswersCancelEvenWithoutACancelButton)
 TEST(MessageBoxes, NoticeIsCentredOnTheScreen)
 {
     showAndInspect(
-        [] { return MessageDlg(QStringLiteral("Printing interrupted!"), MessageType::Information, MessageButtons::Ok); },
+        [] { return showMessage(QStringLiteral("Printing interrupted!"), MessageType::Information, MessageButtons::Ok); },
         [](QMessageBox& box) {
             EXPECT_EQ(box.windowTitle(), QStringLiteral("Information"));
             EXPECT_EQ(box.icon(), QMessageBox::Information);
@@ -126,7 +126,7 @@ TEST(MessageBoxes, NoticeIsCentredOnTheScreen)
 
 TEST(MessageBoxes, ErrorBoxHasABlankCaptionAStopIconAndAFullStop)
 {
-    showAndInspect([] { ShowErrorBox(QStringLiteral("Integer overflow")); return 0; },
+    showAndInspect([] { showErrorBox(QStringLiteral("Integer overflow")); return 0; },
                    [](QMessageBox& box) {
                        EXPECT_EQ(box.windowTitle(), QStringLiteral(" "));
                        EXPECT_EQ(box.icon(), QMessageBox::Critical);

@@ -1,11 +1,11 @@
 // The own-locator commands Change and Standard locator, and the confirmations
 // that complete them.
-#include "main_window_fixture.h"
+#include "shell/tests/main_window_fixture.h"
 
-#include "bearing.h"
-#include "locator.h"
-#include "totals.h"
-#include "windows1252.h"
+#include "geometry/bearing.h"
+#include "geometry/locator.h"
+#include "geometry/totals.h"
+#include "documents/windows1252.h"
 
 namespace quorvel::shell::testing_support {
 namespace {
@@ -41,15 +41,15 @@ protected:
     static std::pair<QString, QString> contactFrom(std::string_view ownLocator, std::string_view locator)
     {
         CalcState state;
-        state.LocatorCodes = *LocatorCodesOf(ownLocator);
-        ConvertLocatorCodes(state);
+        state.LocatorCodes = *locatorCodesOf(ownLocator);
+        convertLocatorCodes(state);
         state.OwnLongitude = state.Longitude;
         state.OwnLatitude = state.Latitude;
-        state.LocatorCodes = *LocatorCodesOf(locator);
-        ConvertLocatorCodes(state);
+        state.LocatorCodes = *locatorCodesOf(locator);
+        convertLocatorCodes(state);
         state.LocatorText = locator;
-        const std::string direction = ComputeBearing(state);
-        return {documents::fromAnsi(ResultLine(state)), documents::fromAnsi(direction)};
+        const std::string direction = computeBearing(state);
+        return {documents::fromAnsi(resultLine(state)), documents::fromAnsi(direction)};
     }
 };
 

@@ -1,10 +1,10 @@
 // Print and Printer setup: the totals, the print dialog, the log's lines on the
 // pages (read back from a PDF file with poppler-utils), Escape during a job, and a
 // second command in the middle of one.
-#include "main_window_documents_fixture.h"
+#include "shell/tests/main_window_documents_fixture.h"
 
-#include "log_text.h"
-#include "pdf_text.h"
+#include "documents/log_text.h"
+#include "testing/pdf_text.h"
 
 #include <QClipboard>
 #include <QFontMetrics>

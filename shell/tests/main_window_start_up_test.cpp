@@ -1,5 +1,5 @@
 // Start-up: the first activation's work, the history file, and later activations.
-#include "main_window_fixture.h"
+#include "shell/tests/main_window_fixture.h"
 
 namespace quorvel::shell::testing_support {
 namespace {

@@ -1,7 +1,7 @@
 // The status line: the hint of what the pointer is over, or of the highlighted menu entry.
-#include "main_window_fixture.h"
+#include "shell/tests/main_window_fixture.h"
 
-#include "status_hints.h"
+#include "shell/status_hints.h"
 
 #include <QMenu>
 #include <QMenuBar>

@@ -1,5 +1,5 @@
 // The main window's tests run on real widgets, headless (QT_QPA_PLATFORM=offscreen).
-#include "forms.h"
+#include "shell/forms.h"
 
 #include <QApplication>
 
@@ -10,7 +10,7 @@ int main(int argc, char* argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    quorvel::shell::SetUpApplication();
+    quorvel::shell::setUpApplication();
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

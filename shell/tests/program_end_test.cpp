@@ -1,9 +1,9 @@
 // The program ends when its main window closes, whatever else is open. This runs
 // the application's own event loop, so it lives in an executable of its own.
 
-#include "forms.h"
-#include "help_window.h"
-#include "main_window.h"
+#include "shell/forms.h"
+#include "shell/help_window.h"
+#include "shell/main_window.h"
 
 #include <gtest/gtest.h>
 

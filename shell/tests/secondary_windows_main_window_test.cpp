@@ -1,11 +1,11 @@
 // The help and About windows opened from the main window: how they are asked
 // for, and that going there and back leaves the main window as it was.
 
-#include "about_box.h"
-#include "forms.h"
-#include "help_window.h"
-#include "main_window.h"
-#include "message_dialogs.h"
+#include "shell/about_box.h"
+#include "shell/forms.h"
+#include "shell/help_window.h"
+#include "shell/main_window.h"
+#include "shell/message_dialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -193,7 +193,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    quorvel::shell::SetUpApplication();
+    quorvel::shell::setUpApplication();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,10 +1,10 @@
 // The About and help windows as designed and as they behave, and the pictures
 // they and the main window show.
 
-#include "about_box.h"
-#include "application_icon.h"
-#include "help_window.h"
-#include "qt_printers.h"
+#include "shell/about_box.h"
+#include "shell/application_icon.h"
+#include "shell/help_window.h"
+#include "testing/qt_printers.h"
 
 #include <gtest/gtest.h>
 
