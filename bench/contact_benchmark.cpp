@@ -1,7 +1,7 @@
 // How much one contact costs: from the locator's text to its result line, the
 // coordinate and direction texts and the statistics boxes, as the window and
 // quorvel-calc compute them.
-#include "cli/batch_calculation.h"
+#include "entry/contact_calculator.h"
 #include "cli/batch_run.h"
 #include "cli/locator_input.h"
 
@@ -33,15 +33,23 @@ std::vector<std::string> spreadLocators(int n)
 void OneContact(benchmark::State& benchmarkState)
 {
     const std::vector<std::string> locators = spreadLocators(4096);
-    quorvel::cli::BatchCalculation calculation;
+    quorvel::ContactCalculator calculator;
     std::size_t next = 0;
     for (auto _ : benchmarkState) {
         // A fresh calculation before the counter's limit: a cheap reset, once
         // every 32767 contacts.
-        if (calculation.State().QsoCount == maxContacts)
-            calculation = quorvel::cli::BatchCalculation();
-        auto contact = calculation.Confirm(locators[next]);
+        if (calculator.state().QsoCount == maxContacts)
+            calculator = quorvel::ContactCalculator();
+        // Everything the window shows for a contact.
+        auto contact = calculator.confirm(locators[next]);
+        calculator.countContact();
+        auto coordinates = calculator.coordinateTexts();
+        auto direction = calculator.directionText();
+        auto statistics = calculator.statisticsTexts();
         benchmark::DoNotOptimize(contact);
+        benchmark::DoNotOptimize(coordinates);
+        benchmark::DoNotOptimize(direction);
+        benchmark::DoNotOptimize(statistics);
         next = (next + 1) % locators.size();
     }
     benchmarkState.SetItemsProcessed(benchmarkState.iterations());

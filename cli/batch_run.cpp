@@ -1,6 +1,6 @@
 #include "cli/batch_run.h"
 
-#include "cli/batch_calculation.h"
+#include "entry/contact_calculator.h"
 #include "geometry/errors.h"
 
 #include <stdexcept>
@@ -20,14 +20,15 @@ std::string refusal(std::size_t number, std::string_view reason)
     return message;
 }
 
-void appendCsvRow(std::string& csv, const Confirmation& contact)
+void appendCsvRow(std::string& csv, const ContactCalculator& contact)
 {
-    for (const std::string* field : {&contact.locator, &contact.coordinates.latitude,
-                                     &contact.coordinates.longitude, &contact.direction}) {
-        appendCsvField(csv, *field);
+    const CoordinateTexts coordinates = contact.coordinateTexts();
+    for (const std::string& field : {contact.state().LocatorText.str(), coordinates.latitude, coordinates.longitude,
+                                     contact.directionText()}) {
+        appendCsvField(csv, field);
         csv += ',';
     }
-    appendCsvField(csv, contact.distance);
+    appendCsvField(csv, contact.distanceText());
     csv += '\n';
 }
 
@@ -40,11 +41,11 @@ BatchOutput runBatch(const std::vector<InputItem>& items, const BatchOptions& op
         output.csv = CsvHeader;
         output.csv += '\n';
     }
-    BatchCalculation calculation;
+    ContactCalculator calculator;
 
     if (options.ownLocator) {
-        calculation.awaitNewOwnLocator();
-        const std::optional<Confirmation> own = calculation.Confirm(*options.ownLocator);
+        calculator.changeOwnLocator();
+        const std::optional<Confirmation> own = calculator.confirm(*options.ownLocator);
         if (!own)
             throw std::invalid_argument("the own locator is not a locator");
         output.log += own->logLine;
@@ -54,7 +55,7 @@ BatchOutput runBatch(const std::vector<InputItem>& items, const BatchOptions& op
     for (const InputItem& item : items) {
         std::optional<Confirmation> confirmation;
         try {
-            confirmation = calculation.Confirm(item.locator);
+            confirmation = calculator.confirm(item.locator);
         } catch (const Error& error) {
             output.refusals += refusal(item.number, error.what());
             output.everyItemTaken = false;
@@ -67,12 +68,17 @@ BatchOutput runBatch(const std::vector<InputItem>& items, const BatchOptions& op
         }
         output.log += confirmation->logLine;
         output.log += '\n';
-        if (options.csv && confirmation->counted())
-            appendCsvRow(output.csv, *confirmation);
+        if (!confirmation->isContact())
+            continue;
+        calculator.countContact();
+        if (options.csv)
+            appendCsvRow(output.csv, calculator);
     }
 
-    for (const std::string& line : calculation.PrintTotalsLines()) {
-        output.log += line;
+    // The lines that Print answered Yes appends: an empty line, then the totals.
+    output.log += '\n';
+    for (const TotalKind kind : {TotalKind::Total, TotalKind::Best, TotalKind::Average}) {
+        output.log += calculator.totalLine(kind);
         output.log += '\n';
     }
     return output;

@@ -4,7 +4,7 @@
 // Exit status: 0 when every locator was taken, 1 when some were refused, 2 for a
 // usage error, an unreadable input or an output that could not be written.
 
-#include "cli/batch_calculation.h"
+#include "entry/contact_calculator.h"
 #include "cli/batch_run.h"
 #include "geometry/errors.h"
 #include "geometry/locator.h"
@@ -123,7 +123,7 @@ std::variant<CommandLine, int> parseCommandLine(const QStringList& arguments)
     if (parser.isSet(own)) {
         const QByteArray written = parser.value(own).toUtf8();
         const std::string locator =
-            quorvel::cli::capitals(quorvel::cli::trimBlanks(std::string_view(written.constData(), static_cast<std::size_t>(written.size()))));
+            quorvel::capitals(quorvel::cli::trimBlanks(std::string_view(written.constData(), static_cast<std::size_t>(written.size()))));
         if (!quorvel::locatorCodesOf(locator))
             return usageError(QStringLiteral("--own: \"%1\" is not a valid locator").arg(parser.value(own)));
         commandLine.batch.ownLocator = locator;

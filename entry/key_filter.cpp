@@ -18,7 +18,6 @@ KeyPressResult filterLocatorKey(CalcState& state, char key)
     if (position >= 1 && position <= 6) {
         if (isAllowedAt(position, capital)) {
             result.key = capital;
-            state.LocatorCodes[position - 1] = static_cast<std::int16_t>(static_cast<unsigned char>(capital) - 65);
         } else {
             --state.KeyCount;
         }

@@ -1,6 +1,9 @@
 // The character filter of the locator box: a character enters the box only when
-// it is allowed at the position being typed (LocatorLimits), small letters become
-// capitals, and the code of every accepted character is kept in LocatorCodes.
+// it is allowed at the position being typed (LocatorLimits) and small letters
+// become capitals. The codes of a confirmed locator come from the box's whole
+// text at confirmation (edits that bypass the filter, Delete or a paste, would
+// otherwise pair one locator's text with another's position), so the filter
+// keeps only the count of characters typed.
 #pragma once
 
 #include "geometry/calc_state.h"
@@ -17,8 +20,8 @@ struct KeyPressResult {
 };
 
 /// Runs the filter for one typed character (a Windows-1252 byte). Position
-/// KeyCount + 1 is checked; an accepted character raises KeyCount and sets
-/// LocatorCodes at that position; a refused one changes nothing. Backspace
+/// KeyCount + 1 is checked; an accepted character raises KeyCount; a refused
+/// one changes nothing. Backspace
 /// sets KeyCount to 0. With six characters accepted every further character is
 /// swallowed.
 KeyPressResult filterLocatorKey(CalcState& state, char key);

@@ -18,7 +18,6 @@ void takeConfirmedAsOwnPosition(CalcState& state)
 {
     state.OwnLatitude = state.Latitude;
     state.OwnLongitude = state.Longitude;
-    state.QsoCount = checkedInt16(state.QsoCount - 1);
 }
 
 ConfirmedLocatorCase classifyConfirmedLocator(const CalcState& state, std::string_view ownLocatorText)

@@ -22,8 +22,7 @@ void awaitNewOwnLocator(CalcState& state);
 void restoreDefaultOwnPosition(CalcState& state);
 
 /// The confirmed locator (Longitude, Latitude) becomes the own position, exact
-/// copies of the stored values, and is not counted: QsoCount goes down by one
-/// again (Error("Integer overflow") below -32768).
+/// copies of the stored values. It is not a contact: the count stays.
 void takeConfirmedAsOwnPosition(CalcState& state);
 
 /// What a confirmed locator is, once an awaited own locator has been taken over.

@@ -52,7 +52,7 @@ void computeDistance(CalcState& state)
     state.Distance = Real48::store(roundToInt(centralAngle * EarthRadiusKm + Extended{0.5}));
 }
 
-std::string computeBearing(CalcState& state)
+std::int16_t computeBearing(CalcState& state)
 {
     computeDistance(state);
     const Real48 d1 = state.Distance;
@@ -83,7 +83,12 @@ std::string computeBearing(CalcState& state)
     if (angle == 360)
         angle = 0;
 
-    return std::to_string(angle) + DegreeSign;
+    return angle;
+}
+
+std::string directionText(std::int16_t degrees)
+{
+    return std::to_string(degrees) + DegreeSign;
 }
 
 }  // namespace quorvel

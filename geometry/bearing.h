@@ -21,10 +21,13 @@ extern const Extended EarthRadiusKm;
 void computeDistance(CalcState& state);
 
 /// Runs computeDistance for the full distance and for the north-south leg,
-/// leaves state.Distance holding the full distance and returns the direction
-/// text for the antenna box: whole degrees 0 to 359 followed by "º" (e.g. 264º).
-/// Longitude is used as scratch and restored. It does not count the contact:
-/// the caller runs the statistics update next.
-std::string computeBearing(CalcState& state);
+/// leaves state.Distance holding the full distance and returns the antenna
+/// direction in whole degrees, 0 to 359. Longitude is used as scratch and
+/// restored. It does not count the contact: the caller runs the statistics
+/// update next.
+std::int16_t computeBearing(CalcState& state);
+
+/// The antenna box's text of a direction: the whole degrees followed by "º" (e.g. 264º).
+std::string directionText(std::int16_t degrees);
 
 }  // namespace quorvel

@@ -51,24 +51,24 @@ std::string distanceBoxText(CalcState& state, const std::string& paddingFor, con
 }
 }  // namespace
 
-StatisticsTexts updateStatistics(CalcState& state)
+void updateStatistics(CalcState& state)
 {
-    StatisticsTexts texts;
-
     if (state.BestDistance < state.Distance)
         state.BestDistance = state.Distance;
+    state.TotalDistance = Real48::store(state.TotalDistance.value() + state.Distance.value());
+    state.AverageDistance = Real48::store(roundToInt(state.TotalDistance.value() / state.QsoCount));
+    state.NumberText = intToStr(state.QsoCount);
+}
+
+StatisticsTexts statisticsTexts(CalcState& state)
+{
+    StatisticsTexts texts;
     const std::string best = floatToStr(state.BestDistance.value());
     texts.best = distanceBoxText(state, best, best);
-
-    state.TotalDistance = Real48::store(state.TotalDistance.value() + state.Distance.value());
     texts.total = distanceBoxText(state, floatToStr(state.TotalDistance.value()),
                                   intToStr(roundToInt(state.TotalDistance.value())));
-
-    state.AverageDistance = Real48::store(roundToInt(state.TotalDistance.value() / state.QsoCount));
     const std::string average = floatToStr(state.AverageDistance.value());
     texts.average = distanceBoxText(state, average, average);
-
-    state.NumberText = intToStr(state.QsoCount);
     state.PadWidth = checkedInt16(static_cast<std::int32_t>(state.NumberText.size()) + 4);
     makePadding(state, state.PadWidth);
     texts.count = state.PadText.str() + state.NumberText.str();

@@ -35,10 +35,13 @@ struct StatisticsTexts {
 };
 
 /// Second half: updates BestDistance (strictly larger only), TotalDistance,
-/// AverageDistance (total / QsoCount, ties to even), NumberText and PadWidth/
-/// PadText, and returns the four box texts. QsoCount must already count the
-/// contact (at least 1).
-StatisticsTexts updateStatistics(CalcState& state);
+/// AverageDistance (total / QsoCount, ties to even) and NumberText. QsoCount
+/// must already count the contact (at least 1).
+void updateStatistics(CalcState& state);
+
+/// The four statistics boxes' texts of the current statistics. Sets PadWidth
+/// and PadText.
+StatisticsTexts statisticsTexts(CalcState& state);
 
 /// The statistics part of a reset: QsoCount 0; best, total and average 0.
 void resetStatistics(CalcState& state);

@@ -344,6 +344,7 @@ void TForm1::HandleConfirmedLocator()
         setOwnLocatorLabel(fromAnsi(state_.LocatorText.str()));
         Label3->show();
         quorvel::takeConfirmedAsOwnPosition(state_);
+        state_.QsoCount = quorvel::checkedInt16(state_.QsoCount - 1);
     }
     switch (quorvel::classifyConfirmedLocator(state_, toAnsi(Label3->text()))) {
     case quorvel::ConfirmedLocatorCase::NewOwnLocator:
@@ -364,14 +365,15 @@ void TForm1::HandleConfirmedLocator()
 
 void TForm1::computeBearing()
 {
-    Edit8->setText(fromAnsi(quorvel::computeBearing(state_)));
+    Edit8->setText(fromAnsi(quorvel::directionText(quorvel::computeBearing(state_))));
     UpdateTotals();
 }
 
 void TForm1::UpdateTotals()
 {
     appendLogLine(fromAnsi(quorvel::resultLine(state_)));
-    const quorvel::StatisticsTexts texts = quorvel::updateStatistics(state_);
+    quorvel::updateStatistics(state_);
+    const quorvel::StatisticsTexts texts = quorvel::statisticsTexts(state_);
     Edit2->setText(fromAnsi(texts.best));
     Edit3->setText(fromAnsi(texts.total));
     Edit4->setText(fromAnsi(texts.average));

@@ -25,13 +25,12 @@ struct LocatorBox {
     }
 };
 
-TEST(KeyFilter, SmallLettersEnterAsCapitalsWithTheirCodes)
+TEST(KeyFilter, SmallLettersEnterAsCapitals)
 {
     LocatorBox box;
     box.type("io91wm");
     EXPECT_EQ(box.text, "IO91WM");
     EXPECT_EQ(box.state.KeyCount, 6);
-    EXPECT_EQ(box.state.LocatorCodes, (LocatorCodeArray{8, 14, -8, -16, 22, 12}));
 }
 
 TEST(KeyFilter, LimitsOfEveryPositionAreAccepted)
@@ -67,7 +66,6 @@ TEST_P(KeyFilterRefuses, CharacterNotAllowedAtItsPosition)
     EXPECT_FALSE(result.emptyBox);
     EXPECT_EQ(result.key, 0);
     EXPECT_EQ(box.state.KeyCount, before.KeyCount);
-    EXPECT_EQ(box.state.LocatorCodes, before.LocatorCodes);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -92,7 +90,6 @@ TEST(KeyFilter, SeventhCharacterIsSwallowed)
         EXPECT_EQ(result.key, 0) << key;
         EXPECT_EQ(box.state.KeyCount, 6);
     }
-    EXPECT_EQ(box.state.LocatorCodes, (LocatorCodeArray{8, 14, -8, -16, 22, 12}));
 }
 
 TEST(KeyFilter, BackspaceEmptiesTheWholeBoxAndRestartsAtPositionOne)
@@ -110,18 +107,7 @@ TEST(KeyFilter, BackspaceEmptiesTheWholeBoxAndRestartsAtPositionOne)
         box.text.clear();
         box.type("jn58td");
         EXPECT_EQ(box.text, "JN58TD");
-        EXPECT_EQ(box.state.LocatorCodes, (LocatorCodeArray{9, 13, -12, -9, 19, 3}));
     }
-}
-
-TEST(KeyFilter, PositionNotTypedAgainKeepsItsEarlierCode)
-{
-    LocatorBox box;
-    box.type("JN58TD");
-    box.type("\b");
-    box.type("IO9");
-    EXPECT_EQ(box.state.LocatorCodes, (LocatorCodeArray{8, 14, -8, -9, 19, 3}));
-    EXPECT_EQ(box.state.KeyCount, 3);
 }
 
 }  // namespace

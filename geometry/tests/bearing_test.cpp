@@ -1,5 +1,6 @@
 #include "geometry/bearing.h"
 #include "geometry/locator.h"
+#include "testing/golden_contacts.h"
 
 #include <gtest/gtest.h>
 
@@ -29,31 +30,15 @@ long northSouthLeg(CalcState state)
 
 std::string degreesText(int angle) { return std::to_string(angle) + DegreeSign; }
 
-struct BearingCase {
-    const char* locator;
-    long distance;
-    long northSouth;
-    int direction;
-};
-
 TEST(Bearing, DistancesLegsAndDirectionsFromTheDefaultOwnLocator)
 {
-    const BearingCase cases[] = {
-        {"IO91WM", 474, 52, 264},      {"JN58TD", 553, 427, 141},    {"KP20LE", 1448, 914, 51},
-        {"FN31PR", 5845, 1142, 259},   {"QF56OD", 16564, 9556, 125}, {"JO32IX", 112, 112, 0},
-        {"JO31IW", 5, 5, 180},         {"JO31JX", 6, 0, 90},         {"JO21IX", 138, 0, 270},
-        {"RR99XX", 4235, 4231, 2},     {"AA00AA", 15808, 15804, 181},
-        // Exactly opposite the own centre: the central angle is pi and the tie
-        // of 20038.5 falls above, to 20039.
-        {"AD38IA", 20039, 11573, 235},
-    };
-    for (const auto& c : cases) {
+    for (const testing_support::GoldenContact& c : testing_support::goldenContacts) {
         SCOPED_TRACE(c.locator);
         CalcState state = seenFromDefault(c.locator);
         const Real48 confirmedLongitude = state.Longitude;
-        EXPECT_EQ(northSouthLeg(state), c.northSouth);
-        EXPECT_EQ(computeBearing(state), degreesText(c.direction));
-        EXPECT_EQ(state.Distance.value(), c.distance);
+        EXPECT_EQ(northSouthLeg(state), c.northSouthKm);
+        EXPECT_EQ(directionText(computeBearing(state)), degreesText(c.directionDegrees));
+        EXPECT_EQ(state.Distance.value(), c.distanceKm);
         EXPECT_EQ(state.Longitude.bytes(), confirmedLongitude.bytes()) << "Longitude is put back";
     }
 }
@@ -87,12 +72,12 @@ TEST(Bearing, OwnLatitudeGivesExactlyEastOrWest)
     for (const char* east : {"JO31JX", "KO11AX", "RO91XX"}) {
         SCOPED_TRACE(east);
         CalcState state = seenFromDefault(east);
-        EXPECT_EQ(computeBearing(state), degreesText(90));
+        EXPECT_EQ(directionText(computeBearing(state)), degreesText(90));
     }
     for (const char* west : {"JO31HX", "AO01AX"}) {
         SCOPED_TRACE(west);
         CalcState state = seenFromDefault(west);
-        EXPECT_EQ(computeBearing(state), degreesText(270));
+        EXPECT_EQ(directionText(computeBearing(state)), degreesText(270));
     }
 }
 
@@ -100,7 +85,7 @@ TEST(Bearing, EastAndWestAreDecidedWithoutWrappingTheDateLine)
 {
     // RR99XX lies at 179.96 E: east of the own longitude, so its direction is north-east.
     CalcState state = seenFromDefault("RR99XX");
-    EXPECT_EQ(computeBearing(state), degreesText(2));
+    EXPECT_EQ(directionText(computeBearing(state)), degreesText(2));
 }
 
 TEST(Bearing, EarthRadiusIsTheGivenExtendedValue)

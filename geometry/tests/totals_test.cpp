@@ -21,11 +21,12 @@ Counted count(CalcState& state, std::string_view locator, long distance)
     state.Distance = Real48::store(distance);
     Counted counted;
     counted.line = resultLine(state);
-    counted.boxes = updateStatistics(state);
+    updateStatistics(state);
+    counted.boxes = statisticsTexts(state);
     return counted;
 }
 
-TEST(makePadding, WidthsOneToSevenGiveNineMinusWidthBlanks)
+TEST(Padding, WidthsOneToSevenGiveNineMinusWidthBlanks)
 {
     CalcState state;
     const std::pair<std::int16_t, int> cases[] = {{1, 8}, {2, 7}, {3, 6}, {4, 5}, {5, 4},

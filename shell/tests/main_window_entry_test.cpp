@@ -13,7 +13,6 @@ TEST_F(EntryTest, TypedSmallLettersEnterAsCapitals)
     type(QStringLiteral("io91wm"));
     EXPECT_EQ(locatorBox()->text(), QStringLiteral("IO91WM"));
     EXPECT_EQ(Form1->state().KeyCount, 6);
-    EXPECT_EQ(Form1->state().LocatorCodes, (LocatorCodeArray{8, 14, -8, -16, 22, 12}));
 }
 
 TEST_F(EntryTest, CharactersNotAllowedAtTheirPositionAreRefused)

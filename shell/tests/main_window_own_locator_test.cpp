@@ -48,7 +48,7 @@ protected:
         state.LocatorCodes = *locatorCodesOf(locator);
         convertLocatorCodes(state);
         state.LocatorText = locator;
-        const std::string direction = computeBearing(state);
+        const std::string direction = directionText(computeBearing(state));
         return {documents::fromAnsi(resultLine(state)), documents::fromAnsi(direction)};
     }
 };

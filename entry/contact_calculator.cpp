@@ -1,0 +1,114 @@
+#include "entry/contact_calculator.h"
+
+#include "geometry/bearing.h"
+#include "geometry/errors.h"
+#include "geometry/real48.h"
+
+#include <algorithm>
+
+namespace quorvel {
+
+ContactCalculator::ContactCalculator() : ownLocator_(DefaultOwnLocator)
+{
+    restoreDefaultOwnPosition(state_);
+    quorvel::resetStatistics(state_);
+}
+
+KeyPressResult ContactCalculator::filterKey(char key)
+{
+    return filterLocatorKey(state_, key);
+}
+
+std::optional<Confirmation> ContactCalculator::confirm(std::string_view text)
+{
+    state_.KeyCount = 0;
+    const std::string locator = capitals(text);
+    const std::optional<LocatorCodeArray> codes = locatorCodesOf(locator);
+    if (!codes)
+        return std::nullopt;
+    state_.LocatorCodes = *codes;
+    state_.LocatorText = locator;
+    // The count is checked here, before anything else changes, but only raised
+    // once the log took the contact's line (countContact).
+    checkedInt16(state_.QsoCount + 1);
+    convertLocatorCodes(state_);
+
+    if (state_.OwnLocatorPending) {
+        ownLocator_ = locator;
+        takeConfirmedAsOwnPosition(state_);
+    }
+    Confirmation confirmation;
+    confirmation.kind = classifyConfirmedLocator(state_, ownLocator_);
+    switch (confirmation.kind) {
+    case ConfirmedLocatorCase::NewOwnLocator:
+        state_.OwnLocatorPending = false;
+        confirmation.logLine = ownLocatorLine(locator);
+        return confirmation;
+    case ConfirmedLocatorCase::ContactInOwnLocator:
+        state_.Distance = Real48();
+        direction_.reset();
+        break;
+    case ConfirmedLocatorCase::Contact:
+        direction_ = computeBearing(state_);
+        break;
+    }
+    confirmation.logLine = resultLine(state_);
+    return confirmation;
+}
+
+void ContactCalculator::countContact()
+{
+    state_.QsoCount = checkedInt16(state_.QsoCount + 1);
+    updateStatistics(state_);
+}
+
+CoordinateTexts ContactCalculator::coordinateTexts() const
+{
+    return showCoordinates(state_);
+}
+
+std::string ContactCalculator::directionText() const
+{
+    return direction_ ? quorvel::directionText(*direction_) : std::string();
+}
+
+std::string ContactCalculator::distanceText() const
+{
+    return floatToStr(state_.Distance.value());
+}
+
+StatisticsTexts ContactCalculator::statisticsTexts()
+{
+    return quorvel::statisticsTexts(state_);
+}
+
+std::string ContactCalculator::totalLine(TotalKind kind)
+{
+    return quorvel::totalLine(state_, kind);
+}
+
+void ContactCalculator::changeOwnLocator()
+{
+    awaitNewOwnLocator(state_);
+}
+
+void ContactCalculator::restoreStandardLocator()
+{
+    ownLocator_ = DefaultOwnLocator;
+    restoreDefaultOwnPosition(state_);
+}
+
+void ContactCalculator::resetStatistics()
+{
+    quorvel::resetStatistics(state_);
+}
+
+std::string capitals(std::string_view text)
+{
+    std::string result(text);
+    std::transform(result.begin(), result.end(), result.begin(),
+                   [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; });
+    return result;
+}
+
+}  // namespace quorvel

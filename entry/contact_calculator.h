@@ -1,0 +1,113 @@
+// The owner of a contact's sequence and of the calculation state: what the main
+// window's locator box, OK button and Locator menu do to the numbers, without
+// any window. The window, quorvel-calc and the benchmarks all go through it.
+//
+// One confirmation runs in two halves around the log append, which may fail
+// ("Unable to insert a line"):
+//
+//     confirm(text)      count check, centre of the subsquare, which case, distance,
+//                        direction and the line the log takes
+//     (the caller shows the position and appends the line to its log)
+//     countContact()     only once the log took the line: the count and the statistics
+//
+// so a contact the log refused is never counted. A locator taken over as the new
+// own locator needs no second half: it is the own locator whether or not its
+// "Own Loc.: " line fits in the log.
+//
+// Texts are Windows-1252, one byte a character (the degree sign is byte 0xBA).
+#pragma once
+
+#include "entry/key_filter.h"
+#include "entry/own_locator.h"
+#include "geometry/calc_state.h"
+#include "geometry/locator.h"
+#include "geometry/totals.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace quorvel {
+
+/// What one confirmed locator is, and the line the log takes for it.
+struct Confirmation {
+    ConfirmedLocatorCase kind = ConfirmedLocatorCase::Contact;
+    /// A result line ("IO91WM    474 km.") or, for a new own locator, "Own Loc.: IO91WM".
+    std::string logLine;
+
+    /// Whether it is a contact, to be counted once the log took its line.
+    bool isContact() const { return kind != ConfirmedLocatorCase::NewOwnLocator; }
+};
+
+class ContactCalculator {
+public:
+    /// A freshly started window: the own locator ZO31VO at the default own
+    /// position, nothing awaited, no contacts, zero statistics.
+    ContactCalculator();
+
+    /// The locator box's character filter for one typed character (a
+    /// Windows-1252 byte); see key_filter.h.
+    KeyPressResult filterKey(char key);
+
+    /// First half of a confirmation. `text` is the locator box's text; small
+    /// letters a to z count as capitals. No value, and nothing changed but the
+    /// key count, when it is not a six-character locator within LocatorLimits.
+    /// Otherwise the locator becomes LocatorText and then:
+    /// - with 32767 contacts counted it throws Error("Integer overflow") and
+    ///   nothing else changes;
+    /// - its centre becomes Longitude and Latitude;
+    /// - while a new own locator is awaited it becomes the own locator at once
+    ///   (label text, position, nothing awaited), not counted;
+    /// - the own locator's own text is a contact of 0 km, no direction;
+    /// - any other locator gets its distance and direction.
+    std::optional<Confirmation> confirm(std::string_view text);
+
+    /// Second half, once the log took a contact's line: counts the contact and
+    /// updates the best, total and average distance.
+    void countContact();
+
+    /// Texts of the last confirmed position: the longitude and latitude boxes.
+    CoordinateTexts coordinateTexts() const;
+    /// The antenna box after the last confirmation: the direction, or empty
+    /// for a contact in the own locator. After a new own locator the box keeps
+    /// what it showed, so this keeps the text of the contact before.
+    std::string directionText() const;
+    /// The last contact's distance in whole km, as decimal digits.
+    std::string distanceText() const;
+    /// The last contact's direction in whole degrees, none for a contact in
+    /// the own locator.
+    std::optional<std::int16_t> direction() const { return direction_; }
+    /// The four statistics boxes.
+    StatisticsTexts statisticsTexts();
+    /// One total line of the Print command, e.g. "Total  :    1368 km.".
+    std::string totalLine(TotalKind kind);
+
+    /// Locator > Change, answered Yes or No: the next confirmed locator becomes
+    /// the own locator. The own position stays until then.
+    void changeOwnLocator();
+    /// Locator > Standard locator, answered Yes or No: the own locator is ZO31VO
+    /// at the default position again and nothing is awaited.
+    void restoreStandardLocator();
+    /// The statistics part of a reset: no contacts, best, total and average 0.
+    void resetStatistics();
+
+    /// The own locator's text, as its label shows it.
+    const std::string& ownLocator() const { return ownLocator_; }
+    /// Whether the next confirmed locator becomes the own locator.
+    bool ownLocatorAwaited() const { return state_.OwnLocatorPending; }
+
+    const CalcState& state() const { return state_; }
+    /// For tests that start from a prepared state (a count at its limit, say).
+    CalcState& state() { return state_; }
+
+private:
+    CalcState state_;
+    std::string ownLocator_;
+    std::optional<std::int16_t> direction_;
+};
+
+/// The text with the small letters a to z turned into capitals.
+std::string capitals(std::string_view text);
+
+}  // namespace quorvel
