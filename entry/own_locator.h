@@ -10,9 +10,6 @@
 
 namespace quorvel {
 
-/// The question both own-locator commands ask first.
-inline constexpr std::string_view ResetQuestion = "All values set to zero?";
-
 /// The Change command, answered Yes or No: the next confirmed locator becomes
 /// the own locator. The own position stays as it was until then.
 void awaitNewOwnLocator(CalcState& state);

@@ -1,4 +1,5 @@
-// The one record of shared state that every handler of the main window works on.
+// The calculation state: the confirmed locator, the positions, the distance and
+// the running statistics, with the short texts they are shown through.
 //
 // Texts hold 8-bit characters of the Windows ANSI code page (Windows-1252), one
 // byte per character; the degree sign of every angle is byte 0xBA, "º".
@@ -11,7 +12,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace quorvel {
 
@@ -53,7 +53,6 @@ using LocatorCodeArray = std::array<std::int16_t, 6>;
 
 struct CalcState {
     LocatorCodeArray LocatorCodes{};
-    std::vector<std::string> RecentFiles;  ///< remembered log names, newest first
     std::int16_t KeyCount = 0;             ///< characters accepted in the locator box
     std::int16_t QsoCount = 0;             ///< contacts counted since the last reset
     std::int16_t PadWidth = 0;             ///< width last handed to makePadding
@@ -68,7 +67,6 @@ struct CalcState {
     ShortText<22> LocatorText;             ///< the last confirmed locator
     ShortText<22> PadText;                 ///< leading blanks from makePadding
     ShortText<22> NumberText;              ///< the count as last shown
-    ShortText<23> CaptionPrefix;           ///< first part of the main window's title
     ShortText<6> NorthSouth;               ///< " N" or " S"
     ShortText<6> EastWest;                 ///< " E" or " W"
     bool OwnLocatorPending = false;        ///< the next confirmed locator becomes the own locator
@@ -83,12 +81,6 @@ inline constexpr std::string_view DefaultOwnLocator = "ZO31VO";
 /// and 51.979167 degrees north (0.9072076007760188 rad).
 inline constexpr Real48 DefaultOwnLongitude = Real48::fromWords(32637, 62380, 28616);
 inline constexpr Real48 DefaultOwnLatitude = Real48::fromWords(1152, 49632, 26686);
-
-/// "Distance calculation - ", 23 characters, the last a blank.
-inline constexpr std::string_view MainCaptionPrefix = "Distance calculation - ";
-
-/// The callsign shown in the main window.
-inline constexpr std::string_view StationCallsign = "QX7ZVB";
 
 /// The degree sign of every displayed angle: Windows-1252 byte 0xBA, "º".
 inline constexpr char DegreeSign = '\xBA';

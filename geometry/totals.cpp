@@ -83,8 +83,6 @@ void resetStatistics(CalcState& state)
     state.AverageDistance = Real48{};
 }
 
-std::string untitledCaption(const CalcState& state) { return state.CaptionPrefix.str() + "(new)"; }
-
 std::string ownLocatorLine(std::string_view locator) { return "Own Loc.: " + std::string(locator); }
 
 std::string totalLine(CalcState& state, TotalKind kind)

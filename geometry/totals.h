@@ -46,9 +46,6 @@ StatisticsTexts statisticsTexts(CalcState& state);
 /// The statistics part of a reset: QsoCount 0; best, total and average 0.
 void resetStatistics(CalcState& state);
 
-/// The title of a new, untitled log: CaptionPrefix followed by "(new)".
-std::string untitledCaption(const CalcState& state);
-
 /// The log line of a locator taken over as the new own locator: "Own Loc.: " + locator.
 std::string ownLocatorLine(std::string_view locator);
 

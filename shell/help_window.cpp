@@ -6,7 +6,9 @@
 #include <QPushButton>
 #include <QScreen>
 
-TBtnBottomDlg::TBtnBottomDlg(QWidget* parent)
+namespace quorvel::shell {
+
+HelpWindow::HelpWindow(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                           | Qt::WindowCloseButtonHint),
       ui(std::make_unique<Ui::TBtnBottomDlg>())
@@ -14,28 +16,28 @@ TBtnBottomDlg::TBtnBottomDlg(QWidget* parent)
     ui->setupUi(this);
     // The help text is read, not edited: the pointer stays an arrow over it.
     ui->Memo1->viewport()->setCursor(Qt::ArrowCursor);
-    connect(ui->OKBtn, &QPushButton::clicked, this, &TBtnBottomDlg::OKBtnClick);
+    connect(ui->OKBtn, &QPushButton::clicked, this, &HelpWindow::hideHelp);
     ui->OKBtn->setFocus();
     // Centred on the screen for the first showing. Once the program has placed
     // it, the window is not re-centred: it reopens wherever it was left.
     move(screen()->availableGeometry().center() - rect().center());
 }
 
-TBtnBottomDlg::~TBtnBottomDlg() = default;
+HelpWindow::~HelpWindow() = default;
 
-void TBtnBottomDlg::showHelp()
+void HelpWindow::showHelp()
 {
     show();
     raise();
     activateWindow();
 }
 
-void TBtnBottomDlg::OKBtnClick()
+void HelpWindow::hideHelp()
 {
     hide();
 }
 
-void TBtnBottomDlg::keyPressEvent(QKeyEvent* event)
+void HelpWindow::keyPressEvent(QKeyEvent* event)
 {
     switch (event->key()) {
     case Qt::Key_Escape:  // the window stays open
@@ -47,3 +49,5 @@ void TBtnBottomDlg::keyPressEvent(QKeyEvent* event)
         QDialog::keyPressEvent(event);
     }
 }
+
+}  // namespace quorvel::shell

@@ -1,6 +1,5 @@
 // Quorvel: Maidenhead locator distance and bearing for radio amateurs.
-#include "shell/forms.h"
-#include "shell/main_window.h"
+#include "shell/program_windows.h"
 
 #include <QApplication>
 
@@ -9,10 +8,10 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     quorvel::shell::setUpApplication();
 
-    const quorvel::shell::Forms forms;
+    quorvel::shell::ProgramWindows windows;
     // The main window opens as the active window, which runs its start-up work.
-    Form1->show();
-    Form1->activateWindow();
+    windows.mainWindow().show();
+    windows.mainWindow().activateWindow();
     QApplication::exec();
     return 0;
 }

@@ -1,22 +1,15 @@
 #include "shell/main_window.h"
 
-#include "shell/about_box.h"
-#include "geometry/bearing.h"
-#include "geometry/errors.h"
 #include "documents/file_names.h"
-#include "shell/forms.h"
-#include "shell/help_window.h"
 #include "documents/history_file.h"
-#include "entry/key_filter.h"
-#include "geometry/locator.h"
 #include "documents/log_file.h"
 #include "documents/log_text.h"
-#include "shell/message_dialogs.h"
-#include "entry/own_locator.h"
-#include "shell/printer_dialogs.h"
-#include "shell/status_hints.h"
-#include "geometry/totals.h"
 #include "documents/windows1252.h"
+#include "geometry/errors.h"
+#include "shell/message_dialogs.h"
+#include "shell/messages.h"
+#include "shell/status_hints.h"
+#include "ui_main_window.h"
 
 #include <QClipboard>
 #include <QCloseEvent>
@@ -31,17 +24,16 @@
 #include <QTextLayout>
 #include <QTextOption>
 
+#include <functional>
 #include <optional>
 #include <string>
 
-using quorvel::documents::bareFileName;
-using quorvel::documents::fromAnsi;
-using quorvel::documents::lowerCasedBareName;
-using quorvel::documents::toAnsi;
-using quorvel::shell::MessageButtons;
-using quorvel::shell::MessageType;
-using quorvel::shell::PrinterDialogKind;
-using quorvel::shell::runHandler;
+namespace quorvel::shell {
+
+using documents::bareFileName;
+using documents::fromAnsi;
+using documents::lowerCasedBareName;
+using documents::toAnsi;
 
 namespace {
 
@@ -60,32 +52,36 @@ QString ansiText(std::string_view text)
     return fromAnsi(std::string(text));
 }
 
-/// The error of a line that the log cannot take.
+int askAtQuestionPlace(std::string_view question, MessageButtons buttons)
+{
+    return showMessageAt(ansiText(question), MessageType::Confirmation, buttons, QuestionLeft, QuestionTop);
+}
+
 [[noreturn]] void throwUnableToInsertLine()
 {
-    throw quorvel::Error("Unable to insert a line");
+    throw Error(std::string(UnableToInsertLine));
 }
 
 /// The characters a key press types, as Windows-1252 bytes, or no value for a
 /// key that types none (Delete, the cursor keys, F1, Tab...) and so acts on the
 /// box directly. Control with a letter types the control character, as the
-/// box's character filter expects; with Alt a key types nothing.
+/// box's character filter expects; with Alt or Meta a key types nothing.
 std::optional<std::string> typedCharacters(const QKeyEvent& key)
 {
     const Qt::KeyboardModifiers modifiers = key.modifiers();
+    if (key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab)
+        return std::nullopt;
+    if (modifiers & (Qt::AltModifier | Qt::MetaModifier))
+        return key.text().isEmpty() && key.key() != Qt::Key_Backspace ? std::nullopt
+                                                                       : std::optional<std::string>(std::string());
     switch (key.key()) {
     case Qt::Key_Backspace:
-        return std::string(1, modifiers & Qt::ControlModifier ? '\x7F' : quorvel::BackspaceKey);
+        return std::string(1, modifiers & Qt::ControlModifier ? '\x7F' : BackspaceKey);
     case Qt::Key_Escape:
         return std::string(1, '\x1B');
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-        return std::nullopt;
     default:
         break;
     }
-    if (modifiers & Qt::AltModifier)
-        return key.text().isEmpty() ? std::nullopt : std::optional<std::string>(std::string());
     if (modifiers & Qt::ControlModifier) {
         if (key.key() >= Qt::Key_A && key.key() <= Qt::Key_Z)
             return std::string(1, static_cast<char>(key.key() - Qt::Key_A + 1));
@@ -97,20 +93,71 @@ std::optional<std::string> typedCharacters(const QKeyEvent& key)
     return toAnsi(text);
 }
 
+/// The key events of one control, turned into the commands bound to them.
+class KeyEvents : public QObject {
+public:
+    explicit KeyEvents(QWidget* control) : QObject(control)
+    {
+        setObjectName(QString::fromLatin1(objectNameOfKeyEvents));
+        control->installEventFilter(this);
+    }
+
+    /// Return or Enter.
+    std::function<void()> enter;
+    /// Every other key, before the characters it types.
+    std::function<void(int key)> keyDown;
+    /// Each character a key types; the control itself then gets none.
+    std::function<void(char character)> keyPress;
+
+    static KeyEvents& of(QWidget* control)
+    {
+        // Without a meta-object of its own the class is found by its name.
+        if (auto* events = control->findChild<QObject*>(QString::fromLatin1(objectNameOfKeyEvents),
+                                                        Qt::FindDirectChildrenOnly))
+            return *static_cast<KeyEvents*>(events);
+        return *new KeyEvents(control);
+    }
+
+protected:
+    static constexpr const char* objectNameOfKeyEvents = "quorvelKeyEvents";
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return QObject::eventFilter(watched, event);
+        const auto& key = static_cast<const QKeyEvent&>(*event);
+        if (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) {
+            if (!enter)
+                return false;
+            enter();
+            return true;
+        }
+        if (keyDown)
+            runHandler([&] { keyDown(key.key()); });
+        if (!keyPress)
+            return false;
+        const std::optional<std::string> characters = typedCharacters(key);
+        if (!characters)
+            return false;
+        for (const char character : *characters)
+            runHandler([&] { keyPress(character); });
+        return true;
+    }
+};
+
 }  // namespace
 
-TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<Ui::TForm1>())
 {
-    setupUi(this);
+    ui->setupUi(this);
     applyDesignedLook();
-    keepDesignedLayout();
-    bindHandlers();
-    FormCreate();
+    bindCommands();
+    hintTracker_ = new HintTracker(this, ui->MainMenu1, [this] { runHandler([this] { showStatusHint(); }); });
 }
 
-TForm1::~TForm1() = default;
+MainWindow::~MainWindow() = default;
 
-void TForm1::applyDesignedLook()
+void MainWindow::applyDesignedLook()
 {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -132,326 +179,294 @@ void TForm1::applyDesignedLook()
             widget->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
 
-    for (QAction* separator : {N1, N2, N4, Puntjes2})
+    for (QAction* separator : {ui->N1, ui->N2, ui->N4, ui->Puntjes2})
         separator->setSeparator(true);
-    for (QMenu* menu : {File1, Edit9, EigenLoc1, Help})
+    // The File menu ends in its separator under Close, also while the
+    // remembered file below it is hidden.
+    ui->File1->setSeparatorsCollapsible(false);
+    for (QMenu* menu : {ui->File1, ui->Edit9, ui->EigenLoc1, ui->Help})
         menu->menuAction()->setStatusTip(menu->statusTip());
 
-    for (QWidget* box : {static_cast<QWidget*>(Edit2), static_cast<QWidget*>(Edit3), static_cast<QWidget*>(Edit4),
-                         static_cast<QWidget*>(Edit5), static_cast<QWidget*>(Edit6), static_cast<QWidget*>(Edit7),
-                         static_cast<QWidget*>(Edit8), Memo1->viewport()})
+    for (QWidget* box : {static_cast<QWidget*>(ui->Edit2), static_cast<QWidget*>(ui->Edit3),
+                         static_cast<QWidget*>(ui->Edit4), static_cast<QWidget*>(ui->Edit5),
+                         static_cast<QWidget*>(ui->Edit6), static_cast<QWidget*>(ui->Edit7),
+                         static_cast<QWidget*>(ui->Edit8), ui->Memo1->viewport()})
         box->setCursor(Qt::ArrowCursor);
 
-    Memo1->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    QTextOption lines = Memo1->document()->defaultTextOption();
+    ui->Memo1->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    QTextOption lines = ui->Memo1->document()->defaultTextOption();
     lines.setAlignment(Qt::AlignRight);
-    Memo1->document()->setDefaultTextOption(lines);
+    ui->Memo1->document()->setDefaultTextOption(lines);
 
-    resize(DesignedClientWidth, DesignedClientHeight + MainMenu1->sizeHint().height());
+    // The bevel along the top and the status line along the bottom follow the
+    // client area's width.
+    ui->ClientArea->installEventFilter(this);
+
+    resize(DesignedClientWidth, DesignedClientHeight + ui->MainMenu1->sizeHint().height());
     move(DesignedLeft, DesignedTop);
-    Edit1->setFocus();
+    ui->Edit1->setFocus();
 }
 
-void TForm1::keepDesignedLayout()
+void MainWindow::bindCommands()
 {
-    ClientArea->installEventFilter(this);
-}
-
-void TForm1::bindHandlers()
-{
-    const auto bind = [this](QAction* item, auto handler) {
-        connect(item, &QAction::triggered, this, [this, handler] { runHandler([this, handler] { (this->*handler)(); }); });
+    const auto onTriggered = [this](QAction* item, auto command) {
+        connect(item, &QAction::triggered, this, [this, command] { runHandler([this, command] { (this->*command)(); }); });
     };
-    bind(Nieuw, &TForm1::NieuwClick);
-    bind(Open1, &TForm1::Open1Click);
-    bind(Save1, &TForm1::Save1Click);
-    bind(Saveas1, &TForm1::Saveas1Click);
-    bind(Printerinstelling1, &TForm1::Printerinstelling1Click);
-    bind(Afdrukken1, &TForm1::Afdrukken1Click);
-    bind(Afsluiten1, &TForm1::Afsluiten1Click);
-    bind(Bestand1, &TForm1::Bestand1Click);
-    bind(AllesSelecteren1, &TForm1::AllesSelecteren1Click);
-    bind(Copy, &TForm1::CopyClick);
-    bind(Plakken1, &TForm1::Plakken1Click);
-    bind(Veranderen1, &TForm1::Veranderen1Click);
-    bind(EigenLoc, &TForm1::EigenLocClick);
-    bind(About1, &TForm1::About1Click);
-    bind(Applicatie1, &TForm1::Applicatie1Click);
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { runHandler([this] { BitBtn1Click(); }); });
+    // Designer object and event            command
+    onTriggered(ui->Nieuw,                  &MainWindow::newLog);
+    onTriggered(ui->Open1,                  &MainWindow::openLog);
+    onTriggered(ui->Save1,                  &MainWindow::saveLog);
+    onTriggered(ui->Saveas1,                &MainWindow::saveLogAs);
+    onTriggered(ui->Printerinstelling1,     &MainWindow::setUpPrinter);
+    onTriggered(ui->Afdrukken1,             &MainWindow::printLog);
+    onTriggered(ui->Afsluiten1,             &MainWindow::closeProgram);
+    onTriggered(ui->Bestand1,               &MainWindow::reopenRememberedFile);
+    onTriggered(ui->AllesSelecteren1,       &MainWindow::selectWholeLog);
+    onTriggered(ui->Copy,                   &MainWindow::copySelection);
+    onTriggered(ui->Plakken1,               &MainWindow::pasteIntoLog);
+    onTriggered(ui->Veranderen1,            &MainWindow::changeOwnLocator);
+    onTriggered(ui->EigenLoc,               &MainWindow::restoreStandardLocator);
+    connect(ui->About1, &QAction::triggered, this, &MainWindow::aboutRequested);
+    connect(ui->Applicatie1, &QAction::triggered, this, &MainWindow::helpRequested);
+    connect(ui->BitBtn1, &QPushButton::clicked, this, [this] { runHandler([this] { confirmLocator(); }); });
+    KeyEvents::of(ui->Edit1).keyDown = [this](int key) { locatorKeyDown(key); };
+    KeyEvents::of(ui->Edit1).keyPress = [this](char key) { filterLocatorKey(key); };
+    // Enter in a one-line box or on the button is the default button's click;
+    // in the log it does nothing.
+    for (QWidget* control : std::initializer_list<QWidget*>{ui->Edit1, ui->Edit2, ui->Edit3, ui->Edit4, ui->Edit5,
+                                                             ui->Edit6, ui->Edit7, ui->Edit8, ui->BitBtn1})
+        KeyEvents::of(control).enter = [this] { ui->BitBtn1->click(); };
+    // Form1's activation and close query: event() and closeEvent().
 
-    for (QLineEdit* box : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit8})
-        box->installEventFilter(this);
     // The box shows capitals only, also for text that did not come through the
     // filter (pasted or dropped).
-    connect(Edit1, &QLineEdit::textEdited, this, [this](const QString& text) {
-        const QString capitals = text.toUpper();
-        if (capitals == text)
+    connect(ui->Edit1, &QLineEdit::textEdited, this, [this](const QString& text) {
+        const QString capitalText = text.toUpper();
+        if (capitalText == text)
             return;
-        const int caret = Edit1->cursorPosition();
-        Edit1->setText(capitals);
-        Edit1->setCursorPosition(caret);
+        const int caret = ui->Edit1->cursorPosition();
+        ui->Edit1->setText(capitalText);
+        ui->Edit1->setCursorPosition(caret);
     });
 }
 
-void TForm1::FormCreate()
-{
-    hintTracker_ = new quorvel::shell::HintTracker(this, MainMenu1, [this] { DisplayHint(); });
-}
-
-bool TForm1::event(QEvent* event)
+bool MainWindow::event(QEvent* event)
 {
     // The start-up work runs at the first activation only: coming back from
     // another window must not reset the own locator or empty the log.
-    if (event->type() == QEvent::WindowActivate && !activatedOnce_) {
-        activatedOnce_ = true;
-        runHandler([this] { FormActivate(); });
+    if (event->type() == QEvent::WindowActivate && !startedUp_) {
+        startedUp_ = true;
+        runHandler([this] { startUp(); });
     }
     return QMainWindow::event(event);
 }
 
-bool TForm1::eventFilter(QObject* watched, QEvent* event)
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == ClientArea && event->type() == QEvent::Resize) {
-        Bevel1->setGeometry(0, 0, ClientArea->width(), Bevel1->height());
-        Panel2->setGeometry(0, ClientArea->height() - Panel2->height(), ClientArea->width(), Panel2->height());
+    if (watched == ui->ClientArea && event->type() == QEvent::Resize) {
+        ui->Bevel1->setGeometry(0, 0, ui->ClientArea->width(), ui->Bevel1->height());
+        ui->Panel2->setGeometry(0, ui->ClientArea->height() - ui->Panel2->height(), ui->ClientArea->width(),
+                                ui->Panel2->height());
     }
-    if (event->type() != QEvent::KeyPress)
-        return QMainWindow::eventFilter(watched, event);
-
-    const auto& key = static_cast<const QKeyEvent&>(*event);
-    // Enter in a box goes to the default button.
-    if (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) {
-        BitBtn1->click();
-        return true;
-    }
-    if (watched != Edit1)
-        return QMainWindow::eventFilter(watched, event);
-
-    runHandler([&] { Edit1KeyDown(key.key()); });
-    const std::optional<std::string> characters = typedCharacters(key);
-    if (!characters)
-        return QMainWindow::eventFilter(watched, event);
-    for (const char character : *characters)
-        runHandler([&] { Edit1KeyPress(character); });
-    return true;
+    return QMainWindow::eventFilter(watched, event);
 }
 
-void TForm1::closeEvent(QCloseEvent* event)
+void MainWindow::closeEvent(QCloseEvent* event)
 {
     // A close query that failed (its save did not write) keeps the window open.
-    bool mayClose = false;
-    runHandler([&] { mayClose = FormCloseQuery(); });
-    if (mayClose)
+    bool closing = false;
+    runHandler([&] { closing = mayClose(); });
+    if (closing)
         event->accept();
     else
         event->ignore();
 }
 
-void TForm1::FormActivate()
+void MainWindow::startUp()
 {
-    setOwnLocatorLabel(ansiText(quorvel::DefaultOwnLocator));
-    Label8->setText(ansiText(quorvel::StationCallsign));
-    Label8->adjustSize();
-    state_.CaptionPrefix = quorvel::MainCaptionPrefix;
-    state_.OwnLongitude = quorvel::DefaultOwnLongitude;
-    state_.OwnLatitude = quorvel::DefaultOwnLatitude;
+    calculator_.restoreStandardLocator();
+    showOwnLocator();
+    ui->Label8->setText(ansiText(StationCallsign));
+    ui->Label8->adjustSize();
 
     // A missing history is the first start and reads as an empty list; one that
     // cannot be read is reported, and the start-up goes on with the list as it was.
     try {
-        const QStringList names = quorvel::documents::readHistoryFile();
-        state_.RecentFiles.clear();
-        for (const QString& name : names)
-            state_.RecentFiles.push_back(toAnsi(name));
-    } catch (const quorvel::Error& error) {
-        quorvel::shell::showErrorBox(QString::fromUtf8(error.what()));
+        const QStringList names = documents::readHistoryFile();
+        recentFiles_ = names;
+    } catch (const Error& error) {
+        showErrorBox(QString::fromUtf8(error.what()));
     }
     // Only the bare name: the remembered file lies in the current directory,
     // whatever a line of the history file says.
-    if (!state_.RecentFiles.empty()) {
-        setRememberedFile(bareFileName(fromAnsi(state_.RecentFiles.front())));
-        Bestand1->setVisible(true);
+    if (!recentFiles_.isEmpty()) {
+        setRememberedFile(bareFileName(recentFiles_.front()));
+        ui->Bestand1->setVisible(true);
     }
 
-    ResetTotals();
+    resetTotals();
 }
 
-bool TForm1::FormCloseQuery()
+bool MainWindow::mayClose()
 {
     return maybeSave();
 }
 
-void TForm1::DisplayHint()
+void MainWindow::showStatusHint()
 {
-    Panel2->setText(hintTracker_->applicationHint());
+    ui->Panel2->setText(hintTracker_->applicationHint());
 }
 
-void TForm1::Edit1KeyDown(int key)
+void MainWindow::locatorKeyDown(int key)
 {
     if (key == Qt::Key_F1)
-        BtnBottomDlg->showHelp();
+        emit helpRequested();
     // Escape aborts a running print job: the key reaches the box in the middle of
     // the job, as the printer lets the window handle events between lines.
     if (key == Qt::Key_Escape && printer_.printing()) {
         printer_.abort();
-        quorvel::shell::showMessage(QStringLiteral("Printing interrupted!"), MessageType::Information,
-                                   MessageButtons::Ok);
+        showMessage(ansiText(PrintingInterrupted), MessageType::Information, MessageButtons::Ok);
     }
 }
 
-void TForm1::Edit1KeyPress(char key)
+void MainWindow::filterLocatorKey(char key)
 {
-    const quorvel::KeyPressResult result = quorvel::filterLocatorKey(state_, key);
+    const KeyPressResult result = calculator_.filterKey(key);
     if (result.emptyBox)
-        Edit1->clear();
+        ui->Edit1->clear();
     if (result.key != 0)
-        Edit1->insert(fromAnsi(std::string(1, result.key)));
+        ui->Edit1->insert(fromAnsi(std::string(1, result.key)));
 }
 
-void TForm1::BitBtn1Click()
+void MainWindow::confirmLocator()
 {
-    state_.KeyCount = 0;
     // The position is computed from the box's own text, so that edits which
     // bypassed the filter (Delete, paste) cannot pair one locator's text with
     // another's position.
-    const std::string text = toAnsi(Edit1->text().toUpper());
-    const std::optional<quorvel::LocatorCodeArray> codes = quorvel::locatorCodesOf(text);
-    if (!codes) {
-        Edit1->clear();
-        Edit1->setFocus();
+    const std::string text = toAnsi(ui->Edit1->text().toUpper());
+    ui->Edit1->clear();
+    ui->Edit1->setFocus();
+    if (locatorCodesOf(text))
+        setLocatorBoxColour(Qt::white);
+
+    const std::optional<Confirmation> confirmation = calculator_.confirm(text);
+    if (!confirmation)
         return;
-    }
-    state_.LocatorCodes = *codes;
-    setLocatorBoxColour(Qt::white);
-    state_.LocatorText = text;
-    Edit1->clear();
-    state_.QsoCount = quorvel::checkedInt16(state_.QsoCount + 1);
-    quorvel::convertLocatorCodes(state_);
-    showCoordinates();
-    HandleConfirmedLocator();
+    showPosition();
+    showOwnLocator();
+    if (confirmation->isContact())
+        ui->Edit8->setText(fromAnsi(calculator_.directionText()));
+    appendLogLine(confirmation->logLine);
+    if (!confirmation->isContact())
+        return;
+    calculator_.countContact();
+    showStatistics();
 }
 
-void TForm1::showCoordinates()
+void MainWindow::showPosition()
 {
-    const quorvel::CoordinateTexts texts = quorvel::showCoordinates(state_);
-    Edit7->setText(fromAnsi(texts.longitude));
-    Edit6->setText(fromAnsi(texts.latitude));
+    const CoordinateTexts texts = calculator_.coordinateTexts();
+    ui->Edit7->setText(fromAnsi(texts.longitude));
+    ui->Edit6->setText(fromAnsi(texts.latitude));
 }
 
-void TForm1::HandleConfirmedLocator()
+void MainWindow::showOwnLocator()
 {
-    if (Label3->isHidden()) {
-        setOwnLocatorLabel(fromAnsi(state_.LocatorText.str()));
-        Label3->show();
-        quorvel::takeConfirmedAsOwnPosition(state_);
-        state_.QsoCount = quorvel::checkedInt16(state_.QsoCount - 1);
-    }
-    switch (quorvel::classifyConfirmedLocator(state_, toAnsi(Label3->text()))) {
-    case quorvel::ConfirmedLocatorCase::NewOwnLocator:
-        appendLogLine(fromAnsi(quorvel::ownLocatorLine(state_.LocatorText)));
-        state_.OwnLocatorPending = false;
-        break;
-    case quorvel::ConfirmedLocatorCase::ContactInOwnLocator:
-        state_.Distance = quorvel::Real48();
-        Edit8->clear();
-        UpdateTotals();
-        break;
-    case quorvel::ConfirmedLocatorCase::Contact:
-        computeBearing();
-        break;
-    }
-    Edit1->setFocus();
+    ui->Label3->setText(fromAnsi(calculator_.ownLocator()));
+    ui->Label3->adjustSize();
+    ui->Label3->setHidden(calculator_.ownLocatorAwaited());
 }
 
-void TForm1::computeBearing()
+void MainWindow::showStatistics()
 {
-    Edit8->setText(fromAnsi(quorvel::directionText(quorvel::computeBearing(state_))));
-    UpdateTotals();
+    const StatisticsTexts texts = calculator_.statisticsTexts();
+    ui->Edit2->setText(fromAnsi(texts.best));
+    ui->Edit3->setText(fromAnsi(texts.total));
+    ui->Edit4->setText(fromAnsi(texts.average));
+    ui->Edit5->setText(fromAnsi(texts.count));
 }
 
-void TForm1::UpdateTotals()
+void MainWindow::resetTotals()
 {
-    appendLogLine(fromAnsi(quorvel::resultLine(state_)));
-    quorvel::updateStatistics(state_);
-    const quorvel::StatisticsTexts texts = quorvel::statisticsTexts(state_);
-    Edit2->setText(fromAnsi(texts.best));
-    Edit3->setText(fromAnsi(texts.total));
-    Edit4->setText(fromAnsi(texts.average));
-    Edit5->setText(fromAnsi(texts.count));
-}
-
-void TForm1::ResetTotals()
-{
-    Memo1->clear();
-    quorvel::resetStatistics(state_);
-    for (QLineEdit* box : {Edit8, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7})
+    ui->Memo1->clear();
+    calculator_.resetStatistics();
+    for (QLineEdit* box : {ui->Edit8, ui->Edit2, ui->Edit3, ui->Edit4, ui->Edit5, ui->Edit6, ui->Edit7})
         box->clear();
     setCurrentFile(QString());
 }
 
-void TForm1::appendLogLine(const QString& line)
+qsizetype MainWindow::logFileBytes() const
 {
-    const QString log = logText();
-    const QString piece = quorvel::documents::appendedLinePiece(log, line);
-    if (!quorvel::documents::replacementFitsInLogFile(log, log.size(), 0, piece))
-        throwUnableToInsertLine();
-    QTextCursor end(Memo1->document());
-    end.movePosition(QTextCursor::End);
-    end.insertText(piece);
-    Memo1->document()->setModified(true);
-    Memo1->setTextCursor(end);
-    Memo1->ensureCursorVisible();
+    // Every character of the log is one Windows-1252 byte (pasted text is made
+    // so, and files are read from it), and each line break, a block boundary,
+    // stands as CR LF. The document counts both without walking the text, so a
+    // long log costs an append no more than an empty one.
+    const QTextDocument* document = ui->Memo1->document();
+    return document->characterCount() - 1 + document->blockCount() - 1;
 }
 
-QString TForm1::logText() const
+void MainWindow::appendLogLine(std::string_view line)
+{
+    QTextDocument* document = ui->Memo1->document();
+    const bool endsInLineBreak = document->isEmpty() || document->lastBlock().text().isEmpty();
+    const QString lineText = fromAnsi(std::string(line));
+    const QString piece = endsInLineBreak ? lineText + u'\n' : u'\n' + lineText;
+    if (logFileBytes() + documents::logFileBytes(piece) > documents::MaxLogFileBytes)
+        throwUnableToInsertLine();
+    QTextCursor end(document);
+    end.movePosition(QTextCursor::End);
+    end.insertText(piece);
+    document->setModified(true);
+    ui->Memo1->setTextCursor(end);
+    ui->Memo1->ensureCursorVisible();
+}
+
+QString MainWindow::logText() const
 {
     // toPlainText() would turn no-break spaces into blanks; the raw text keeps
     // every character and marks line breaks as paragraph separators.
-    return Memo1->document()->toRawText().replace(QChar::ParagraphSeparator, u'\n');
+    return ui->Memo1->document()->toRawText().replace(QChar::ParagraphSeparator, u'\n');
 }
 
-void TForm1::setCurrentFile(const QString& name)
+void MainWindow::setCurrentFile(const QString& name)
 {
-    documentName = name;
-    Memo1->document()->setModified(false);
-    if (name.isEmpty())
-        setWindowTitle(fromAnsi(quorvel::untitledCaption(state_)));
-    else
-        setWindowTitle(fromAnsi(state_.CaptionPrefix.str()) + lowerCasedBareName(name));
+    documentName_ = name;
+    ui->Memo1->document()->setModified(false);
+    const QString logName = name.isEmpty() ? ansiText(UntitledLogName) : lowerCasedBareName(name);
+    setWindowTitle(ansiText(MainCaptionPrefix) + logName);
 }
 
-bool TForm1::maybeSave()
+bool MainWindow::maybeSave()
 {
-    if (!Memo1->document()->isModified())
+    if (!ui->Memo1->document()->isModified())
         return true;
-    const int answer =
-        quorvel::shell::showMessage(QStringLiteral("File ") + bareFileName(documentName) +
-                                       QStringLiteral(" has changed. Save now?"),
+    const int answer = showMessage(ansiText(SaveChangesBefore) + bareFileName(documentName_) +
+                                       ansiText(SaveChangesAfter),
                                    MessageType::Confirmation, MessageButtons::YesNoCancel);
-    if (answer == quorvel::shell::mrYes)
-        return Save1Click();
-    return answer == quorvel::shell::mrNo;
+    if (answer == mrYes)
+        return saveLog();
+    return answer == mrNo;
 }
 
-void TForm1::loadLogFile(const QString& path)
+void MainWindow::loadLogFile(const QString& path)
 {
-    Memo1->setPlainText(quorvel::documents::readLogFile(path));
+    ui->Memo1->setPlainText(documents::readLogFile(path));
     setCurrentFile(path);
 }
 
-void TForm1::setRememberedFile(const QString& bareName)
+void MainWindow::setRememberedFile(const QString& bareName)
 {
     QString caption = bareName;
-    Bestand1->setText(caption.replace(u'&', QStringLiteral("&&")));
-    Bestand1->setData(bareName);
+    ui->Bestand1->setText(caption.replace(u'&', QStringLiteral("&&")));
+    ui->Bestand1->setData(bareName);
 }
 
-QStringList TForm1::displayedLogLines() const
+QStringList MainWindow::displayedLogLines() const
 {
     // The rows of each line as the log's layout breaks them at the log's width.
-    const auto* layout = qobject_cast<QPlainTextDocumentLayout*>(Memo1->document()->documentLayout());
+    const auto* layout = qobject_cast<QPlainTextDocumentLayout*>(ui->Memo1->document()->documentLayout());
     QStringList lines;
-    for (QTextBlock block = Memo1->document()->begin(); block.isValid(); block = block.next()) {
+    for (QTextBlock block = ui->Memo1->document()->begin(); block.isValid(); block = block.next()) {
         if (layout)
             layout->ensureBlockLayout(block);
         const QTextLayout* rows = block.layout();
@@ -470,136 +485,113 @@ QStringList TForm1::displayedLogLines() const
     return lines;
 }
 
-void TForm1::setLocatorBoxColour(const QColor& colour)
+void MainWindow::setLocatorBoxColour(const QColor& colour)
 {
-    QPalette palette = Edit1->palette();
+    QPalette palette = ui->Edit1->palette();
     palette.setColor(QPalette::Base, colour);
-    Edit1->setPalette(palette);
+    ui->Edit1->setPalette(palette);
 }
 
-void TForm1::setOwnLocatorLabel(const QString& text)
+void MainWindow::changeOwnLocator()
 {
-    Label3->setText(text);
-    Label3->adjustSize();
-}
-
-void TForm1::Veranderen1Click()
-{
-    const int answer = quorvel::shell::showMessageAt(ansiText(quorvel::ResetQuestion), MessageType::Confirmation,
-                                                     MessageButtons::YesNoCancel, QuestionLeft, QuestionTop);
-    if (answer != quorvel::shell::mrYes && answer != quorvel::shell::mrNo)
+    const int answer = askAtQuestionPlace(ResetQuestion, MessageButtons::YesNoCancel);
+    if (answer != mrYes && answer != mrNo)
         return;
-    quorvel::awaitNewOwnLocator(state_);
+    calculator_.changeOwnLocator();
     setLocatorBoxColour(Qt::yellow);
-    Label3->hide();
-    if (answer == quorvel::shell::mrYes)
-        ResetTotals();
+    showOwnLocator();
+    if (answer == mrYes)
+        resetTotals();
 }
 
-void TForm1::EigenLocClick()
+void MainWindow::restoreStandardLocator()
 {
-    const int answer = quorvel::shell::showMessageAt(ansiText(quorvel::ResetQuestion), MessageType::Confirmation,
-                                                     MessageButtons::YesNoCancel, QuestionLeft, QuestionTop);
-    if (answer != quorvel::shell::mrYes && answer != quorvel::shell::mrNo)
+    const int answer = askAtQuestionPlace(ResetQuestion, MessageButtons::YesNoCancel);
+    if (answer != mrYes && answer != mrNo)
         return;
     setLocatorBoxColour(Qt::white);
-    setOwnLocatorLabel(ansiText(quorvel::DefaultOwnLocator));
-    Label3->show();
-    quorvel::restoreDefaultOwnPosition(state_);
-    if (answer == quorvel::shell::mrYes)
-        ResetTotals();
-    appendLogLine(ansiText(quorvel::StandardOwnLocatorLine));
+    calculator_.restoreStandardLocator();
+    showOwnLocator();
+    if (answer == mrYes)
+        resetTotals();
+    appendLogLine(StandardOwnLocatorLine);
 }
 
-void TForm1::About1Click()
-{
-    AboutBox->exec();
-}
-
-void TForm1::Applicatie1Click()
-{
-    BtnBottomDlg->showHelp();
-}
-
-void TForm1::NieuwClick()
+void MainWindow::newLog()
 {
     if (!maybeSave())
         return;
-    ResetTotals();
+    resetTotals();
 }
 
-void TForm1::Open1Click()
+void MainWindow::openLog()
 {
     if (!maybeSave())
         return;
-    if (!OpenDialog1.execute())
+    if (!openDialog_.execute())
         return;
-    const QString chosen = OpenDialog1.fileName();
+    const QString chosen = openDialog_.fileName();
     loadLogFile(chosen);
-    OpenDialog1.addToHistory(chosen);
-    OpenDialog1.setFileName(QString());
+    openDialog_.addToHistory(chosen);
+    openDialog_.setFileName(QString());
 }
 
-bool TForm1::Save1Click()
+bool MainWindow::saveLog()
 {
-    if (documentName.isEmpty())
-        return Saveas1Click();
-    quorvel::documents::writeLogFile(documentName, logText());
-    setCurrentFile(documentName);
+    if (documentName_.isEmpty())
+        return saveLogAs();
+    documents::writeLogFile(documentName_, logText());
+    setCurrentFile(documentName_);
     return true;
 }
 
-bool TForm1::Saveas1Click()
+bool MainWindow::saveLogAs()
 {
-    SaveDialog1.setFileName(documentName);
-    if (!SaveDialog1.execute())
+    saveDialog_.setFileName(documentName_);
+    if (!saveDialog_.execute())
         return false;
-    const QString chosen = SaveDialog1.fileName();
-    quorvel::documents::writeLogFile(chosen, logText());
+    const QString chosen = saveDialog_.fileName();
+    documents::writeLogFile(chosen, logText());
     setCurrentFile(chosen);
     return true;
 }
 
-bool TForm1::confirmPrinterDialog(PrinterDialogKind kind)
+bool MainWindow::confirmPrinterDialog(PrinterDialogKind kind)
 {
     if (!printer_.printing())
-        return quorvel::shell::executePrinterDialog(kind, printer_.qprinter());
+        return executePrinterDialog(kind, printer_.qprinter());
     // The running job keeps its printer: the dialog works on a stand-in.
     QPrinter standIn;
     standIn.setPrinterName(printer_.qprinter().printerName());
     standIn.setOutputFileName(printer_.qprinter().outputFileName());
     standIn.setPageLayout(printer_.qprinter().pageLayout());
-    if (quorvel::shell::executePrinterDialog(kind, standIn))
+    if (executePrinterDialog(kind, standIn))
         printer_.ensureIdle();
     return false;
 }
 
-void TForm1::Printerinstelling1Click()
+void MainWindow::setUpPrinter()
 {
     confirmPrinterDialog(PrinterDialogKind::PrinterSetup);
 }
 
-void TForm1::Afdrukken1Click()
+void MainWindow::printLog()
 {
-    const int answer = quorvel::shell::showMessageAt(QStringLiteral("Printing Total, Best and Average?"),
-                                                     MessageType::Confirmation, MessageButtons::YesNo, QuestionLeft,
-                                                     QuestionTop);
-    if (answer == quorvel::shell::mrYes) {
-        appendLogLine(QString());
-        for (const quorvel::TotalKind kind : {quorvel::TotalKind::Total, quorvel::TotalKind::Best,
-                                              quorvel::TotalKind::Average})
-            appendLogLine(fromAnsi(quorvel::totalLine(state_, kind)));
+    if (askAtQuestionPlace(PrintTotalsQuestion, MessageButtons::YesNo) == mrYes) {
+        appendLogLine({});
+        for (const TotalKind kind : {TotalKind::Total, TotalKind::Best, TotalKind::Average})
+            appendLogLine(calculator_.totalLine(kind));
     }
 
     if (!confirmPrinterDialog(PrinterDialogKind::Print))
         return;
 
     // The log's font keeps its size in points on the printer's resolution.
-    QFont font = Memo1->font();
+    QFont font = ui->Memo1->font();
     if (font.pixelSize() > 0)
-        font.setPointSizeF(font.pixelSize() * 72.0 / Memo1->logicalDpiY());
+        font.setPointSizeF(font.pixelSize() * 72.0 / ui->Memo1->logicalDpiY());
     printer_.setFont(font);
-    printer_.setTextColor(Memo1->palette().color(QPalette::Text));
+    printer_.setTextColor(ui->Memo1->palette().color(QPalette::Text));
     // Taken once: a command run in the middle of the job cannot change what it prints.
     const QStringList lines = displayedLogLines();
     printer_.beginJob();
@@ -608,54 +600,52 @@ void TForm1::Afdrukken1Click()
     printer_.endJob();
 }
 
-void TForm1::Afsluiten1Click()
+void MainWindow::closeProgram()
 {
-    if (quorvel::shell::showMessageAt(QStringLiteral("Are you sure to close the program?"), MessageType::Confirmation,
-                                      MessageButtons::YesNo, QuestionLeft, QuestionTop) != quorvel::shell::mrYes)
+    if (askAtQuestionPlace(CloseQuestion, MessageButtons::YesNo) != mrYes)
         return;
-    if (!documentName.isEmpty())
-        state_.RecentFiles.insert(state_.RecentFiles.begin(), toAnsi(lowerCasedBareName(documentName)));
-    QStringList names;
-    for (const std::string& name : state_.RecentFiles)
-        names << fromAnsi(name);
-    quorvel::documents::writeHistoryFile(names);
-    setRememberedFile(bareFileName(documentName));
+    if (!documentName_.isEmpty())
+        recentFiles_.prepend(lowerCasedBareName(documentName_));
+    documents::writeHistoryFile(recentFiles_);
+    setRememberedFile(bareFileName(documentName_));
     close();
 }
 
-void TForm1::Bestand1Click()
+void MainWindow::reopenRememberedFile()
 {
     if (!maybeSave())
         return;
-    loadLogFile(Bestand1->data().toString());
+    loadLogFile(ui->Bestand1->data().toString());
 }
 
-void TForm1::AllesSelecteren1Click()
+void MainWindow::selectWholeLog()
 {
-    Memo1->selectAll();
+    ui->Memo1->selectAll();
 }
 
-void TForm1::CopyClick()
+void MainWindow::copySelection()
 {
-    const QString selection = Memo1->textCursor().selectedText();
+    const QString selection = ui->Memo1->textCursor().selectedText();
     if (selection.isEmpty())
         return;
     QGuiApplication::clipboard()->setText(QString(selection).replace(QChar::ParagraphSeparator, u'\n'));
 }
 
-void TForm1::Plakken1Click()
+void MainWindow::pasteIntoLog()
 {
-    const QString text = quorvel::documents::textForPaste(QGuiApplication::clipboard()->text());
-    QTextCursor caret = Memo1->textCursor();
+    const QString text = documents::textForPaste(QGuiApplication::clipboard()->text());
+    QTextCursor caret = ui->Memo1->textCursor();
     if (!text.isEmpty()) {
         // Refused whole: every log the window holds must fit in its file.
-        if (!quorvel::documents::replacementFitsInLogFile(logText(), caret.selectionStart(),
-                                                          caret.selectionEnd() - caret.selectionStart(), text))
+        if (!documents::replacementFitsInLogFile(logText(), caret.selectionStart(),
+                                                 caret.selectionEnd() - caret.selectionStart(), text))
             throwUnableToInsertLine();
         // The cursor inserts into the log while it stays read-only for the user.
         caret.insertText(text);
-        Memo1->setTextCursor(caret);
-        Memo1->document()->setModified(true);
+        ui->Memo1->setTextCursor(caret);
+        ui->Memo1->document()->setModified(true);
     }
-    Edit1->setFocus();
+    ui->Edit1->setFocus();
 }
+
+}  // namespace quorvel::shell

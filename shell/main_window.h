@@ -1,12 +1,17 @@
 // The main window: the locator box, the results, the statistics, the log and
-// the status line, bound to the calculation core.
+// the status line, bound to the contact sequence (entry/contact_calculator.h).
 //
-// Flow of one contact: a typed character passes the filter (Edit1KeyPress); Enter
-// or the OK button confirms the locator (BitBtn1Click), which converts it to a
-// position and shows it (showCoordinates); HandleConfirmedLocator then takes it
-// as the new own locator, counts a contact in the own locator, or computes
-// distance and direction (computeBearing); UpdateTotals appends the result line
-// to the log and rewrites the statistics boxes.
+// The window owns no calculation and keeps no state in its controls: a command
+// reads a control, calls the calculator or the documents layer, and writes the
+// controls from the result. One contact goes
+//
+//     key press in Edit1 -> filterLocatorKey (the character filter)
+//     Enter or OK        -> confirmLocator: confirm -> show the position and the
+//                           own locator -> append the line to the log -> count
+//                           and show the statistics
+//
+// and an error on the way (a full log, the count at its limit) ends the command
+// in the error box, with the steps before it done.
 //
 // The log is the window's document: New, Open, Save, Save as and the remembered
 // file replace or write it (documents/log_file.h), always after the save-changes
@@ -14,89 +19,98 @@
 // one place that sets its name, title and modified mark. Print appends the total
 // lines and sends the log's lines, as the log shows them, to the printer.
 //
-// The design (controls, hints, menu) is resources/main_window.ui. Every handler
-// is bound through runHandler, so that an error it raises ends it in the error box.
+// The design (controls, hints, menu) is resources/main_window.ui; bindCommands
+// pairs each designer object and event with the command it runs.
 #pragma once
 
-#include "geometry/calc_state.h"
-#include "shell/file_dialogs.h"
 #include "documents/printer.h"
+#include "entry/contact_calculator.h"
+#include "shell/file_dialogs.h"
 #include "shell/printer_dialogs.h"
-#include "ui_main_window.h"
 
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
 
-namespace quorvel::shell {
-class HintTracker;
+#include <memory>
+#include <string_view>
+
+namespace Ui {
+class TForm1;
 }
 
-class TForm1 : public QMainWindow, private Ui::TForm1 {
+namespace quorvel::shell {
+
+class HintTracker;
+
+class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    explicit TForm1(QWidget* parent = nullptr);
-    ~TForm1() override;
+    explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
 
-    /// The shared calculation state of the window's commands.
-    quorvel::CalcState& state() { return state_; }
-    const quorvel::CalcState& state() const { return state_; }
+    /// The calculation behind the window's boxes.
+    ContactCalculator& calculator() { return calculator_; }
+    const ContactCalculator& calculator() const { return calculator_; }
 
     /// The program's printer, on which the print and printer setup commands work.
-    quorvel::documents::Printer& printer() { return printer_; }
+    documents::Printer& printer() { return printer_; }
+
+    /// The remembered log names, newest first, as "history.lst" gave them.
+    const QStringList& recentFiles() const { return recentFiles_; }
+
+signals:
+    /// Help > Program help, or F1 in the locator box.
+    void helpRequested();
+    /// Help > About.
+    void aboutRequested();
 
 protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
-private slots:
-    void FormCreate();
-    void FormActivate();
-    /// Whether the window may close now.
-    bool FormCloseQuery();
-    void DisplayHint();
-
-    void BitBtn1Click();
-
-    void NieuwClick();
-    void Open1Click();
-    /// Whether the log was written.
-    bool Save1Click();
-    /// Whether a name was chosen and the log written to it.
-    bool Saveas1Click();
-    void Printerinstelling1Click();
-    void Afdrukken1Click();
-    void Afsluiten1Click();
-    void Bestand1Click();
-    void AllesSelecteren1Click();
-    void CopyClick();
-    void Plakken1Click();
-    void Veranderen1Click();
-    void EigenLocClick();
-    void About1Click();
-    void Applicatie1Click();
-
 private:
     void applyDesignedLook();
-    void bindHandlers();
-    void keepDesignedLayout();
+    void bindCommands();
 
-    /// Key-down of the locator box, before its character (if any) is filtered.
-    void Edit1KeyDown(int key);
-    /// The character filter of the locator box, for one typed character.
-    void Edit1KeyPress(char key);
+    // The commands, each bound to its designer object and event in bindCommands.
+    void startUp();
+    /// Whether the window may close now.
+    bool mayClose();
+    void showStatusHint();
+    void locatorKeyDown(int key);
+    void filterLocatorKey(char key);
+    void confirmLocator();
+    void newLog();
+    void openLog();
+    /// Whether the log was written.
+    bool saveLog();
+    /// Whether a name was chosen and the log written to it.
+    bool saveLogAs();
+    void setUpPrinter();
+    void printLog();
+    void closeProgram();
+    void reopenRememberedFile();
+    void selectWholeLog();
+    void copySelection();
+    void pasteIntoLog();
+    void changeOwnLocator();
+    void restoreStandardLocator();
 
-    void showCoordinates();
-    void HandleConfirmedLocator();
-    void computeBearing();
-    void UpdateTotals();
-    void ResetTotals();
+    // The controls written from the calculation.
+    void showPosition();
+    void showOwnLocator();
+    void showStatistics();
+    /// A new, empty, untitled log with cleared statistics and result boxes.
+    void resetTotals();
 
     /// Appends a line to the log; every line the program adds goes through here.
     /// Throws "Unable to insert a line" when the log would no longer fit in its
     /// file, and then leaves the log as it was.
-    void appendLogLine(const QString& line);
+    void appendLogLine(std::string_view line);
+    /// The size the log would have in its file (every line break as CR LF).
+    qsizetype logFileBytes() const;
 
     /// The save-changes question, asked while the log is modified: whether the
     /// asking command may go on (No, or Yes and the log was saved).
@@ -116,16 +130,19 @@ private:
     /// Shows a printing dialog on the printer: whether it was confirmed. Confirmed
     /// in the middle of a job, it fails with "Printing in progress" and leaves the
     /// running job's printer as it was.
-    bool confirmPrinterDialog(quorvel::shell::PrinterDialogKind kind);
+    bool confirmPrinterDialog(PrinterDialogKind kind);
     void setLocatorBoxColour(const QColor& colour);
-    void setOwnLocatorLabel(const QString& text);
 
-    quorvel::CalcState state_;
+    std::unique_ptr<Ui::TForm1> ui;
+    ContactCalculator calculator_;
+    QStringList recentFiles_;
     /// The log's document name: empty for an untitled log.
-    QString documentName;
-    quorvel::shell::FileDialog OpenDialog1{quorvel::shell::FileDialogKind::Open};
-    quorvel::shell::FileDialog SaveDialog1{quorvel::shell::FileDialogKind::Save};
-    quorvel::documents::Printer printer_;
-    bool activatedOnce_ = false;
-    quorvel::shell::HintTracker* hintTracker_ = nullptr;
+    QString documentName_;
+    FileDialog openDialog_{FileDialogKind::Open};
+    FileDialog saveDialog_{FileDialogKind::Save};
+    documents::Printer printer_;
+    bool startedUp_ = false;
+    HintTracker* hintTracker_ = nullptr;
 };
+
+}  // namespace quorvel::shell

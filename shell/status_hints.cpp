@@ -36,12 +36,6 @@ QString longHint(const QString& hint)
     return bar < 0 ? hint : hint.mid(bar + 1);
 }
 
-void connectMenu(QMenu* menu, HintTracker* tracker, const std::function<void()>& update)
-{
-    QObject::connect(menu, &QMenu::hovered, tracker, update);
-    QObject::connect(menu, &QMenu::aboutToShow, tracker, update);
-    QObject::connect(menu, &QMenu::aboutToHide, tracker, update);
-}
 
 }  // namespace
 
@@ -77,9 +71,18 @@ HintTracker::HintTracker(QWidget* window, QMenuBar* menuBar, std::function<void(
     : QObject(window), window_(window), menuBar_(menuBar), changed_(std::move(changed))
 {
     const auto update = [this] { scheduleUpdate(); };
+    // A menu that closes, by the keyboard or the mouse, leaves the status line
+    // empty until the pointer moves again.
+    const auto closed = [this] {
+        menuJustClosed_ = true;
+        scheduleUpdate();
+    };
     connect(menuBar_, &QMenuBar::hovered, this, update);
-    for (QMenu* menu : menuBar_->findChildren<QMenu*>())
-        connectMenu(menu, this, update);
+    for (QMenu* menu : menuBar_->findChildren<QMenu*>()) {
+        connect(menu, &QMenu::hovered, this, update);
+        connect(menu, &QMenu::aboutToShow, this, update);
+        connect(menu, &QMenu::aboutToHide, this, closed);
+    }
     qApp->installEventFilter(this);
 }
 
@@ -91,9 +94,17 @@ HintTracker::~HintTracker()
 bool HintTracker::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
+    case QEvent::MouseMove:
+        // Only a real movement of the pointer; a menu that closes under a still
+        // pointer may also send one.
+        if (QCursor::pos() != lastPointer_) {
+            lastPointer_ = QCursor::pos();
+            menuJustClosed_ = false;
+        }
+        scheduleUpdate();
+        break;
     case QEvent::Enter:
     case QEvent::Leave:
-    case QEvent::MouseMove:
     case QEvent::HoverMove:
         scheduleUpdate();
         break;
@@ -114,7 +125,10 @@ void HintTracker::scheduleUpdate()
 void HintTracker::update()
 {
     updatePending_ = false;
-    const QString hint = highlightedMenuHint(menuBar_).value_or(controlHintAt(window_, QCursor::pos()));
+    const std::optional<QString> menuHint = highlightedMenuHint(menuBar_);
+    if (menuHint)
+        menuJustClosed_ = false;
+    const QString hint = menuHint ? *menuHint : menuJustClosed_ ? QString() : controlHintAt(window_, QCursor::pos());
     if (hint == hint_)
         return;
     hint_ = hint;

@@ -34,7 +34,8 @@ std::optional<QString> highlightedMenuHint(const QMenuBar* menuBar);
 /// Keeps the application's hint up to date: after every pointer movement and
 /// every change in the menus, once the events waiting are handled, it takes the
 /// highlighted menu entry's hint or else the hint under the pointer, and calls
-/// `changed` when the hint differs from the previous one.
+/// `changed` when the hint differs from the previous one. When a menu closes
+/// the hint is empty until the pointer moves.
 class HintTracker : public QObject {
     Q_OBJECT
 public:
@@ -56,6 +57,8 @@ private:
     std::function<void()> changed_;
     QString hint_;
     bool updatePending_ = false;
+    bool menuJustClosed_ = false;
+    QPoint lastPointer_;
 };
 
 }  // namespace quorvel::shell

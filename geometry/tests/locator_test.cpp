@@ -132,9 +132,6 @@ TEST(LocatorLimitsTable, PositionsAllowTheirRanges)
 TEST(ShortTextFields, LongerValuesAreCutSilently)
 {
     CalcState state;
-    state.CaptionPrefix = MainCaptionPrefix;
-    EXPECT_EQ(state.CaptionPrefix.size(), 23u);
-    EXPECT_EQ(state.CaptionPrefix.str().back(), ' ');
     state.LocatorText = std::string(30, 'A');
     EXPECT_EQ(state.LocatorText.size(), 22u);
     state.NorthSouth = " North";

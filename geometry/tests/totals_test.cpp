@@ -122,14 +122,12 @@ TEST(Statistics, ResetClearsTheRun)
 {
     CalcState state;
     count(state, "IO91WM", 474);
-    state.CaptionPrefix = MainCaptionPrefix;
     resetStatistics(state);
     EXPECT_EQ(state.QsoCount, 0);
     EXPECT_EQ(state.BestDistance.bytes(), Real48{}.bytes());
     EXPECT_EQ(state.TotalDistance.bytes(), Real48{}.bytes());
     EXPECT_EQ(state.AverageDistance.bytes(), Real48{}.bytes());
     EXPECT_EQ(state.LocatorText, "IO91WM") << "the last locator is left alone";
-    EXPECT_EQ(untitledCaption(state), "Distance calculation - (new)");
 }
 
 TEST(TotalLines, BuiltFromTheRunsStatistics)

@@ -86,12 +86,12 @@ TEST_F(DesignTest, WindowedControlsCarryTheirHintAsAccessibleName)
 
 TEST_F(DesignTest, WindowHasItsCaptionAndClientArea)
 {
-    EXPECT_EQ(Form1->windowTitle(), QStringLiteral("Distance calculation"));
-    EXPECT_EQ(Form1->pos(), QPoint(333, 218));
-    Form1->show();
+    EXPECT_EQ(mainWindow()->windowTitle(), QStringLiteral("Distance calculation"));
+    EXPECT_EQ(mainWindow()->pos(), QPoint(333, 218));
+    mainWindow()->show();
     EXPECT_EQ(control("ClientArea")->size(), QSize(431, 297));
-    EXPECT_FALSE(Form1->windowFlags() & Qt::WindowMaximizeButtonHint);
-    EXPECT_TRUE(Form1->windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(mainWindow()->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(mainWindow()->windowFlags() & Qt::WindowMinimizeButtonHint);
 }
 
 TEST_F(DesignTest, InitialTexts)
@@ -172,8 +172,8 @@ TEST_F(DesignTest, ColoursAndFontsFollowTheDesign)
 
 TEST_F(DesignTest, ResizingKeepsTheBandAndTheStatusLineAlongTheWidth)
 {
-    Form1->show();
-    Form1->resize(Form1->width() + 100, Form1->height() + 50);
+    mainWindow()->show();
+    mainWindow()->resize(mainWindow()->width() + 100, mainWindow()->height() + 50);
     QCoreApplication::processEvents();
     QWidget* client = control("ClientArea");
     EXPECT_EQ(control("Bevel1")->geometry(), QRect(0, 0, client->width(), 57));
@@ -233,6 +233,18 @@ TEST_F(DesignTest, MenuHasEveryItemWithItsCaption)
         }
     }
     EXPECT_FALSE(item("Bestand1")->isVisible());
+}
+
+TEST_F(DesignTest, TheFileMenuEndsInItsSeparatorWhileTheRememberedFileIsHidden)
+{
+    auto* menu = control<QMenu>("File1");
+    ASSERT_FALSE(item("Bestand1")->isVisible());
+    menu->popup(QPoint(0, 0));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    const QRect separator = menu->actionGeometry(item("N4"));
+    EXPECT_FALSE(separator.isEmpty());
+    EXPECT_GT(separator.top(), menu->actionGeometry(item("Afsluiten1")).top());
+    menu->close();
 }
 
 }  // namespace

@@ -162,7 +162,7 @@ protected:
     }
 
     bool modified() const { return log()->document()->isModified(); }
-    QString title() const { return Form1->windowTitle(); }
+    QString title() const { return mainWindow()->windowTitle(); }
 
     ScriptedFileDialogs files;
     ScriptedPrinterDialogs printing;

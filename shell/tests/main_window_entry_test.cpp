@@ -1,6 +1,9 @@
 // The locator box, the confirmation and the results it shows.
 #include "shell/tests/main_window_fixture.h"
 
+#include "documents/windows1252.h"
+#include "testing/golden_contacts.h"
+
 #include <QClipboard>
 
 namespace quorvel::shell::testing_support {
@@ -12,7 +15,7 @@ TEST_F(EntryTest, TypedSmallLettersEnterAsCapitals)
 {
     type(QStringLiteral("io91wm"));
     EXPECT_EQ(locatorBox()->text(), QStringLiteral("IO91WM"));
-    EXPECT_EQ(Form1->state().KeyCount, 6);
+    EXPECT_EQ(mainWindow()->calculator().state().KeyCount, 6);
 }
 
 TEST_F(EntryTest, CharactersNotAllowedAtTheirPositionAreRefused)
@@ -30,7 +33,7 @@ TEST_F(EntryTest, SeventhCharacterIsSwallowed)
     locatorBox()->setMaxLength(10);  // even when the box would have room
     type(QStringLiteral("JN58TDA"));
     EXPECT_EQ(locatorBox()->text(), QStringLiteral("JN58TD"));
-    EXPECT_EQ(Form1->state().KeyCount, 6);
+    EXPECT_EQ(mainWindow()->calculator().state().KeyCount, 6);
 }
 
 TEST_F(EntryTest, BackspaceEmptiesTheWholeBox)
@@ -38,7 +41,7 @@ TEST_F(EntryTest, BackspaceEmptiesTheWholeBox)
     type(QStringLiteral("IO91"));
     QTest::keyClick(locatorBox(), Qt::Key_Backspace);
     EXPECT_EQ(locatorBox()->text(), QString());
-    EXPECT_EQ(Form1->state().KeyCount, 0);
+    EXPECT_EQ(mainWindow()->calculator().state().KeyCount, 0);
     type(QStringLiteral("jn"));
     EXPECT_EQ(locatorBox()->text(), QStringLiteral("JN"));
 }
@@ -50,41 +53,27 @@ TEST_F(EntryTest, ControlKeysTypeNothing)
     QTest::keyClick(locatorBox(), Qt::Key_V, Qt::ControlModifier);
     QTest::keyClick(locatorBox(), Qt::Key_Escape);
     EXPECT_EQ(locatorBox()->text(), QStringLiteral("IO"));
-    EXPECT_EQ(Form1->state().KeyCount, 2);
+    EXPECT_EQ(mainWindow()->calculator().state().KeyCount, 2);
 }
-
-struct LocatorResult {
-    const char* locator;
-    const char* longitude;
-    const char* latitude;
-    const char* direction;
-    const char* logLine;
-};
-
-const LocatorResult locatorResults[] = {
-    {"IO91WM", "0º7'30\" W", "51º31'15\" N", "264º", "IO91WM    474 km."},
-    {"JN58TD", "11º37'30\" E", "48º8'45\" N", "141º", "JN58TD    553 km."},
-    {"FN31PR", "72º42'30\" W", "41º43'45\" N", "259º", "FN31PR   5845 km."},
-    {"QF56OD", "151º12'30\" E", "33º51'15\" S", "125º", "QF56OD  16564 km."},
-    {"JO31JX", "6º47'30\" E", "51º58'45\" N", "90º", "JO31JX      6 km."},
-    {"RR99XX", "179º57'30\" E", "89º58'45\" N", "2º", "RR99XX   4235 km."},
-    {"AA00AA", "179º57'30\" W", "89º58'45\" S", "181º", "AA00AA  15808 km."},
-};
 
 TEST_F(EntryTest, EnterShowsPositionDirectionAndLogLine)
 {
-    for (const LocatorResult& expected : locatorResults) {
+    for (const auto& expected : quorvel::testing_support::goldenContacts) {
         SCOPED_TRACE(expected.locator);
         confirm(QString::fromLatin1(expected.locator));
-        EXPECT_EQ(text("Edit7"), degrees(expected.longitude));
-        EXPECT_EQ(text("Edit6"), degrees(expected.latitude));
-        EXPECT_EQ(text("Edit8"), degrees(expected.direction));
-        EXPECT_EQ(logLines().back(), QString::fromLatin1(expected.logLine));
+        const auto shown = [](const char* text) {
+            return documents::fromAnsi(quorvel::testing_support::withDegreeSign(text));
+        };
+        EXPECT_EQ(text("Edit7"), shown(expected.longitude));
+        EXPECT_EQ(text("Edit6"), shown(expected.latitude));
+        EXPECT_EQ(text("Edit8"), QString::number(expected.directionDegrees) + QChar(0xBA));
+        EXPECT_EQ(logLines().back(), QString::fromLatin1(expected.resultLine));
         EXPECT_EQ(locatorBox()->text(), QString());
-        EXPECT_EQ(Form1->state().KeyCount, 0);
+        EXPECT_EQ(mainWindow()->calculator().state().KeyCount, 0);
         EXPECT_TRUE(locatorBox()->hasFocus());
     }
-    EXPECT_EQ(logLines().size(), std::ssize(locatorResults));
+    EXPECT_EQ(logLines().size(), std::ssize(quorvel::testing_support::goldenContacts));
+    EXPECT_EQ(text("Edit5"), QString::number(std::ssize(quorvel::testing_support::goldenContacts)).rightJustified(5));
 }
 
 TEST_F(EntryTest, TheButtonConfirmsLikeEnter)
@@ -94,6 +83,38 @@ TEST_F(EntryTest, TheButtonConfirmsLikeEnter)
     EXPECT_EQ(logLines(), QStringList{QStringLiteral("JN58TD    553 km.")});
     EXPECT_EQ(text("Edit8"), degrees("141º"));
     EXPECT_TRUE(locatorBox()->hasFocus());
+}
+
+TEST_F(EntryTest, EnterInTheLogConfirmsNothing)
+{
+    type(QStringLiteral("IO91WM"));
+    log()->setFocus();
+    QTest::keyClick(log(), Qt::Key_Return);
+    QTest::keyClick(log()->viewport(), Qt::Key_Enter);
+    EXPECT_EQ(logLines(), QStringList());
+    EXPECT_EQ(locatorBox()->text(), QStringLiteral("IO91WM"));
+    EXPECT_EQ(mainWindow()->calculator().state().QsoCount, 0);
+}
+
+TEST_F(EntryTest, EnterOnTheButtonConfirms)
+{
+    type(QStringLiteral("IO91WM"));
+    control<QPushButton>("BitBtn1")->setFocus();
+    QTest::keyClick(control<QPushButton>("BitBtn1"), Qt::Key_Return);
+    EXPECT_EQ(logLines(), QStringList{QStringLiteral("IO91WM    474 km.")});
+}
+
+TEST_F(EntryTest, AltAndMetaWithAKeyTypeNothing)
+{
+    type(QStringLiteral("IO9"));
+    for (const Qt::KeyboardModifier modifier : {Qt::AltModifier, Qt::MetaModifier}) {
+        SCOPED_TRACE(modifier);
+        QTest::keyClick(locatorBox(), Qt::Key_Backspace, modifier);
+        QTest::keyClick(locatorBox(), Qt::Key_1, modifier);
+        QTest::keyClick(locatorBox(), Qt::Key_W, modifier);
+        EXPECT_EQ(locatorBox()->text(), QStringLiteral("IO9"));
+        EXPECT_EQ(mainWindow()->calculator().state().KeyCount, 3);
+    }
 }
 
 TEST_F(EntryTest, EnterInAnotherBoxGoesToTheDefaultButton)
@@ -180,7 +201,7 @@ TEST_F(EntryTest, EditedTextThatIsNoLocatorIsRefusedLikeAWrongLength)
 
     EXPECT_EQ(locatorBox()->text(), QString());
     EXPECT_TRUE(locatorBox()->hasFocus());
-    EXPECT_EQ(Form1->state().KeyCount, 0);
+    EXPECT_EQ(mainWindow()->calculator().state().KeyCount, 0);
     EXPECT_EQ(logLines(), QStringList{QStringLiteral("IO91WM    474 km.")});
     EXPECT_EQ(text("Edit5"), QStringLiteral("    1"));
     EXPECT_EQ(text("Edit8"), degrees("264º"));
@@ -189,7 +210,7 @@ TEST_F(EntryTest, EditedTextThatIsNoLocatorIsRefusedLikeAWrongLength)
 TEST_F(EntryTest, CountAtItsLimitStopsTheConfirmationWithAnErrorBox)
 {
     confirm(QStringLiteral("IO91WM"));
-    Form1->state().QsoCount = 32767;
+    mainWindow()->calculator().state().QsoCount = 32767;
 
     confirm(QStringLiteral("JN58TD"));
 
@@ -201,10 +222,10 @@ TEST_F(EntryTest, CountAtItsLimitStopsTheConfirmationWithAnErrorBox)
     EXPECT_EQ(error.buttons, MessageButtons::Ok);
     // Done before the count: box emptied, white, the text kept as confirmed.
     EXPECT_EQ(locatorBox()->text(), QString());
-    EXPECT_EQ(Form1->state().KeyCount, 0);
-    EXPECT_EQ(Form1->state().LocatorText, "JN58TD");
+    EXPECT_EQ(mainWindow()->calculator().state().KeyCount, 0);
+    EXPECT_EQ(mainWindow()->calculator().state().LocatorText, "JN58TD");
     // Skipped after it: the count, positions, boxes and log.
-    EXPECT_EQ(Form1->state().QsoCount, 32767);
+    EXPECT_EQ(mainWindow()->calculator().state().QsoCount, 32767);
     EXPECT_EQ(text("Edit7"), degrees("0º7'30\" W"));
     EXPECT_EQ(text("Edit8"), degrees("264º"));
     EXPECT_EQ(logLines(), QStringList{QStringLiteral("IO91WM    474 km.")});
@@ -218,9 +239,9 @@ TEST_F(EntryTest, F1OpensTheHelpAndKeepsTheTypedText)
 {
     type(QStringLiteral("IO9"));
     QTest::keyClick(locatorBox(), Qt::Key_F1);
-    EXPECT_TRUE(BtnBottomDlg->isVisible());
+    EXPECT_TRUE(helpWindow()->isVisible());
     EXPECT_EQ(locatorBox()->text(), QStringLiteral("IO9"));
-    EXPECT_EQ(Form1->state().KeyCount, 3);
+    EXPECT_EQ(mainWindow()->calculator().state().KeyCount, 3);
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "testing/file_contents.h"
-#include "shell/forms.h"
+#include "shell/program_windows.h"
 #include "shell/help_window.h"
 #include "shell/main_window.h"
 #include "shell/message_dialogs.h"
@@ -73,21 +73,25 @@ protected:
         previousDirectory_ = QDir::currentPath();
         ASSERT_TRUE(QDir::setCurrent(directory_.path()));
         QCursor::setPos(0, 0);  // away from where the window opens
-        forms_ = std::make_unique<Forms>();
+        windows_ = std::make_unique<ProgramWindows>();
     }
 
     void TearDown() override
     {
-        forms_.reset();
+        windows_.reset();
         QDir::setCurrent(previousDirectory_);
     }
+
+    MainWindow* mainWindow() const { return &windows_->mainWindow(); }
+    AboutWindow* aboutWindow() const { return &windows_->aboutWindow(); }
+    HelpWindow* helpWindow() const { return &windows_->helpWindow(); }
 
     /// Shows the window as the program does; its first activation runs the start-up work.
     void start()
     {
-        Form1->show();
-        Form1->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(Form1));
+        mainWindow()->show();
+        mainWindow()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(mainWindow()));
     }
 
     /// Writes a file in the test's current directory.
@@ -99,7 +103,7 @@ protected:
     template <typename Widget = QWidget>
     Widget* control(const char* name) const
     {
-        auto* widget = Form1->findChild<Widget*>(QString::fromLatin1(name));
+        auto* widget = mainWindow()->findChild<Widget*>(QString::fromLatin1(name));
         if (!widget)
             ADD_FAILURE() << "no control " << name;
         return widget;
@@ -134,7 +138,7 @@ protected:
 private:
     QTemporaryDir directory_;
     QString previousDirectory_;
-    std::unique_ptr<Forms> forms_;
+    std::unique_ptr<ProgramWindows> windows_;
 };
 
 /// A started window (no history file: the first start).

@@ -321,7 +321,7 @@ TEST_F(LogFileCommandsTest, TheLogNeverGrowsBeyondWhatAFileCanHold)
     EXPECT_EQ(errorTexts(), QStringList{QStringLiteral("Unable to insert a line.")});
     EXPECT_EQ(log()->toPlainText(), full);
     EXPECT_EQ(text("Edit5"), QStringLiteral("    1"));  // the statistics stop with the line
-    EXPECT_EQ(Form1->state().QsoCount, 2);
+    EXPECT_EQ(mainWindow()->calculator().state().QsoCount, 1) << "a contact the log refused is not counted";
 
     // The full log saves and opens again, whole.
     saveAs(pathOf("full.qvl"));
@@ -330,6 +330,44 @@ TEST_F(LogFileCommandsTest, TheLogNeverGrowsBeyondWhatAFileCanHold)
     open(pathOf("full.qvl"));
     EXPECT_TRUE(boxes.shown().empty());
     EXPECT_EQ(log()->toPlainText(), full);
+}
+
+TEST_F(LogFileCommandsTest, ContactsAFullLogRefusedLeaveTheStatisticsOfAnotherLogRight)
+{
+    writeFile(QStringLiteral("full.qvl"), logFileOfSize(documents::MaxLogFileBytes));
+    open(pathOf("full.qvl"));
+    confirm(QStringLiteral("IO91WM"));
+    confirm(QStringLiteral("IO91WM"));
+    EXPECT_EQ(errorTexts().size(), 2);
+    EXPECT_EQ(mainWindow()->calculator().state().QsoCount, 0);
+
+    // With room again, the next contact is the first one counted.
+    boxes.answerNext(mrNo);
+    trigger("Nieuw");
+    confirm(QStringLiteral("JN58TD"));
+    EXPECT_EQ(text("Edit5"), QStringLiteral("    1"));
+    EXPECT_EQ(text("Edit4"), QStringLiteral("      553 km"));
+    EXPECT_EQ(mainWindow()->calculator().state().QsoCount, 1);
+}
+
+TEST_F(LogFileCommandsTest, ANewOwnLocatorIsTakenOverAlsoWhenTheFullLogRefusesItsLine)
+{
+    writeFile(QStringLiteral("full.qvl"), logFileOfSize(documents::MaxLogFileBytes));
+    open(pathOf("full.qvl"));
+    boxes.answerNext(mrNo);
+    trigger("Veranderen1");
+    confirm(QStringLiteral("JN58TD"));
+    EXPECT_EQ(errorTexts(), QStringList{QStringLiteral("Unable to insert a line.")});
+    EXPECT_TRUE(ownLocatorLabel()->isVisible());
+    EXPECT_EQ(ownLocatorLabel()->text(), QStringLiteral("JN58TD"));
+    EXPECT_FALSE(mainWindow()->calculator().ownLocatorAwaited());
+
+    // The next locator is a contact measured from JN58TD, not another own locator.
+    boxes.answerNext(mrNo);
+    trigger("Nieuw");
+    confirm(QStringLiteral("JN58TD"));
+    EXPECT_EQ(logLines(), QStringList{QStringLiteral("JN58TD      0 km.")});
+    EXPECT_EQ(text("Edit5"), QStringLiteral("    1"));
 }
 
 TEST_F(LogFileCommandsTest, ADialogChoiceMovesTheCurrentDirectory)
@@ -379,7 +417,7 @@ protected:
             trigger("Bestand1");
             break;
         case AskingCommand::CloseBox:
-            Form1->windowHandle()->close();
+            mainWindow()->windowHandle()->close();
             break;
         }
     }
@@ -397,11 +435,11 @@ protected:
             EXPECT_EQ(title(), QStringLiteral("Distance calculation - other.qvl"));
             break;
         case AskingCommand::CloseBox:
-            EXPECT_FALSE(Form1->isVisible());
+            EXPECT_FALSE(mainWindow()->isVisible());
             return;
         }
         EXPECT_FALSE(modified());
-        EXPECT_TRUE(Form1->isVisible());
+        EXPECT_TRUE(mainWindow()->isVisible());
     }
 };
 
@@ -441,7 +479,7 @@ TEST_P(SaveChangesQuestionTest, TheCommandGoesOnOnlyWhenNoOrASaveThatWrote)
     } else {
         EXPECT_EQ(logLines(), QStringList{FirstLine});
         EXPECT_TRUE(modified());
-        EXPECT_TRUE(Form1->isVisible());
+        EXPECT_TRUE(mainWindow()->isVisible());
     }
 }
 
@@ -548,7 +586,7 @@ TEST_P(CraftedHistoryTest, OnlyTheBareNameOfTheFirstLineIsRemembered)
     writeFile(QStringLiteral("sub/evil.qvl"), "from elsewhere\r\n");
     writeFile(QStringLiteral("evil.qvl"), "from here\r\n");
     EXPECT_EQ(item("Bestand1")->text(), QStringLiteral("evil.qvl"));
-    EXPECT_EQ(Form1->state().RecentFiles, (std::vector<std::string>{GetParam(), "older.qvl"}));
+    EXPECT_EQ(mainWindow()->recentFiles(), (QStringList{QString::fromLatin1(GetParam()), QStringLiteral("older.qvl")}));
 
     trigger("Bestand1");
     EXPECT_EQ(logLines(), QStringList{QStringLiteral("from here")});
@@ -634,7 +672,7 @@ TEST_F(CloseCommandTest, AsksAtTheFixedPlaceAndAnyAnswerButYesStops)
 {
     for (const int answer : {mrNo, mrCancel}) {
         closeCommand(answer);
-        EXPECT_TRUE(Form1->isVisible());
+        EXPECT_TRUE(mainWindow()->isVisible());
     }
     ASSERT_EQ(boxes.shown().size(), 2u);
     const MessageBoxRequest& question = boxes.shown().front();
@@ -651,7 +689,7 @@ TEST_F(CloseCommandTest, RemembersTheDocumentAndClosesTheWindow)
     writeFile(QStringLiteral("LOGS/MyLog.QVL"), "");
     open(pathOf("LOGS/MyLog.QVL"));
     closeCommand(mrYes);
-    EXPECT_FALSE(Form1->isVisible());
+    EXPECT_FALSE(mainWindow()->isVisible());
     // Written in the folder of the opened file, now the current directory.
     EXPECT_EQ(fileBytes(pathOf("LOGS/history.lst")), "mylog.qvl\r\nRemembered.QVL\r\nolder.qvl\r\n");
     EXPECT_EQ(item("Bestand1")->text(), QStringLiteral("MyLog.QVL"));
@@ -665,7 +703,7 @@ TEST_F(CloseCommandTest, ACloseCancelledInTheCloseQueryStillRemembersTheName)
         boxes.answerNext(mrYes);
         boxes.answerNext(mrCancel);  // the save-changes question of the close query
         trigger("Afsluiten1");
-        EXPECT_TRUE(Form1->isVisible());
+        EXPECT_TRUE(mainWindow()->isVisible());
     }
     EXPECT_EQ(fileBytes(pathOf("history.lst")),
               "log1.qvl\r\nlog1.qvl\r\nlog1.qvl\r\nRemembered.QVL\r\nolder.qvl\r\n");
@@ -698,7 +736,7 @@ TEST_F(CloseCommandTest, AFailedHistoryWriteKeepsTheWindowAndTheReopenItem)
         boxes.clear();
         closeCommand(mrYes);
         EXPECT_EQ(errorTexts(), QStringList{c.error});
-        EXPECT_TRUE(Form1->isVisible());
+        EXPECT_TRUE(mainWindow()->isVisible());
         EXPECT_EQ(item("Bestand1")->text(), QStringLiteral("Remembered.QVL"));
     }
 }
@@ -709,7 +747,7 @@ TEST_F(FirstCloseTest, AnUntitledLogWithoutHistoryCreatesAnEmptyHistory)
 {
     boxes.answerNext(mrYes);
     trigger("Afsluiten1");
-    EXPECT_FALSE(Form1->isVisible());
+    EXPECT_FALSE(mainWindow()->isVisible());
     EXPECT_EQ(fileBytes(pathOf("history.lst")), "");
     EXPECT_EQ(item("Bestand1")->text(), QString());
     EXPECT_FALSE(item("Bestand1")->isVisible());
@@ -719,8 +757,8 @@ TEST_F(FirstCloseTest, TheCloseBoxLeavesTheHistoryAlone)
 {
     confirm(QStringLiteral("IO91WM"));
     saveAs(pathOf("log.qvl"));
-    Form1->windowHandle()->close();
-    EXPECT_FALSE(Form1->isVisible());
+    mainWindow()->windowHandle()->close();
+    EXPECT_FALSE(mainWindow()->isVisible());
     EXPECT_TRUE(boxes.shown().empty());
     EXPECT_FALSE(QFileInfo::exists(pathOf("history.lst")));
 }

@@ -27,13 +27,13 @@ protected:
     {
         EXPECT_TRUE(ownLocatorLabel()->isVisible());
         EXPECT_EQ(ownLocatorLabel()->text(), QString::fromLatin1(ownLocator));
-        EXPECT_FALSE(Form1->state().OwnLocatorPending);
+        EXPECT_FALSE(mainWindow()->calculator().state().OwnLocatorPending);
         EXPECT_EQ(locatorBoxColour(), QColor(Qt::white));
     }
     void expectAwaiting()
     {
         EXPECT_TRUE(ownLocatorLabel()->isHidden());
-        EXPECT_TRUE(Form1->state().OwnLocatorPending);
+        EXPECT_TRUE(mainWindow()->calculator().state().OwnLocatorPending);
         EXPECT_EQ(locatorBoxColour(), QColor(Qt::yellow));
     }
 
@@ -93,7 +93,7 @@ TEST_F(OwnLocatorTest, ChangeNoTakesTheNextLocatorKeepingLogAndStatistics)
     expectSet("IO91WM");
     EXPECT_EQ(logLines(), (QStringList{QStringLiteral("JN58TD    553 km."), QStringLiteral("Own Loc.: IO91WM")}));
     EXPECT_EQ(text("Edit5"), QStringLiteral("    1"));
-    EXPECT_EQ(Form1->state().QsoCount, 1);
+    EXPECT_EQ(mainWindow()->calculator().state().QsoCount, 1);
     EXPECT_EQ(text("Edit7"), degrees("0º7'30\" W"));
     EXPECT_EQ(text("Edit8"), degrees("141º"));  // the direction box keeps its text
 
@@ -116,7 +116,7 @@ TEST_F(OwnLocatorTest, ChangeYesStartsANewLogAtOnce)
     EXPECT_FALSE(log()->document()->isModified());
     for (const char* name : {"Edit2", "Edit3", "Edit4", "Edit5", "Edit6", "Edit7", "Edit8"})
         EXPECT_EQ(text(name), QString()) << name;
-    EXPECT_EQ(Form1->windowTitle(), QStringLiteral("Distance calculation - (new)"));
+    EXPECT_EQ(mainWindow()->windowTitle(), QStringLiteral("Distance calculation - (new)"));
 
     confirm(QStringLiteral("JN58TD"));
     expectSet("JN58TD");
@@ -172,7 +172,7 @@ TEST_F(OwnLocatorTest, StandardLocatorYesRestoresZO31VOAndStartsTheLogWithItsLin
     EXPECT_EQ(logLines(), QStringList{QStringLiteral("Own loc.: ZO31VO")});
     EXPECT_TRUE(log()->document()->isModified());
     EXPECT_EQ(text("Edit5"), QString());
-    EXPECT_EQ(Form1->windowTitle(), QStringLiteral("Distance calculation - (new)"));
+    EXPECT_EQ(mainWindow()->windowTitle(), QStringLiteral("Distance calculation - (new)"));
     confirm(QStringLiteral("IO91WM"));
     EXPECT_EQ(logLines().back(), QStringLiteral("IO91WM    474 km."));
 }
@@ -191,8 +191,8 @@ TEST_F(OwnLocatorTest, StandardLocatorWhileAwaitingDiscardsTheWait)
     change(mrNo);
     standardLocator(mrNo);
     expectSet("ZO31VO");
-    EXPECT_EQ(Form1->state().OwnLongitude.words(), DefaultOwnLongitude.words());
-    EXPECT_EQ(Form1->state().OwnLatitude.words(), DefaultOwnLatitude.words());
+    EXPECT_EQ(mainWindow()->calculator().state().OwnLongitude.words(), DefaultOwnLongitude.words());
+    EXPECT_EQ(mainWindow()->calculator().state().OwnLatitude.words(), DefaultOwnLatitude.words());
 
     confirm(QStringLiteral("IO91WM"));
     EXPECT_EQ(logLines().back(), QStringLiteral("IO91WM    474 km."));

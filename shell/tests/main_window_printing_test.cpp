@@ -19,7 +19,7 @@ protected:
         DocumentWindowTest::SetUp();
         if (!test_support::pdfToTextInstalled())
             GTEST_SKIP() << "pdftotext (poppler-utils) is missing";
-        QPrinter& printer = Form1->printer().qprinter();
+        QPrinter& printer = mainWindow()->printer().qprinter();
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdfPath());
     }
@@ -69,7 +69,7 @@ TEST_F(PrintingTest, TheTotalsQuestionIsAskedAtTheFixedPlace)
     EXPECT_EQ(question.topLeft, QPoint(125, 25));
     ASSERT_EQ(printing.shown().size(), 1u);
     EXPECT_EQ(printing.shown()[0].kind, PrinterDialogKind::Print);
-    EXPECT_EQ(printing.shown()[0].printer, &Form1->printer().qprinter());
+    EXPECT_EQ(printing.shown()[0].printer, &mainWindow()->printer().qprinter());
 }
 
 TEST_F(PrintingTest, PrintsTheLogWithoutTotals)
@@ -81,7 +81,7 @@ TEST_F(PrintingTest, PrintsTheLogWithoutTotals)
     EXPECT_TRUE(errorTexts().isEmpty()) << shownTexts().join(u' ').toStdString();
     EXPECT_EQ(logLines(), lines);
     EXPECT_EQ(printedLines(), simplified(lines));
-    EXPECT_FALSE(Form1->printer().printing());
+    EXPECT_FALSE(mainWindow()->printer().printing());
 }
 
 TEST_F(PrintingTest, TotalsAreAppendedToTheLogAndPrintedWithIt)
@@ -159,11 +159,11 @@ TEST_F(PrintingTest, PrintsInTheLogsFontAndColour)
 {
     confirm(QStringLiteral("IO91WM"));
     print(mrNo);
-    const QFont font = Form1->printer().font();
+    const QFont font = mainWindow()->printer().font();
     EXPECT_EQ(font.family(), log()->font().family());
     // The log's 13 pixels at 96 dots per inch.
     EXPECT_NEAR(font.pointSizeF(), 13 * 72.0 / log()->logicalDpiY(), 0.01);
-    EXPECT_EQ(Form1->printer().textColor(), QColor(0, 255, 0));
+    EXPECT_EQ(mainWindow()->printer().textColor(), QColor(0, 255, 0));
     const QString fonts = test_support::toolOutput(QStringLiteral("pdffonts"), {pdfPath()});
     EXPECT_TRUE(fonts.contains(QStringLiteral("LiberationMono"))) << fonts.toStdString();
 }
@@ -215,14 +215,14 @@ TEST_F(PrintingTest, TheLinesAreTakenOnceWhenTheJobBegins)
     openLogOfLines(6);
     const QStringList lines = logLines();
     bool cleared = false;
-    Form1->printer().setAfterLineHook([&] {
+    mainWindow()->printer().setAfterLineHook([&] {
         if (!cleared) {
             cleared = true;
             trigger("Nieuw");  // the log is clean: emptied without a question
         }
     });
     print(mrNo);
-    Form1->printer().setAfterLineHook({});
+    mainWindow()->printer().setAfterLineHook({});
     EXPECT_TRUE(cleared);
     EXPECT_EQ(log()->toPlainText(), QString());
     EXPECT_EQ(printedLines(), lines);
@@ -232,14 +232,14 @@ TEST_F(PrintingTest, EscapeInTheLocatorBoxAbortsTheJob)
 {
     openLogOfLines(30);
     int linesDrawn = 0;
-    Form1->printer().setAfterLineHook([&] {
+    mainWindow()->printer().setAfterLineHook([&] {
         if (++linesDrawn == 3) {
             boxes.answerNext(mrOk);
             QTest::keyClick(locatorBox(), Qt::Key_Escape);
         }
     });
     print(mrNo);
-    Form1->printer().setAfterLineHook({});
+    mainWindow()->printer().setAfterLineHook({});
 
     EXPECT_EQ(linesDrawn, 3);  // no line drawn after the abort
     ASSERT_EQ(boxes.shown().size(), 2u);
@@ -248,8 +248,8 @@ TEST_F(PrintingTest, EscapeInTheLocatorBoxAbortsTheJob)
     EXPECT_EQ(notice.type, MessageType::Information);
     EXPECT_EQ(notice.buttons, MessageButtons::Ok);
     EXPECT_FALSE(notice.topLeft.has_value());
-    EXPECT_FALSE(Form1->printer().printing());
-    EXPECT_FALSE(Form1->printer().aborted());
+    EXPECT_FALSE(mainWindow()->printer().printing());
+    EXPECT_FALSE(mainWindow()->printer().aborted());
     EXPECT_FALSE(QFileInfo::exists(pdfPath()));  // the aborted job is discarded
 
     // The next job prints normally.
@@ -261,7 +261,7 @@ TEST_F(PrintingTest, EscapeWithoutAJobDoesNothing)
 {
     QTest::keyClick(locatorBox(), Qt::Key_Escape);
     EXPECT_TRUE(boxes.shown().empty());
-    EXPECT_FALSE(Form1->printer().printing());
+    EXPECT_FALSE(mainWindow()->printer().printing());
 }
 
 TEST_F(PrintingTest, ASecondPrintOrPrinterSetupDuringAJobIsRefused)
@@ -269,7 +269,7 @@ TEST_F(PrintingTest, ASecondPrintOrPrinterSetupDuringAJobIsRefused)
     openLogOfLines(10);
     const QStringList lines = logLines();
     bool interrupted = false;
-    Form1->printer().setAfterLineHook([&] {
+    mainWindow()->printer().setAfterLineHook([&] {
         if (interrupted)
             return;
         interrupted = true;
@@ -281,17 +281,17 @@ TEST_F(PrintingTest, ASecondPrintOrPrinterSetupDuringAJobIsRefused)
         printing.answerNext(false);  // cancelled: no message
         trigger("Printerinstelling1");
     });
-    const QPageLayout layout = Form1->printer().qprinter().pageLayout();
+    const QPageLayout layout = mainWindow()->printer().qprinter().pageLayout();
     print(mrNo);
-    Form1->printer().setAfterLineHook({});
+    mainWindow()->printer().setAfterLineHook({});
 
     EXPECT_EQ(errorTexts(), (QStringList{QStringLiteral("Printing in progress."), QStringLiteral("Printing in progress.")}));
     // The dialogs in the middle of the job worked on a stand-in, not the job's printer.
     ASSERT_EQ(printing.shown().size(), 4u);
     for (std::size_t index = 1; index < 4; ++index)
-        EXPECT_NE(printing.shown()[index].printer, &Form1->printer().qprinter()) << index;
+        EXPECT_NE(printing.shown()[index].printer, &mainWindow()->printer().qprinter()) << index;
     EXPECT_EQ(printing.shown()[2].kind, PrinterDialogKind::PrinterSetup);
-    EXPECT_TRUE(Form1->printer().qprinter().pageLayout().isEquivalentTo(layout));
+    EXPECT_TRUE(mainWindow()->printer().qprinter().pageLayout().isEquivalentTo(layout));
     // The running job printed the log as it began; the totals stay in the log.
     EXPECT_EQ(printedLines(), lines);
     EXPECT_EQ(logLines().size(), lines.size() + 4);
@@ -314,10 +314,10 @@ TEST_F(PrintingTest, AFullLogEndsPrintBeforeTheDialog)
 TEST_F(PrintingTest, AnInvalidPrinterIsReported)
 {
     confirm(QStringLiteral("IO91WM"));
-    Form1->printer().qprinter().setOutputFileName(pathOf("nowhere/print.pdf"));
+    mainWindow()->printer().qprinter().setOutputFileName(pathOf("nowhere/print.pdf"));
     print(mrNo);
     EXPECT_EQ(errorTexts(), QStringList{QStringLiteral("Printer selected is not valid.")});
-    EXPECT_FALSE(Form1->printer().printing());
+    EXPECT_FALSE(mainWindow()->printer().printing());
 }
 
 TEST_F(PrintingTest, PrinterSetupShowsItsDialogOnTheProgramsPrinter)
@@ -326,7 +326,7 @@ TEST_F(PrintingTest, PrinterSetupShowsItsDialogOnTheProgramsPrinter)
     trigger("Printerinstelling1");
     ASSERT_EQ(printing.shown().size(), 1u);
     EXPECT_EQ(printing.shown()[0].kind, PrinterDialogKind::PrinterSetup);
-    EXPECT_EQ(printing.shown()[0].printer, &Form1->printer().qprinter());
+    EXPECT_EQ(printing.shown()[0].printer, &mainWindow()->printer().qprinter());
     EXPECT_TRUE(boxes.shown().empty());
     EXPECT_EQ(log()->toPlainText(), QString());
 }

@@ -8,16 +8,15 @@ class StartUpTest : public MainWindowTest {
 protected:
     void expectFinishedStartUp()
     {
-        EXPECT_EQ(Form1->windowTitle(), QStringLiteral("Distance calculation - (new)"));
+        EXPECT_EQ(mainWindow()->windowTitle(), QStringLiteral("Distance calculation - (new)"));
         EXPECT_EQ(ownLocatorLabel()->text(), QStringLiteral("ZO31VO"));
         EXPECT_EQ(control<QLabel>("Label8")->text(), QStringLiteral("QX7ZVB"));
         for (const char* name : {"Edit2", "Edit3", "Edit4", "Edit5", "Edit6", "Edit7", "Edit8"})
             EXPECT_EQ(text(name), QString()) << name;
         EXPECT_EQ(log()->toPlainText(), QString());
         EXPECT_FALSE(log()->document()->isModified());
-        EXPECT_EQ(Form1->state().CaptionPrefix, "Distance calculation - ");
-        EXPECT_EQ(Form1->state().OwnLongitude.words(), DefaultOwnLongitude.words());
-        EXPECT_EQ(Form1->state().OwnLatitude.words(), DefaultOwnLatitude.words());
+        EXPECT_EQ(mainWindow()->calculator().state().OwnLongitude.words(), DefaultOwnLongitude.words());
+        EXPECT_EQ(mainWindow()->calculator().state().OwnLatitude.words(), DefaultOwnLatitude.words());
     }
 };
 
@@ -27,7 +26,7 @@ TEST_F(StartUpTest, FirstStartWithoutHistoryShowsNoErrorAndFinishes)
     EXPECT_TRUE(boxes.shown().empty());
     expectFinishedStartUp();
     EXPECT_FALSE(item("Bestand1")->isVisible());
-    EXPECT_TRUE(Form1->state().RecentFiles.empty());
+    EXPECT_TRUE(mainWindow()->recentFiles().isEmpty());
     EXPECT_TRUE(locatorBox()->hasFocus());
 }
 
@@ -38,7 +37,7 @@ TEST_F(StartUpTest, RememberedLogNameShowsTheReopenItem)
     EXPECT_TRUE(boxes.shown().empty());
     EXPECT_TRUE(item("Bestand1")->isVisible());
     EXPECT_EQ(item("Bestand1")->text(), QStringLiteral("log2.qvl"));
-    EXPECT_EQ(Form1->state().RecentFiles, (std::vector<std::string>{"log2.qvl", "log1.qvl"}));
+    EXPECT_EQ(mainWindow()->recentFiles(), (QStringList{QStringLiteral("log2.qvl"), QStringLiteral("log1.qvl")}));
     expectFinishedStartUp();
 }
 
@@ -65,7 +64,7 @@ TEST_F(StartUpTest, UnreadableHistoryIsReportedAndTheStartUpStillFinishes)
 
 TEST_F(StartUpTest, BeforeTheFirstActivationTheDesignedTextsShow)
 {
-    EXPECT_EQ(Form1->windowTitle(), QStringLiteral("Distance calculation"));
+    EXPECT_EQ(mainWindow()->windowTitle(), QStringLiteral("Distance calculation"));
     EXPECT_EQ(text("Edit2"), QStringLiteral("      0 km"));
     EXPECT_EQ(text("Edit4"), QStringLiteral("     0 km"));
     EXPECT_EQ(text("Edit5"), QStringLiteral("    0"));
@@ -84,20 +83,20 @@ TEST_F(StartUpTest, LaterActivationsChangeNothing)
     writeFile(QStringLiteral("history.lst"), "other.qvl\r\n");
     const QStringList linesBefore = logLines();
     const QString countBefore = text("Edit5");
-    const auto ownLongitude = Form1->state().OwnLongitude.words();
+    const auto ownLongitude = mainWindow()->calculator().state().OwnLongitude.words();
 
     // Leaving for the help window and coming back.
     QTest::keyClick(locatorBox(), Qt::Key_F1);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(BtnBottomDlg));
-    Form1->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(Form1));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(helpWindow()));
+    mainWindow()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(mainWindow()));
 
     EXPECT_EQ(logLines(), linesBefore);
     EXPECT_TRUE(log()->document()->isModified());
     EXPECT_EQ(text("Edit5"), countBefore);
     EXPECT_EQ(ownLocatorLabel()->text(), QStringLiteral("JN58TD"));
-    EXPECT_EQ(Form1->state().OwnLongitude.words(), ownLongitude);
-    EXPECT_EQ(Form1->windowTitle(), QStringLiteral("Distance calculation - (new)"));
+    EXPECT_EQ(mainWindow()->calculator().state().OwnLongitude.words(), ownLongitude);
+    EXPECT_EQ(mainWindow()->windowTitle(), QStringLiteral("Distance calculation - (new)"));
     EXPECT_FALSE(item("Bestand1")->isVisible());
     EXPECT_EQ(locatorBox()->text(), QStringLiteral("KP2"));
     EXPECT_TRUE(boxes.shown().size() == 1u);  // only the Change question

@@ -3,6 +3,7 @@
 
 #include "shell/status_hints.h"
 
+#include <QAccessible>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -87,7 +88,7 @@ TEST_F(StatusLineTest, HiddenOwnLocatorLabelStillLiesUnderItsBevel)
     boxes.answerNext(mrNo);
     item("Veranderen1")->trigger();
     ASSERT_TRUE(ownLocatorLabel()->isHidden());
-    EXPECT_EQ(controlHintAt(Form1, control("ClientArea")->mapToGlobal(QPoint(340, 94))),
+    EXPECT_EQ(controlHintAt(mainWindow(), control("ClientArea")->mapToGlobal(QPoint(340, 94))),
               QStringLiteral("The own locator"));
 }
 
@@ -95,7 +96,7 @@ TEST_F(StatusLineTest, PointerOutsideTheWindowTakesTheEmptyHint)
 {
     pointAt({180, 30});
     ASSERT_EQ(statusLine(), QStringLiteral("Input of the other locator"));
-    QTest::mouseMove(Form1, QPoint(-50, -50));
+    QTest::mouseMove(mainWindow(), QPoint(-50, -50));
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
     EXPECT_EQ(statusLine(), QString());
@@ -106,8 +107,8 @@ TEST_F(StatusLineTest, PointerOverTheHelpWindowTakesTheEmptyHint)
     pointAt({180, 30});
     ASSERT_EQ(statusLine(), QStringLiteral("Input of the other locator"));
     QTest::keyClick(locatorBox(), Qt::Key_F1);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(BtnBottomDlg));
-    QTest::mouseMove(BtnBottomDlg, BtnBottomDlg->rect().center());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(helpWindow()));
+    QTest::mouseMove(helpWindow(), helpWindow()->rect().center());
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
     EXPECT_EQ(statusLine(), QString());
@@ -122,6 +123,8 @@ TEST_F(StatusLineTest, MenuTitlesAndItemsShowTheirHints)
     for (const Case& c : {Case{"EigenLoc1", "Nog niet in bedrijf"}, Case{"Help", " "}, Case{"File1", ""},
                           Case{"Edit9", ""}}) {
         SCOPED_TRACE(c.menu);
+        // A closed menu leaves the line empty until the pointer moves.
+        pointAt({177, 30});
         pointAt({180, 30});
         ASSERT_EQ(statusLine(), QStringLiteral("Input of the other locator"));
         openMenu(c.menu);
@@ -142,6 +145,39 @@ TEST_F(StatusLineTest, HighlightedItemHasNoHint)
     QCoreApplication::processEvents();
     EXPECT_EQ(statusLine(), QString());
     menu->close();
+}
+
+TEST_F(StatusLineTest, ClosingAMenuEmptiesTheStatusLineFromTheKeyboardAsFromTheMouse)
+{
+    pointAt({180, 30});
+    for (const bool byKeyboard : {true, false}) {
+        SCOPED_TRACE(byKeyboard ? "Escape" : "a click outside");
+        openMenu("EigenLoc1");
+        ASSERT_EQ(statusLine(), QStringLiteral("Nog niet in bedrijf"));
+        QMenu* menu = control<QMenu>("EigenLoc1");
+        if (byKeyboard) {
+            QTest::keyClick(menu, Qt::Key_Escape);
+            QTest::keyClick(menuBar(), Qt::Key_Escape);
+        } else {
+            menu->close();
+        }
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(statusLine(), QString());
+    }
+    // The pointer moving again shows the hint under it.
+    pointAt({182, 30});
+    EXPECT_EQ(statusLine(), QStringLiteral("Input of the other locator"));
+}
+
+TEST_F(StatusLineTest, AScreenReaderReadsTheStatusLinesCurrentText)
+{
+    QAccessibleInterface* statusLineAccessible = QAccessible::queryAccessibleInterface(control("Panel2"));
+    ASSERT_NE(statusLineAccessible, nullptr);
+    EXPECT_EQ(statusLineAccessible->text(QAccessible::Name), QStringLiteral("Indications"));
+    pointAt({180, 30});
+    EXPECT_EQ(statusLineAccessible->text(QAccessible::Name), QStringLiteral("Input of the other locator"));
+    EXPECT_EQ(statusLineAccessible->text(QAccessible::Description), QStringLiteral("Status line"));
 }
 
 }  // namespace

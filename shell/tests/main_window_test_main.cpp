@@ -1,5 +1,5 @@
 // The main window's tests run on real widgets, headless (QT_QPA_PLATFORM=offscreen).
-#include "shell/forms.h"
+#include "shell/program_windows.h"
 
 #include <QApplication>
 

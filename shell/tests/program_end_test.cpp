@@ -1,7 +1,7 @@
 // The program ends when its main window closes, whatever else is open. This runs
 // the application's own event loop, so it lives in an executable of its own.
 
-#include "shell/forms.h"
+#include "shell/program_windows.h"
 #include "shell/help_window.h"
 #include "shell/main_window.h"
 
@@ -18,13 +18,13 @@ TEST(ProgramEnd, ClosingTheMainWindowEndsTheProgramWhileTheHelpWindowIsOpen)
     ASSERT_TRUE(directory.isValid());
     ASSERT_TRUE(QDir::setCurrent(directory.path()));
 
-    const quorvel::shell::Forms forms;
-    Form1->show();
+    quorvel::shell::ProgramWindows windows;
+    windows.mainWindow().show();
     bool helpWasOpen = false;
-    QTimer::singleShot(0, [&helpWasOpen] {
-        BtnBottomDlg->showHelp();
-        helpWasOpen = BtnBottomDlg->isVisible();
-        Form1->close();  // an unchanged log closes without a question
+    QTimer::singleShot(0, [&] {
+        windows.helpWindow().showHelp();
+        helpWasOpen = windows.helpWindow().isVisible();
+        windows.mainWindow().close();  // an unchanged log closes without a question
     });
     // Should the loop not end, this ends it with a failing code.
     QTimer::singleShot(10000, [] { QCoreApplication::exit(1); });

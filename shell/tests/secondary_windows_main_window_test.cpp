@@ -1,8 +1,8 @@
 // The help and About windows opened from the main window: how they are asked
 // for, and that going there and back leaves the main window as it was.
 
-#include "shell/about_box.h"
-#include "shell/forms.h"
+#include "shell/about_window.h"
+#include "shell/program_windows.h"
 #include "shell/help_window.h"
 #include "shell/main_window.h"
 #include "shell/message_dialogs.h"
@@ -54,10 +54,10 @@ protected:
             ADD_FAILURE() << "unexpected message box: " << request.text.toStdString();
             return quorvel::shell::mrOk;
         });
-        forms = std::make_unique<quorvel::shell::Forms>();
-        Form1->show();
-        Form1->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(Form1));
+        windows = std::make_unique<quorvel::shell::ProgramWindows>();
+        mainWindow()->show();
+        mainWindow()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(mainWindow()));
 
         // A session worth keeping: two contacts in the log, and a locator being typed.
         for (const char* locator : {"JO22DC", "IO91WM"}) {
@@ -71,40 +71,44 @@ protected:
 
     void TearDown() override
     {
-        forms.reset();
+        windows.reset();
         quorvel::shell::setMessageBoxHandler(previousHandler);
         QDir::setCurrent(previousDirectory);
     }
 
-    QLineEdit* locatorBox() { return Form1->findChild<QLineEdit*>(QStringLiteral("Edit1")); }
+    quorvel::shell::MainWindow* mainWindow() { return &windows->mainWindow(); }
+    quorvel::shell::AboutWindow* aboutWindow() { return &windows->aboutWindow(); }
+    quorvel::shell::HelpWindow* helpWindow() { return &windows->helpWindow(); }
+
+    QLineEdit* locatorBox() { return mainWindow()->findChild<QLineEdit*>(QStringLiteral("Edit1")); }
 
     MainWindowState current()
     {
         MainWindowState state;
-        state.log = Form1->findChild<QPlainTextEdit*>(QStringLiteral("Memo1"))->toPlainText();
+        state.log = mainWindow()->findChild<QPlainTextEdit*>(QStringLiteral("Memo1"))->toPlainText();
         for (const char* name : {"Edit2", "Edit3", "Edit4", "Edit5", "Edit6", "Edit7", "Edit8"})
-            state.boxes << Form1->findChild<QLineEdit*>(QString::fromLatin1(name))->text();
-        state.title = Form1->windowTitle();
-        state.ownLocator = Form1->findChild<QLabel*>(QStringLiteral("Label3"))->text();
+            state.boxes << mainWindow()->findChild<QLineEdit*>(QString::fromLatin1(name))->text();
+        state.title = mainWindow()->windowTitle();
+        state.ownLocator = mainWindow()->findChild<QLabel*>(QStringLiteral("Label3"))->text();
         state.typed = locatorBox()->text();
         return state;
     }
 
-    QAction* menuItem(const char* name) { return Form1->findChild<QAction*>(QString::fromLatin1(name)); }
+    QAction* menuItem(const char* name) { return mainWindow()->findChild<QAction*>(QString::fromLatin1(name)); }
 
     /// Goes back to the main window and waits until it is active again.
     void backToTheMainWindow()
     {
-        Form1->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(Form1));
+        mainWindow()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(mainWindow()));
     }
 
-    QPushButton* helpOk() { return BtnBottomDlg->findChild<QPushButton*>(QStringLiteral("OKBtn")); }
+    QPushButton* helpOk() { return helpWindow()->findChild<QPushButton*>(QStringLiteral("OKBtn")); }
 
     QTemporaryDir directory;
     QString previousDirectory;
     quorvel::shell::MessageBoxHandler previousHandler;
-    std::unique_ptr<quorvel::shell::Forms> forms;
+    std::unique_ptr<quorvel::shell::ProgramWindows> windows;
     MainWindowState session;
 };
 
@@ -112,16 +116,16 @@ TEST_F(SecondaryWindowsFromTheMainWindow, AboutIsModalAndLeavesTheMainWindowAsIt
 {
     bool modal = false;
     bool visible = false;
-    QTimer::singleShot(0, AboutBox, [&] {
-        visible = AboutBox->isVisible();
-        modal = QApplication::activeModalWidget() == AboutBox;
-        QTest::keyClick(AboutBox->findChild<QPushButton*>(QStringLiteral("OKButton")), Qt::Key_Return);
+    QTimer::singleShot(0, aboutWindow(), [&] {
+        visible = aboutWindow()->isVisible();
+        modal = QApplication::activeModalWidget() == aboutWindow();
+        QTest::keyClick(aboutWindow()->findChild<QPushButton*>(QStringLiteral("OKButton")), Qt::Key_Return);
     });
-    QTimer::singleShot(2000, AboutBox, [] { AboutBox->done(99); });
+    QTimer::singleShot(2000, aboutWindow(), [this] { aboutWindow()->done(99); });
     menuItem("About1")->trigger();
     EXPECT_TRUE(visible);
     EXPECT_TRUE(modal);
-    EXPECT_FALSE(AboutBox->isVisible());
+    EXPECT_FALSE(aboutWindow()->isVisible());
     backToTheMainWindow();
     EXPECT_EQ(current(), session);
 }
@@ -131,10 +135,10 @@ TEST_F(SecondaryWindowsFromTheMainWindow, ProgramHelpShowsOneActiveHelpWindow)
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
         menuItem("Applicatie1")->trigger();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(BtnBottomDlg));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(helpWindow()));
         int helpWindows = 0;
         for (QWidget* widget : QApplication::topLevelWidgets())
-            helpWindows += qobject_cast<TBtnBottomDlg*>(widget) && widget->isVisible() ? 1 : 0;
+            helpWindows += qobject_cast<quorvel::shell::HelpWindow*>(widget) && widget->isVisible() ? 1 : 0;
         EXPECT_EQ(helpWindows, 1);
         backToTheMainWindow();
     }
@@ -149,10 +153,10 @@ TEST_F(SecondaryWindowsFromTheMainWindow, F1InTheLocatorBoxShowsHelpWhateverTheM
     for (Qt::KeyboardModifiers modifier : modifiers) {
         SCOPED_TRACE(static_cast<int>(modifier));
         QTest::keyClick(locatorBox(), Qt::Key_F1, modifier);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(BtnBottomDlg));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(helpWindow()));
         EXPECT_EQ(locatorBox()->text(), session.typed);
         QTest::mouseClick(helpOk(), Qt::LeftButton);
-        EXPECT_FALSE(BtnBottomDlg->isVisible());
+        EXPECT_FALSE(helpWindow()->isVisible());
         backToTheMainWindow();
     }
 }
@@ -162,27 +166,27 @@ TEST_F(SecondaryWindowsFromTheMainWindow, LeavingTheHelpWindowChangesNothingInTh
     // Every way back: OK, Enter on OK, the close box, and a click into the
     // main window while the help stays open.
     menuItem("Applicatie1")->trigger();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(BtnBottomDlg));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(helpWindow()));
     QTest::mouseClick(helpOk(), Qt::LeftButton);
     backToTheMainWindow();
     EXPECT_EQ(current(), session) << "after OK";
 
     menuItem("Applicatie1")->trigger();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(BtnBottomDlg));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(helpWindow()));
     QTest::keyClick(helpOk(), Qt::Key_Return);
     backToTheMainWindow();
     EXPECT_EQ(current(), session) << "after Enter";
 
     menuItem("Applicatie1")->trigger();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(BtnBottomDlg));
-    BtnBottomDlg->close();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(helpWindow()));
+    helpWindow()->close();
     backToTheMainWindow();
     EXPECT_EQ(current(), session) << "after the close box";
 
     menuItem("Applicatie1")->trigger();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(BtnBottomDlg));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(helpWindow()));
     backToTheMainWindow();
-    EXPECT_TRUE(BtnBottomDlg->isVisible());
+    EXPECT_TRUE(helpWindow()->isVisible());
     EXPECT_EQ(current(), session) << "after going back with the help still open";
 }
 

@@ -1,7 +1,7 @@
 // The About and help windows as designed and as they behave, and the pictures
 // they and the main window show.
 
-#include "shell/about_box.h"
+#include "shell/about_window.h"
 #include "shell/application_icon.h"
 #include "shell/help_window.h"
 #include "testing/qt_printers.h"
@@ -26,6 +26,9 @@
 
 #include <functional>
 #include <optional>
+
+using quorvel::shell::AboutWindow;
+using quorvel::shell::HelpWindow;
 
 namespace {
 
@@ -105,13 +108,13 @@ int execWhile(QDialog& dialog, const std::function<void()>& during)
 
 // ---------------------------------------------------------------- About window
 
-class AboutWindow : public ::testing::Test {
+class AboutWindowTest : public ::testing::Test {
 protected:
-    TAboutBox box;
+    AboutWindow box;
     QPushButton* okButton() { return box.findChild<QPushButton*>(QStringLiteral("OKButton")); }
 };
 
-TEST_F(AboutWindow, CaptionSizeAndFrameAreAsDesigned)
+TEST_F(AboutWindowTest, CaptionSizeAndFrameAreAsDesigned)
 {
     EXPECT_EQ(box.objectName(), QStringLiteral("AboutBox"));
     EXPECT_EQ(box.windowTitle(), QStringLiteral("About"));
@@ -120,7 +123,7 @@ TEST_F(AboutWindow, CaptionSizeAndFrameAreAsDesigned)
     expectFont(box, "Liberation Sans", 13, false);
 }
 
-TEST_F(AboutWindow, PanelIsGroovedAndHoldsThePictureAndTheLabels)
+TEST_F(AboutWindowTest, PanelIsGroovedAndHoldsThePictureAndTheLabels)
 {
     auto* panel = control<QFrame>(box, "Panel1");
     ASSERT_NE(panel, nullptr);
@@ -139,7 +142,7 @@ TEST_F(AboutWindow, PanelIsGroovedAndHoldsThePictureAndTheLabels)
     EXPECT_EQ(picture->pixmap().size(), QSize(320, 400));
 }
 
-TEST_F(AboutWindow, LabelsShowTheirTextsInTheirLookAndFitTheirBounds)
+TEST_F(AboutWindowTest, LabelsShowTheirTextsInTheirLookAndFitTheirBounds)
 {
     const ControlDesign labels[] = {
         {"ProductName", QRect(112, 16, 163, 20), "Distance calculation", "Liberation Sans", 16, true, Qt::red},
@@ -173,26 +176,26 @@ TEST_F(AboutWindow, LabelsShowTheirTextsInTheirLookAndFitTheirBounds)
     EXPECT_TRUE(control<QLabel>(box, "Comments")->wordWrap());
 }
 
-TEST_F(AboutWindow, OkButtonIsTheDefaultAndHasTheFocus)
+TEST_F(AboutWindowTest, OkButtonIsTheDefaultAndHasTheFocus)
 {
     expectOkButton(box, "OKButton", QRect(111, 178, 77, 27));
     EXPECT_EQ(box.focusWidget(), okButton());
 }
 
-TEST_F(AboutWindow, EnterClosesItAccepted)
+TEST_F(AboutWindowTest, EnterClosesItAccepted)
 {
     const int result = execWhile(box, [this] { QTest::keyClick(okButton(), Qt::Key_Return); });
     EXPECT_EQ(result, QDialog::Accepted);
     EXPECT_FALSE(box.isVisible());
 }
 
-TEST_F(AboutWindow, OkButtonClosesItAccepted)
+TEST_F(AboutWindowTest, OkButtonClosesItAccepted)
 {
     const int result = execWhile(box, [this] { QTest::mouseClick(okButton(), Qt::LeftButton); });
     EXPECT_EQ(result, QDialog::Accepted);
 }
 
-TEST_F(AboutWindow, CloseBoxClosesItRejectedAndKeepsIt)
+TEST_F(AboutWindowTest, CloseBoxClosesItRejectedAndKeepsIt)
 {
     const int result = execWhile(box, [this] { box.close(); });
     EXPECT_EQ(result, QDialog::Rejected);
@@ -200,7 +203,7 @@ TEST_F(AboutWindow, CloseBoxClosesItRejectedAndKeepsIt)
     EXPECT_EQ(execWhile(box, [this] { QTest::keyClick(okButton(), Qt::Key_Return); }), QDialog::Accepted);
 }
 
-TEST_F(AboutWindow, EscapeLeavesItOpen)
+TEST_F(AboutWindowTest, EscapeLeavesItOpen)
 {
     bool openAfterEscape = false;
     const int result = execWhile(box, [&] {
@@ -213,7 +216,7 @@ TEST_F(AboutWindow, EscapeLeavesItOpen)
     EXPECT_EQ(result, QDialog::Accepted);
 }
 
-TEST_F(AboutWindow, ClicksOnThePictureLabelsPanelAndBareAreaDoNothing)
+TEST_F(AboutWindowTest, ClicksOnThePictureLabelsPanelAndBareAreaDoNothing)
 {
     bool openAfterClicks = false;
     int topLevelsDuringClicks = 0;
@@ -232,7 +235,7 @@ TEST_F(AboutWindow, ClicksOnThePictureLabelsPanelAndBareAreaDoNothing)
     EXPECT_EQ(result, QDialog::Accepted);
 }
 
-TEST_F(AboutWindow, FirstShowingIsCentredAndLaterOnesWhereItWasLeft)
+TEST_F(AboutWindowTest, FirstShowingIsCentredAndLaterOnesWhereItWasLeft)
 {
     QPoint firstPosition;
     execWhile(box, [&] {
@@ -256,7 +259,7 @@ const QStringList helpHeadings = {
     QStringLiteral("PRINTING DATES"), QStringLiteral("COPY"),
 };
 
-class HelpWindow : public ::testing::Test {
+class HelpWindowTest : public ::testing::Test {
 protected:
     void TearDown() override { help.hide(); }
 
@@ -271,10 +274,10 @@ protected:
 
     QStringList helpLines() { return memo()->toPlainText().split(QLatin1Char('\n')); }
 
-    TBtnBottomDlg help;
+    HelpWindow help;
 };
 
-TEST_F(HelpWindow, CaptionSizeAndFrameAreAsDesigned)
+TEST_F(HelpWindowTest, CaptionSizeAndFrameAreAsDesigned)
 {
     EXPECT_EQ(help.objectName(), QStringLiteral("BtnBottomDlg"));
     EXPECT_EQ(help.windowTitle(), QStringLiteral("Help"));
@@ -285,7 +288,7 @@ TEST_F(HelpWindow, CaptionSizeAndFrameAreAsDesigned)
     expectOkButton(help, "OKBtn", QRect(264, 180, 77, 27));
 }
 
-TEST_F(HelpWindow, MemoIsAReadOnlyGreyBoxWithAquaSerifText)
+TEST_F(HelpWindowTest, MemoIsAReadOnlyGreyBoxWithAquaSerifText)
 {
     QPlainTextEdit* text = memo();
     ASSERT_NE(text, nullptr);
@@ -301,7 +304,7 @@ TEST_F(HelpWindow, MemoIsAReadOnlyGreyBoxWithAquaSerifText)
     EXPECT_EQ(text->viewport()->cursor().shape(), Qt::ArrowCursor);
 }
 
-TEST_F(HelpWindow, TextHasThirtyEightLinesInFiveSections)
+TEST_F(HelpWindowTest, TextHasThirtyEightLinesInFiveSections)
 {
     const QStringList lines = helpLines();
     ASSERT_EQ(lines.size(), 38);
@@ -340,7 +343,7 @@ TEST_F(HelpWindow, TextHasThirtyEightLinesInFiveSections)
     EXPECT_EQ(headings, helpHeadings);
 }
 
-TEST_F(HelpWindow, EveryLineFitsTheBoxWithoutWrapping)
+TEST_F(HelpWindowTest, EveryLineFitsTheBoxWithoutWrapping)
 {
     help.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&help));
@@ -354,7 +357,7 @@ TEST_F(HelpWindow, EveryLineFitsTheBoxWithoutWrapping)
     EXPECT_EQ(blockNumber, 38);
 }
 
-TEST_F(HelpWindow, FirstShowingIsActiveWithTheFocusOnOk)
+TEST_F(HelpWindowTest, FirstShowingIsActiveWithTheFocusOnOk)
 {
     showAndWaitUntilActive();
     EXPECT_TRUE(help.isVisible());
@@ -362,7 +365,7 @@ TEST_F(HelpWindow, FirstShowingIsActiveWithTheFocusOnOk)
     EXPECT_EQ(QApplication::focusWidget(), okBtn());
 }
 
-TEST_F(HelpWindow, AskingAgainKeepsOneWindowInFrontAndActive)
+TEST_F(HelpWindowTest, AskingAgainKeepsOneWindowInFrontAndActive)
 {
     showAndWaitUntilActive();
     QWidget other;
@@ -377,12 +380,12 @@ TEST_F(HelpWindow, AskingAgainKeepsOneWindowInFrontAndActive)
         ASSERT_TRUE(QTest::qWaitForWindowActive(&help));
         int helpWindows = 0;
         for (QWidget* widget : QApplication::topLevelWidgets())
-            helpWindows += qobject_cast<TBtnBottomDlg*>(widget) && widget->isVisible() ? 1 : 0;
+            helpWindows += qobject_cast<HelpWindow*>(widget) && widget->isVisible() ? 1 : 0;
         EXPECT_EQ(helpWindows, 1);
     }
 }
 
-TEST_F(HelpWindow, OkClickAndEnterOnOkHideIt)
+TEST_F(HelpWindowTest, OkClickAndEnterOnOkHideIt)
 {
     const std::pair<const char*, std::function<void(QPushButton*)>> ways[] = {
         {"click", [](QPushButton* ok) { QTest::mouseClick(ok, Qt::LeftButton); }},
@@ -398,7 +401,7 @@ TEST_F(HelpWindow, OkClickAndEnterOnOkHideIt)
     }
 }
 
-TEST_F(HelpWindow, CloseBoxHidesItAndKeepsItsText)
+TEST_F(HelpWindowTest, CloseBoxHidesItAndKeepsItsText)
 {
     showAndWaitUntilActive();
     const QString text = memo()->toPlainText();
@@ -408,7 +411,7 @@ TEST_F(HelpWindow, CloseBoxHidesItAndKeepsItsText)
     EXPECT_EQ(memo()->toPlainText(), text);
 }
 
-TEST_F(HelpWindow, EscapeAndEnterInTheTextLeaveItOpenAndUnchanged)
+TEST_F(HelpWindowTest, EscapeAndEnterInTheTextLeaveItOpenAndUnchanged)
 {
     showAndWaitUntilActive();
     const QString text = memo()->toPlainText();
@@ -423,7 +426,7 @@ TEST_F(HelpWindow, EscapeAndEnterInTheTextLeaveItOpenAndUnchanged)
     EXPECT_EQ(memo()->toPlainText(), text);
 }
 
-TEST_F(HelpWindow, FocusReturnsToTheControlThatHadItLast)
+TEST_F(HelpWindowTest, FocusReturnsToTheControlThatHadItLast)
 {
     showAndWaitUntilActive();
     QTest::keyClick(okBtn(), Qt::Key_Tab);
@@ -433,7 +436,7 @@ TEST_F(HelpWindow, FocusReturnsToTheControlThatHadItLast)
     EXPECT_EQ(QApplication::focusWidget(), memo());
 }
 
-TEST_F(HelpWindow, FirstShowingIsCentredAndLaterOnesWhereItWasLeft)
+TEST_F(HelpWindowTest, FirstShowingIsCentredAndLaterOnesWhereItWasLeft)
 {
     showAndWaitUntilActive();
     EXPECT_EQ(help.pos(), centredOnScreen(help));

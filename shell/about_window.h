@@ -8,17 +8,19 @@ namespace Ui {
 class TAboutBox;
 }
 
+namespace quorvel::shell {
+
 /// The About window: the program's name, version, rights notice and disclaimer
 /// beside a picture of an antenna mast. It is shown modally with exec(); OK or
 /// Enter accepts it, the close box (or Alt+F4) rejects it, and Escape does
 /// nothing. Clicks on its bare area and on its panel do nothing, so the window
 /// has no click handlers. It is centred on the screen the first time and opens
 /// where it was left afterwards.
-class TAboutBox : public QDialog {
+class AboutWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit TAboutBox(QWidget* parent = nullptr);
-    ~TAboutBox() override;
+    explicit AboutWindow(QWidget* parent = nullptr);
+    ~AboutWindow() override;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -26,3 +28,5 @@ protected:
 private:
     std::unique_ptr<Ui::TAboutBox> ui;
 };
+
+}  // namespace quorvel::shell

@@ -1,4 +1,4 @@
-#include "shell/about_box.h"
+#include "shell/about_window.h"
 
 #include "ui_about_box.h"
 
@@ -6,7 +6,9 @@
 #include <QPushButton>
 #include <QScreen>
 
-TAboutBox::TAboutBox(QWidget* parent)
+namespace quorvel::shell {
+
+AboutWindow::AboutWindow(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                           | Qt::WindowCloseButtonHint),
       ui(std::make_unique<Ui::TAboutBox>())
@@ -19,9 +21,9 @@ TAboutBox::TAboutBox(QWidget* parent)
     move(screen()->availableGeometry().center() - rect().center());
 }
 
-TAboutBox::~TAboutBox() = default;
+AboutWindow::~AboutWindow() = default;
 
-void TAboutBox::keyPressEvent(QKeyEvent* event)
+void AboutWindow::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape) {
         event->accept();  // the window stays open
@@ -29,3 +31,5 @@ void TAboutBox::keyPressEvent(QKeyEvent* event)
     }
     QDialog::keyPressEvent(event);
 }
+
+}  // namespace quorvel::shell
