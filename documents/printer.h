@@ -1,7 +1,7 @@
 // The program's printer: a QPrinter with a line-by-line text channel.
 //
-// The main window owns the one Printer of the program. It shows QPrintDialog and
-// QPageSetupDialog on qprinter(), gives the channel the log's font and colour, and
+// The main window owns the one Printer of the program. It shows its print and
+// printer setup dialogs (both QPrintDialog) on qprinter(), gives the channel the log's font and colour, and
 // prints a document as beginJob(); writeLine(...) for every line; endJob(). While a
 // job runs every line gives the event loop a turn, so that the user can abort() the
 // job (Escape) or start other commands in the middle of it; after an abort the
@@ -32,7 +32,7 @@ public:
     /// Discards a job that is still running.
     ~Printer();
 
-    /// The current printer, for the print and page set-up dialogs (and for printing
+    /// The current printer, for the print and printer setup dialogs (and for printing
     /// to a PDF file). Its settings cannot change while a job runs.
     QPrinter& qprinter();
 

@@ -21,8 +21,9 @@ std::optional<LocatorCodeArray> locatorCodesOf(std::string_view text);
 
 /// Turns state.LocatorCodes into the centre of the subsquare: sets EastWest and
 /// NorthSouth (" E"/" W", " N"/" S"), Longitude and Latitude (radians, stored
-/// as Real48), in the order of the original program. Throws Error("Integer
-/// overflow") only for codes no filter lets through.
+/// as Real48), each step in its fixed order, so that the results are the same
+/// to the bit on every machine. Throws Error("Integer overflow") only for codes
+/// no filter lets through.
 void convertLocatorCodes(CalcState& state);
 
 /// The text of an angle as the coordinate boxes show it: whole degrees, "º",

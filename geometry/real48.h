@@ -4,8 +4,9 @@
 // (the leading 1 implied), an 8-bit exponent biased by 129 and a sign bit; no
 // infinity, no NaN, no subnormals, and every bit pattern with exponent 0 reads
 // as zero. All arithmetic runs in 80-bit extended precision (`long double` on
-// x86-64) and a value is rounded to Real48 only when it is stored, so that the
-// results match, bit for bit, those of the original 16-bit program.
+// x86-64) and a value is rounded to Real48 only when it is stored, so that every
+// position, distance and statistic is the same to the bit wherever it is
+// computed, and a stored value reads back exactly.
 #pragma once
 
 #include <array>

@@ -1,5 +1,7 @@
 #include "shell/file_dialogs.h"
 
+#include "shell/messages.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -31,7 +33,7 @@ public:
         const QString chosen = selectedFiles().value(0);
         if (QFileInfo(chosen).isFile() && isReadOnlyFile(chosen)) {
             QMessageBox::warning(this, windowTitle(),
-                                 QStringLiteral("%1\nThis file is read-only.\nPlease choose another file.")
+                                 QString::fromLatin1(ReadOnlyFileRefusal)
                                      .arg(QFileInfo(chosen).fileName()));
             return;
         }

@@ -1,5 +1,7 @@
 #include "shell/message_dialogs.h"
 
+#include "shell/messages.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
@@ -73,9 +75,9 @@ QString titleOf(MessageType type)
 {
     switch (type) {
     case MessageType::Information:
-        return QStringLiteral("Information");
+        return QString::fromLatin1(InformationTitle);
     case MessageType::Confirmation:
-        return QStringLiteral("Confirm");
+        return QString::fromLatin1(ConfirmTitle);
     case MessageType::Error:
         return QString::fromLatin1(ApplicationTitle);
     }

@@ -1,5 +1,7 @@
 #include "shell/printer_dialogs.h"
 
+#include "shell/messages.h"
+
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QPrintDialog>
@@ -38,7 +40,7 @@ bool showPrinterDialog(PrinterDialogKind kind, QPrinter& printer)
                       QAbstractPrintDialog::PrintCollateCopies);
     if (kind == PrinterDialogKind::PrinterSetup) {
         dialog.setObjectName(QStringLiteral("PrinterSetupDialog"));
-        dialog.setWindowTitle(QStringLiteral("Printer Setup"));
+        dialog.setWindowTitle(QString::fromLatin1(PrinterSetupTitle));
         if (auto* buttons = dialog.findChild<QDialogButtonBox*>()) {
             if (QPushButton* confirm = buttons->button(QDialogButtonBox::Ok))
                 confirm->setText(QStringLiteral("&OK"));
