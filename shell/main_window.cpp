@@ -432,7 +432,9 @@ void MainWindow::setCurrentFile(const QString& name)
 {
     documentName_ = name;
     ui->Memo1->document()->setModified(false);
-    const QString logName = name.isEmpty() ? ansiText(UntitledLogName) : lowerCasedBareName(name);
+    QString logName = name.isEmpty() ? ansiText(UntitledLogName) : lowerCasedBareName(name);
+    // "[*]" in a title is Qt's place for the modified mark; doubled it shows as it is.
+    logName.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
     setWindowTitle(ansiText(MainCaptionPrefix) + logName);
 }
 
@@ -497,6 +499,9 @@ void MainWindow::changeOwnLocator()
     const int answer = askAtQuestionPlace(ResetQuestion, MessageButtons::YesNoCancel);
     if (answer != mrYes && answer != mrNo)
         return;
+    // Yes empties the log: its unsaved lines are offered for saving first.
+    if (answer == mrYes && !maybeSave())
+        return;
     calculator_.changeOwnLocator();
     setLocatorBoxColour(Qt::yellow);
     showOwnLocator();
@@ -508,6 +513,8 @@ void MainWindow::restoreStandardLocator()
 {
     const int answer = askAtQuestionPlace(ResetQuestion, MessageButtons::YesNoCancel);
     if (answer != mrYes && answer != mrNo)
+        return;
+    if (answer == mrYes && !maybeSave())
         return;
     setLocatorBoxColour(Qt::white);
     calculator_.restoreStandardLocator();
@@ -550,9 +557,11 @@ bool MainWindow::saveLogAs()
     saveDialog_.setFileName(documentName_);
     if (!saveDialog_.execute())
         return false;
-    const QString chosen = saveDialog_.fileName();
-    documents::writeLogFile(chosen, logText());
-    setCurrentFile(chosen);
+    // The chosen name is the document's from here on, also when the write
+    // fails: a later Save must not go to the file the user chose to keep.
+    documentName_ = saveDialog_.fileName();
+    documents::writeLogFile(documentName_, logText());
+    setCurrentFile(documentName_);
     return true;
 }
 

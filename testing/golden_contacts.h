@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace quorvel::testing_support {
+namespace quorvel::test_support {
 
 struct GoldenContact {
     const char* locator;
@@ -52,4 +52,4 @@ inline std::string withDegreeSign(std::string_view text)
     return result;
 }
 
-}  // namespace quorvel::testing_support
+}  // namespace quorvel::test_support

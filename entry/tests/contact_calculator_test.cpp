@@ -11,7 +11,7 @@
 namespace quorvel {
 namespace {
 
-using testing_support::withDegreeSign;
+using test_support::withDegreeSign;
 
 /// Both halves of a confirmation, as when the log takes every line.
 std::optional<Confirmation> confirmAndCount(ContactCalculator& calculator, std::string_view text)
@@ -30,7 +30,7 @@ std::vector<std::string> totalLines(ContactCalculator& calculator)
 
 TEST(ContactCalculator, ContactsSeenFromTheDefaultOwnPositionGiveTheWindowsTexts)
 {
-    for (const testing_support::GoldenContact& c : testing_support::goldenContacts) {
+    for (const test_support::GoldenContact& c : test_support::goldenContacts) {
         SCOPED_TRACE(c.locator);
         ContactCalculator calculator;
         const std::optional<Confirmation> contact = confirmAndCount(calculator, c.locator);

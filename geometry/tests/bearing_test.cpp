@@ -32,7 +32,7 @@ std::string degreesText(int angle) { return std::to_string(angle) + DegreeSign; 
 
 TEST(Bearing, DistancesLegsAndDirectionsFromTheDefaultOwnLocator)
 {
-    for (const testing_support::GoldenContact& c : testing_support::goldenContacts) {
+    for (const test_support::GoldenContact& c : test_support::goldenContacts) {
         SCOPED_TRACE(c.locator);
         CalcState state = seenFromDefault(c.locator);
         const Real48 confirmedLongitude = state.Longitude;

@@ -58,11 +58,11 @@ TEST_F(EntryTest, ControlKeysTypeNothing)
 
 TEST_F(EntryTest, EnterShowsPositionDirectionAndLogLine)
 {
-    for (const auto& expected : quorvel::testing_support::goldenContacts) {
+    for (const auto& expected : quorvel::test_support::goldenContacts) {
         SCOPED_TRACE(expected.locator);
         confirm(QString::fromLatin1(expected.locator));
         const auto shown = [](const char* text) {
-            return documents::fromAnsi(quorvel::testing_support::withDegreeSign(text));
+            return documents::fromAnsi(quorvel::test_support::withDegreeSign(text));
         };
         EXPECT_EQ(text("Edit7"), shown(expected.longitude));
         EXPECT_EQ(text("Edit6"), shown(expected.latitude));
@@ -72,8 +72,8 @@ TEST_F(EntryTest, EnterShowsPositionDirectionAndLogLine)
         EXPECT_EQ(mainWindow()->calculator().state().KeyCount, 0);
         EXPECT_TRUE(locatorBox()->hasFocus());
     }
-    EXPECT_EQ(logLines().size(), std::ssize(quorvel::testing_support::goldenContacts));
-    EXPECT_EQ(text("Edit5"), QString::number(std::ssize(quorvel::testing_support::goldenContacts)).rightJustified(5));
+    EXPECT_EQ(logLines().size(), std::ssize(quorvel::test_support::goldenContacts));
+    EXPECT_EQ(text("Edit5"), QString::number(std::ssize(quorvel::test_support::goldenContacts)).rightJustified(5));
 }
 
 TEST_F(EntryTest, TheButtonConfirmsLikeEnter)

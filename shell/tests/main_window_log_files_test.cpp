@@ -5,6 +5,7 @@
 #include "documents/log_text.h"
 
 #include <QFile>
+#include <QWindow>
 
 #include <tuple>
 
@@ -279,11 +280,21 @@ TEST_F(LogFileCommandsTest, AFailedSaveKeepsTheLogModifiedAndTheDocumentAsItWas)
         EXPECT_EQ(title(), QStringLiteral("Distance calculation - named.qvl"));
         EXPECT_EQ(logLines(), QStringList{FirstLine});
     }
-    // Save still writes to the document's own name.
+    // The name chosen last is the document's name now, though the title still
+    // shows the earlier one: Save goes there again and never silently over
+    // the file the user meant to keep by choosing Save as.
     boxes.clear();
     trigger("Save1");
-    EXPECT_TRUE(boxes.shown().empty());
-    EXPECT_EQ(fileBytes(pathOf("named.qvl")), FirstLineInFile);
+    EXPECT_EQ(errorTexts(), QStringList{QStringLiteral("Stream write error.")});
+    EXPECT_EQ(fileBytes(pathOf("named.qvl")), QByteArray());
+    EXPECT_EQ(title(), QStringLiteral("Distance calculation - named.qvl"));
+
+    boxes.clear();
+    saveAs(pathOf("other.qvl"));
+    EXPECT_TRUE(errorTexts().isEmpty());
+    EXPECT_EQ(fileBytes(pathOf("other.qvl")), FirstLineInFile);
+    EXPECT_EQ(fileBytes(pathOf("named.qvl")), QByteArray());
+    EXPECT_EQ(title(), QStringLiteral("Distance calculation - other.qvl"));
 }
 
 TEST_F(LogFileCommandsTest, SavingToAFullDiskLeavesTheEarlierFileWhole)
@@ -761,6 +772,94 @@ TEST_F(FirstCloseTest, TheCloseBoxLeavesTheHistoryAlone)
     EXPECT_FALSE(mainWindow()->isVisible());
     EXPECT_TRUE(boxes.shown().empty());
     EXPECT_FALSE(QFileInfo::exists(pathOf("history.lst")));
+}
+
+/// Locator > Change or Standard locator answered Yes empties the log: with
+/// unsaved lines the save-changes question comes first.
+struct ResetWithUnsavedLogCase {
+    const char* name;
+    const char* command;
+    int saveAnswer;
+    /// For Yes on an untitled log: the file the save dialog chooses, none to cancel it.
+    std::optional<const char*> savedAs;
+    bool goesOn;
+};
+
+class ResetWithUnsavedLogTest : public DocumentWindowTest,
+                                public ::testing::WithParamInterface<ResetWithUnsavedLogCase> {};
+
+TEST_P(ResetWithUnsavedLogTest, AsksToSaveBeforeAnythingChanges)
+{
+    const ResetWithUnsavedLogCase& c = GetParam();
+    // A new own locator first, so that Standard locator has something to undo.
+    boxes.answerNext(mrNo);
+    trigger("Veranderen1");
+    confirm(QStringLiteral("JN58TD"));
+    confirm(QStringLiteral("IO91WM"));
+    const QStringList lines = logLines();
+    const QString ownLocator = ownLocatorLabel()->text();
+    boxes.clear();
+
+    boxes.answerNext(mrYes);
+    boxes.answerNext(c.saveAnswer);
+    if (c.saveAnswer == mrYes)
+        files.answerNext(c.savedAs ? std::optional<QString>(pathOf(*c.savedAs)) : std::nullopt);
+    trigger(c.command);
+
+    ASSERT_EQ(boxes.shown().size(), 2u);
+    EXPECT_EQ(boxes.shown()[1].text, QStringLiteral("File  has changed. Save now?"));
+    if (c.savedAs)
+        EXPECT_EQ(fileBytes(pathOf(*c.savedAs)), lines.join(QStringLiteral("\r\n")).toLatin1() + "\r\n");
+    if (!c.goesOn) {
+        EXPECT_EQ(logLines(), lines);
+        EXPECT_TRUE(modified());
+        EXPECT_EQ(ownLocatorLabel()->text(), ownLocator);
+        EXPECT_TRUE(ownLocatorLabel()->isVisible());
+        EXPECT_FALSE(mainWindow()->calculator().ownLocatorAwaited());
+        EXPECT_EQ(text("Edit5"), QStringLiteral("    1"));
+        return;
+    }
+    EXPECT_EQ(text("Edit5"), QString()) << "the statistics are reset";
+    if (QLatin1String(c.command) == QLatin1String("Veranderen1")) {
+        EXPECT_EQ(logLines(), QStringList());
+        EXPECT_TRUE(mainWindow()->calculator().ownLocatorAwaited());
+    } else {
+        EXPECT_EQ(logLines(), QStringList{QStringLiteral("Own loc.: ZO31VO")});
+        EXPECT_EQ(ownLocatorLabel()->text(), QStringLiteral("ZO31VO"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ChangeAndStandardLocator, ResetWithUnsavedLogTest,
+    ::testing::Values(ResetWithUnsavedLogCase{"ChangeCancel", "Veranderen1", mrCancel, std::nullopt, false},
+                      ResetWithUnsavedLogCase{"ChangeNo", "Veranderen1", mrNo, std::nullopt, true},
+                      ResetWithUnsavedLogCase{"ChangeYesDialogCancelled", "Veranderen1", mrYes, std::nullopt, false},
+                      ResetWithUnsavedLogCase{"ChangeYesSaved", "Veranderen1", mrYes, "kept.qvl", true},
+                      ResetWithUnsavedLogCase{"StandardCancel", "EigenLoc", mrCancel, std::nullopt, false},
+                      ResetWithUnsavedLogCase{"StandardNo", "EigenLoc", mrNo, std::nullopt, true},
+                      ResetWithUnsavedLogCase{"StandardYesDialogCancelled", "EigenLoc", mrYes, std::nullopt, false},
+                      ResetWithUnsavedLogCase{"StandardYesSaved", "EigenLoc", mrYes, "kept.qvl", true}),
+    [](const ::testing::TestParamInfo<ResetWithUnsavedLogCase>& info) { return std::string(info.param.name); });
+
+TEST_F(LogFileCommandsTest, ChangeAndStandardLocatorAnsweredNoKeepTheUnsavedLogWithoutAsking)
+{
+    confirm(QStringLiteral("IO91WM"));
+    boxes.answerNext(mrNo);
+    trigger("Veranderen1");
+    boxes.answerNext(mrNo);
+    trigger("EigenLoc");
+    EXPECT_EQ(boxes.shown().size(), 2u);
+    EXPECT_EQ(logLines(), (QStringList{QStringLiteral("IO91WM    474 km."), QStringLiteral("Own loc.: ZO31VO")}));
+}
+
+TEST_F(LogFileCommandsTest, AFileNameHoldingTheModifiedMarkPlaceholderShowsItInTheTitle)
+{
+    confirm(QStringLiteral("IO91WM"));
+    saveAs(pathOf("log[*]1.qvl"));
+    EXPECT_TRUE(errorTexts().isEmpty());
+    EXPECT_EQ(mainWindow()->windowHandle()->title(), QStringLiteral("Distance calculation - log[*]1.qvl"));
+    confirm(QStringLiteral("JN58TD"));
+    EXPECT_EQ(mainWindow()->windowHandle()->title(), QStringLiteral("Distance calculation - log[*]1.qvl"));
 }
 
 }  // namespace

@@ -12,14 +12,20 @@ namespace {
 
 class OwnLocatorTest : public StartedWindowTest {
 protected:
+    /// Locator > Change; Yes on a log with unsaved lines is followed by the
+    /// save-changes question, answered No here (the lines are discarded).
     void change(int answer)
     {
         boxes.answerNext(answer);
+        if (answer == mrYes && log()->document()->isModified())
+            boxes.answerNext(mrNo);
         item("Veranderen1")->trigger();
     }
     void standardLocator(int answer)
     {
         boxes.answerNext(answer);
+        if (answer == mrYes && log()->document()->isModified())
+            boxes.answerNext(mrNo);
         item("EigenLoc")->trigger();
     }
 
