@@ -1,17 +1,24 @@
 #include "documents/file_names.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace quorvel::documents {
+namespace {
+
+QString partAfterLast(QStringView name, QStringView separators)
+{
+    qsizetype start = name.size();
+    while (start > 0 && !separators.contains(name[start - 1]))
+        --start;
+    return name.sliced(start).toString();
+}
+
+}  // namespace
 
 QString bareFileName(QStringView name)
 {
-    qsizetype start = name.size();
-    while (start > 0) {
-        const QChar character = name[start - 1];
-        if (character == u'\\' || character == u':' || character == u'/')
-            break;
-        --start;
-    }
-    return name.sliced(start).toString();
+    return partAfterLast(name, u"/");
 }
 
 QString lowerCasedBareName(QStringView name)
@@ -22,6 +29,32 @@ QString lowerCasedBareName(QStringView name)
             character = QChar(character.unicode() + (u'a' - u'A'));
     }
     return bare;
+}
+
+QString bareNameOfHistoryLine(QStringView line)
+{
+    return partAfterLast(line, u"/\\");
+}
+
+QString nameOnDisk(const QString& bareName, const QString& folder)
+{
+    if (bareName.isEmpty())
+        return bareName;
+    const QDir directory(folder);
+    const QFileInfo exact(directory.filePath(bareName));
+    if (exact.exists() || exact.isSymLink())
+        return bareName;
+
+    QString match;
+    const QStringList entries = directory.entryList(QDir::Files | QDir::System | QDir::Hidden);
+    for (const QString& entry : entries) {
+        if (entry.compare(bareName, Qt::CaseInsensitive) != 0)
+            continue;
+        if (!match.isNull())
+            return bareName;
+        match = entry;
+    }
+    return match.isNull() ? bareName : match;
 }
 
 }  // namespace quorvel::documents

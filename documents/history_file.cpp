@@ -1,10 +1,12 @@
 #include "documents/history_file.h"
 
-#include "documents/log_text.h"
 #include "documents/whole_file.h"
 #include "documents/windows1252.h"
 
 #include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
 
 namespace quorvel::documents {
 
@@ -14,27 +16,26 @@ constexpr char endOfText = '\x1A';
 
 QStringList readHistoryFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.exists())
+    if (!QFileInfo::exists(path))
         return {};
-    if (!file.open(QIODevice::ReadOnly))
+    refuseNonRegularFile(path);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         throwCannotOpen(path);
-    QByteArray bytes = file.readAll();
+    // The first line, cut to its longest, lies within so many bytes: whatever follows
+    // them cannot change it, so no more is read.
+    const QByteArray head = file.read(MaxHistoryLineLength);
     if (file.error() != QFileDevice::NoError)
         throwCannotOpen(path);
 
-    if (const qsizetype end = bytes.indexOf(endOfText); end >= 0)
-        bytes.truncate(end);
-    const QString text = normalizedLineBreaks(decodeWindows1252(bytes));
-    if (text.isEmpty())
+    // The first line ends at the first CR, LF or Ctrl-Z; a Ctrl-Z before any
+    // character leaves no text, and so no line.
+    const auto end = std::find_if(head.cbegin(), head.cend(), [](char byte) {
+        return byte == '\r' || byte == '\n' || byte == endOfText;
+    });
+    if (head.isEmpty() || head.front() == endOfText)
         return {};
-
-    QStringList lines = text.split(u'\n');
-    if (text.endsWith(u'\n'))
-        lines.removeLast();
-    for (QString& line : lines)
-        line.truncate(MaxHistoryLineLength);
-    return lines;
+    return {decodeWindows1252(QByteArrayView(head.cbegin(), end))};
 }
 
 void writeHistoryFile(const QStringList& names, const QString& path)
@@ -42,7 +43,7 @@ void writeHistoryFile(const QStringList& names, const QString& path)
     QString text;
     for (const QString& name : names)
         text += name + QStringLiteral("\r\n");
-    writeWholeFile(path, encodeWindows1252(text));
+    writeRegularFile(path, encodeWindows1252(text));
 }
 
 }  // namespace quorvel::documents

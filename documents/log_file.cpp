@@ -8,9 +8,18 @@
 #include <QFile>
 
 namespace quorvel::documents {
+namespace {
+
+[[noreturn]] void throwTextTooLarge()
+{
+    throw Error("Text greater than 32K");
+}
+
+}  // namespace
 
 QString readLogFile(const QString& path)
 {
+    refuseNonRegularFile(path);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throwCannotOpen(path);
@@ -20,11 +29,17 @@ QString readLogFile(const QString& path)
     if (file.error() != QFileDevice::NoError)
         throwCannotOpen(path);
     if (bytes.size() > MaxLogFileBytes)
-        throw Error("Text greater than 32K");
+        throwTextTooLarge();
 
     if (const qsizetype end = bytes.indexOf('\0'); end >= 0)
         bytes.truncate(end);
-    return normalizedLineBreaks(decodeWindows1252(bytes));
+    QString text = normalizedLineBreaks(decodeWindows1252(bytes));
+    // Saved again, every LF or lone CR stands as CR LF: a text that would then pass
+    // the limit is refused now, so that every log the window holds can be saved and
+    // opened again.
+    if (!fitsInLogFile(text))
+        throwTextTooLarge();
+    return text;
 }
 
 void writeLogFile(const QString& path, const QString& text)

@@ -11,13 +11,17 @@ namespace quorvel::documents {
 /// The whole content of the log file at `path` as in-memory text (see log_text.h):
 /// CR LF, lone CR and lone LF each become one '\n'; a NUL byte ends the text.
 /// Throws Error("Cannot open file " + path) when the file cannot be opened or read
-/// (missing, no permission, a folder, no such folder) and Error("Text greater than 32K")
-/// when it holds more than MaxLogFileBytes bytes.
+/// (missing, no permission, no such folder) or is not a regular file (a folder, a
+/// FIFO, a device; see refuseNonRegularFile). Throws Error("Text greater than 32K")
+/// when the file holds more than MaxLogFileBytes bytes, and when its text, saved
+/// again with CR LF line ends, would (logFileBytes): a file with LF or lone CR line
+/// ends grows by a byte a line when it is saved.
 QString readLogFile(const QString& path);
 
 /// Writes `text` to `path`, each '\n' as CR LF, Windows-1252, whatever its size.
 /// An existing file is replaced only once the whole text is written, so a failure
-/// leaves it whole. Throws Error("Cannot create file " + path) when the file cannot
+/// leaves it whole, unless it had to be written in place (a writable file in a folder
+/// without write permission). It keeps its permission bits. Throws Error("Cannot create file " + path) when the file cannot
 /// be created and Error("Stream write error") when writing fails or comes out short
 /// (whole_file.h tells which failure gives which message).
 void writeLogFile(const QString& path, const QString& text);

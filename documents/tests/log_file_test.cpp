@@ -11,6 +11,9 @@
 #include <QFileInfo>
 
 #include <sys/mount.h>
+#include <sys/stat.h>
+
+#include <string>
 
 namespace quorvel::documents {
 namespace {
@@ -20,7 +23,9 @@ using test_support::fileBytes;
 using test_support::FileSizeLimit;
 using test_support::writeBytes;
 using testing::failsWith;
+using testing::permissionBits;
 using testing::runningAsRoot;
+using testing::setPermissionBits;
 
 class LogFile : public testing::TemporaryFolderTest {};
 
@@ -134,6 +139,47 @@ TEST_F(LogFile, AcceptsUpTo32758Bytes)
     EXPECT_TRUE(failsWith([&] { readLogFile(path); }, "Text greater than 32K"));
 }
 
+// A log of `savedBytes` bytes once saved with CR LF, written with `lineEnd` instead:
+// lines of 16 characters (18 bytes saved), then a last line without a break.
+QByteArray logSavedAs(qsizetype savedBytes, const QByteArray& lineEnd)
+{
+    const QByteArray line = "IO91WM    602 km";
+    const qsizetype savedLine = line.size() + 2;
+    QByteArray content;
+    qsizetype saved = 0;
+    for (; saved + savedLine <= savedBytes; saved += savedLine)
+        content += line + lineEnd;
+    return content + QByteArray(savedBytes - saved, 'z');
+}
+
+TEST_F(LogFile, TheLimitCountsLineEndsAsCrLf)
+{
+    const QString path = pathOf(QStringLiteral("unix.qvl"));
+    const QString saved = pathOf(QStringLiteral("saved.qvl"));
+    for (const char* lineEnd : {"\n", "\r"}) {
+        for (const qsizetype size : {MaxLogFileBytes - 1, MaxLogFileBytes, MaxLogFileBytes + 1}) {
+            SCOPED_TRACE(::testing::PrintToString(lineEnd) + " " + std::to_string(size));
+            const QByteArray bytes = logSavedAs(size, lineEnd);
+            ASSERT_LT(bytes.size(), MaxLogFileBytes) << "the file itself is within the limit";
+            writeBytes(path, bytes);
+            if (size > MaxLogFileBytes) {
+                EXPECT_TRUE(failsWith([&] { readLogFile(path); }, "Text greater than 32K"));
+                continue;
+            }
+            // What is accepted can be saved, and the saved file opened again.
+            const QString text = readLogFile(path);
+            writeLogFile(saved, text);
+            EXPECT_EQ(QFileInfo(saved).size(), size);
+            EXPECT_EQ(readLogFile(saved), text);
+        }
+    }
+
+    // 1800 lines of 17 characters and LF: 32,400 bytes, 34,200 once saved.
+    writeBytes(path, QByteArray("JO22AB    1234 km\n").repeated(1800));
+    ASSERT_EQ(QFileInfo(path).size(), 32400);
+    EXPECT_TRUE(failsWith([&] { readLogFile(path); }, "Text greater than 32K"));
+}
+
 TEST_F(LogFile, WritesLogsOfAnySize)
 {
     const QString path = pathOf(QStringLiteral("batch.qvl"));
@@ -144,12 +190,24 @@ TEST_F(LogFile, WritesLogsOfAnySize)
 
 TEST_F(LogFile, UnopenableFileIsReportedWithItsName)
 {
+    // Only a regular file is opened: a FIFO would block the window until someone
+    // writes into it, and a device may never end; both are refused at once.
     QDir(folder()).mkdir(QStringLiteral("folder.qvl"));
-    const QString paths[] = {
+    ASSERT_EQ(mkfifo(pathOf(QStringLiteral("fifo.qvl")).toLocal8Bit().constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(pathOf(QStringLiteral("fifo.qvl")), pathOf(QStringLiteral("link.qvl"))));
+    ASSERT_TRUE(QFile::link(pathOf(QStringLiteral("missing.qvl")), pathOf(QStringLiteral("dangling.qvl"))));
+    QStringList paths = {
         pathOf(QStringLiteral("missing.qvl")),
         pathOf(QStringLiteral("folder.qvl")),
         pathOf(QStringLiteral("no such folder/log.qvl")),
+        pathOf(QStringLiteral("fifo.qvl")),
+        pathOf(QStringLiteral("link.qvl")),
+        pathOf(QStringLiteral("dangling.qvl")),
     };
+    for (const char* device : {"/dev/null", "/dev/zero"}) {
+        if (QFileInfo::exists(QString::fromLatin1(device)))
+            paths << QString::fromLatin1(device);
+    }
     for (const QString& path : paths) {
         SCOPED_TRACE(path.toStdString());
         EXPECT_TRUE(failsWith([&] { readLogFile(path); }, "Cannot open file " + path.toStdString()));
@@ -199,6 +257,85 @@ TEST_F(LogFile, WriteProtectedFolderOrFileCannotBeCreated)
     }
     EXPECT_EQ(fileBytes(readOnlyFile), QByteArray("old\r\n"));
     QFile::setPermissions(protectedFolder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+TEST_F(LogFile, AnExistingFileKeepsItsPermissions)
+{
+    const QString path = pathOf(QStringLiteral("log.qvl"));
+    for (const int bits : {0600, 0640, 0604, 0664, 0755}) {
+        SCOPED_TRACE(bits);
+        writeBytes(path, "old\r\n");
+        ASSERT_TRUE(setPermissionBits(path, bits));
+        writeLogFile(path, QStringLiteral("new\n"));
+        EXPECT_EQ(fileBytes(path), QByteArray("new\r\n"));
+        EXPECT_EQ(permissionBits(path), bits);
+    }
+}
+
+TEST_F(LogFile, ALinkIsSavedThroughToItsTarget)
+{
+    const QString target = pathOf(QStringLiteral("target.qvl"));
+    const QString link = pathOf(QStringLiteral("link.qvl"));
+    writeBytes(target, "old\r\n");
+    ASSERT_TRUE(QFile::link(target, link));
+    writeLogFile(link, QStringLiteral("new\n"));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(fileBytes(target), QByteArray("new\r\n"));
+}
+
+// A writable log in a folder the user may not write: no temporary file can be made
+// beside it, so it is written in place.
+class ReadOnlyFolder : public LogFile {
+protected:
+    void SetUp() override
+    {
+        LogFile::SetUp();
+        if (runningAsRoot())
+            GTEST_SKIP() << "root writes into read-only folders, so a temporary file never fails there";
+        ASSERT_TRUE(QDir(folder()).mkdir(QStringLiteral("read-only")));
+        writeBytes(log(), "a longer old log line\r\nand another\r\n");
+        ASSERT_TRUE(setPermissionBits(log(), 0640));
+        ASSERT_TRUE(setPermissionBits(readOnly(), 0500));
+    }
+    void TearDown() override { setPermissionBits(readOnly(), 0700); }
+
+    QString readOnly() const { return pathOf(QStringLiteral("read-only")); }
+    QString log() const { return readOnly() + QStringLiteral("/log.qvl"); }
+};
+
+TEST_F(ReadOnlyFolder, AWritableFileIsSavedInPlace)
+{
+    writeLogFile(log(), QStringLiteral("new\n"));
+    EXPECT_EQ(fileBytes(log()), QByteArray("new\r\n"));
+    EXPECT_EQ(permissionBits(log()), 0640);
+    EXPECT_EQ(entriesOf(readOnly()), QStringList{QStringLiteral("log.qvl")});
+    EXPECT_EQ(readLogFile(log()), QStringLiteral("new\n"));
+
+    // A new file or a read-only one still cannot be created.
+    ASSERT_TRUE(setPermissionBits(log(), 0440));
+    const QString newFile = readOnly() + QStringLiteral("/new.qvl");
+    for (const QString& path : {log(), newFile}) {
+        SCOPED_TRACE(path.toStdString());
+        EXPECT_TRUE(failsWith([&] { writeLogFile(path, QStringLiteral("newer\n")); },
+                              "Cannot create file " + path.toStdString()));
+    }
+    EXPECT_EQ(fileBytes(log()), QByteArray("new\r\n"));
+}
+
+TEST_F(ReadOnlyFolder, AFailedWriteInPlaceKeepsTheFile)
+{
+    // Less than the write buffer holds: the failure shows only when it is flushed,
+    // which commit() would not report for a file written in place.
+    const QByteArray text = QByteArray(8000, 'x');
+    {
+        const FileSizeLimit limit(4096);
+        EXPECT_TRUE(failsWith([&] { writeLogFile(log(), QString::fromLatin1(text)); }, "Stream write error"));
+    }
+    // Written in place, the old text is gone, but what was written stays.
+    const QByteArray left = fileBytes(log());
+    EXPECT_EQ(left.size(), 4096);
+    EXPECT_TRUE(text.startsWith(left));
+    EXPECT_EQ(entriesOf(readOnly()), QStringList{QStringLiteral("log.qvl")});
 }
 
 TEST_F(LogFile, FullDeviceGivesStreamWriteError)

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace quorvel::documents::testing {
@@ -14,6 +15,20 @@ namespace quorvel::documents::testing {
 inline bool runningAsRoot()
 {
     return geteuid() == 0;
+}
+
+// The permission bits of the entry at `path` (as in chmod), or -1 when it is missing.
+inline int permissionBits(const QString& path)
+{
+    struct stat status {};
+    if (stat(path.toLocal8Bit().constData(), &status) != 0)
+        return -1;
+    return static_cast<int>(status.st_mode & 07777);
+}
+
+inline bool setPermissionBits(const QString& path, int bits)
+{
+    return chmod(path.toLocal8Bit().constData(), static_cast<mode_t>(bits)) == 0;
 }
 
 // A fixture with a fresh temporary folder for every test.
