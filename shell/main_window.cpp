@@ -300,7 +300,7 @@ void MainWindow::startUp()
     // Only the bare name: the remembered file lies in the current directory,
     // whatever a line of the history file says.
     if (!recentFiles_.isEmpty()) {
-        setRememberedFile(bareFileName(recentFiles_.front()));
+        setRememberedFile(documents::bareNameOfHistoryLine(recentFiles_.front()));
         ui->Bestand1->setVisible(true);
     }
 
@@ -613,8 +613,9 @@ void MainWindow::closeProgram()
 {
     if (askAtQuestionPlace(CloseQuestion, MessageButtons::YesNo) != mrYes)
         return;
+    // The name as it is on disk, so that the next start finds the file again.
     if (!documentName_.isEmpty())
-        recentFiles_.prepend(lowerCasedBareName(documentName_));
+        recentFiles_.prepend(bareFileName(documentName_));
     documents::writeHistoryFile(recentFiles_);
     setRememberedFile(bareFileName(documentName_));
     close();
@@ -624,7 +625,9 @@ void MainWindow::reopenRememberedFile()
 {
     if (!maybeSave())
         return;
-    loadLogFile(ui->Bestand1->data().toString());
+    // A list written with lower-cased names still finds its file: the one name
+    // in the folder that matches ignoring case becomes the document.
+    loadLogFile(documents::nameOnDisk(ui->Bestand1->data().toString()));
 }
 
 void MainWindow::selectWholeLog()
