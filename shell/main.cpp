@@ -1,14 +1,25 @@
 // Quorvel: Maidenhead locator distance and bearing for radio amateurs.
+#include "shell/program_arguments.h"
 #include "shell/program_windows.h"
 
 #include <QApplication>
 
+#include <variant>
+
 int main(int argc, char* argv[])
 {
+    // --help, --version and usage errors end here, with no display needed.
+    const quorvel::shell::ProgramRequest request = quorvel::shell::readProgramArguments(argc, argv);
+    if (const auto* end = std::get_if<quorvel::shell::EndAtOnce>(&request))
+        return quorvel::shell::finishAtOnce(*end);
+
     QApplication application(argc, argv);
     quorvel::shell::setUpApplication();
 
     quorvel::shell::ProgramWindows windows;
+    // A log named on the command line opens once the start-up work is done.
+    if (const std::optional<QString>& logFile = std::get<quorvel::shell::StartWindow>(request).logFile)
+        windows.mainWindow().openAtStartUp(*logFile);
     // The main window opens as the active window, which runs its start-up work.
     windows.mainWindow().show();
     windows.mainWindow().activateWindow();

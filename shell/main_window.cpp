@@ -8,16 +8,19 @@
 #include "geometry/errors.h"
 #include "shell/message_dialogs.h"
 #include "shell/messages.h"
+#include "shell/screen_placement.h"
 #include "shell/status_hints.h"
 #include "ui_main_window.h"
 
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPalette>
 #include <QPlainTextDocumentLayout>
 #include <QPrinter>
+#include <QScreen>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -27,6 +30,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace quorvel::shell {
 
@@ -204,6 +208,7 @@ void MainWindow::applyDesignedLook()
 
     resize(DesignedClientWidth, DesignedClientHeight + ui->MainMenu1->sizeHint().height());
     move(DesignedLeft, DesignedTop);
+    keepOnScreen();
     ui->Edit1->setFocus();
 }
 
@@ -256,7 +261,12 @@ bool MainWindow::event(QEvent* event)
     // another window must not reset the own locator or empty the log.
     if (event->type() == QEvent::WindowActivate && !startedUp_) {
         startedUp_ = true;
+        // Framed by the window manager by now, the window's true size is known.
+        keepOnScreen();
         runHandler([this] { startUp(); });
+        // A file given at start: its errors leave the new, empty log.
+        if (fileToOpenAtStartUp_)
+            runHandler([this] { openGivenFile(*std::exchange(fileToOpenAtStartUp_, std::nullopt)); });
     }
     return QMainWindow::event(event);
 }
@@ -310,6 +320,24 @@ void MainWindow::startUp()
 bool MainWindow::mayClose()
 {
     return maybeSave();
+}
+
+void MainWindow::keepOnScreen()
+{
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    // The designed place, or the nearest one that keeps the window whole.
+    const QRect placed = placeOnScreen(QRect(QPoint(DesignedLeft, DesignedTop), frameGeometry().size()),
+                                       screen->availableGeometry());
+    if (placed.topLeft() != frameGeometry().topLeft())
+        move(placed.topLeft());
+}
+
+void MainWindow::openGivenFile(const QString& path)
+{
+    loadLogFile(path);
+    openDialog_.addToHistory(QFileInfo(path).absoluteFilePath());
 }
 
 void MainWindow::showStatusHint()

@@ -33,6 +33,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 #include <string_view>
 
 namespace Ui {
@@ -55,6 +56,10 @@ public:
 
     /// The program's printer, on which the print and printer setup commands work.
     documents::Printer& printer() { return printer_; }
+
+    /// Opens the log file at `path` once the start-up work is done, as Open does
+    /// with the file its dialog chose (a file named on the command line).
+    void openAtStartUp(const QString& path) { fileToOpenAtStartUp_ = path; }
 
     /// The remembered log names, newest first, as "history.lst" gave them.
     const QStringList& recentFiles() const { return recentFiles_; }
@@ -132,6 +137,11 @@ private:
     /// running job's printer as it was.
     bool confirmPrinterDialog(PrinterDialogKind kind);
     void setLocatorBoxColour(const QColor& colour);
+    /// Moves the window to its designed place, or as little from it as keeps it
+    /// whole on the screen's available area.
+    void keepOnScreen();
+    /// Open's work after its dialog, for a file named on the command line.
+    void openGivenFile(const QString& path);
 
     std::unique_ptr<Ui::TForm1> ui;
     ContactCalculator calculator_;
@@ -142,6 +152,7 @@ private:
     FileDialog saveDialog_{FileDialogKind::Save};
     documents::Printer printer_;
     bool startedUp_ = false;
+    std::optional<QString> fileToOpenAtStartUp_;
     HintTracker* hintTracker_ = nullptr;
 };
 

@@ -1,6 +1,7 @@
 #include "shell/message_dialogs.h"
 
 #include "shell/messages.h"
+#include "shell/screen_placement.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -39,7 +40,10 @@ protected:
     {
         QMessageBox::showEvent(event);
         if (topLeft_) {
-            move(*topLeft_);
+            // The fixed place when the box fits there whole, else the nearest that does.
+            const QScreen* screen = QGuiApplication::primaryScreen();
+            move(screen ? placeOnScreen(QRect(*topLeft_, frameGeometry().size()), screen->availableGeometry()).topLeft()
+                        : *topLeft_);
         } else if (const QScreen* screen = QGuiApplication::primaryScreen()) {
             QRect frame = frameGeometry();
             frame.moveCenter(screen->availableGeometry().center());

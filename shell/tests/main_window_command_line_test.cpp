@@ -1,0 +1,63 @@
+// A log named on the command line (quorvel FILE, as a file manager starts it):
+// opened after the start-up work as Open opens the file its dialog chose.
+#include "shell/tests/main_window_documents_fixture.h"
+
+#include "documents/log_text.h"
+
+namespace quorvel::shell::testing_support {
+namespace {
+
+class CommandLineFileTest : public MainWindowTest {
+protected:
+    void startWith(const QString& path)
+    {
+        mainWindow()->openAtStartUp(path);
+        start();
+    }
+    QStringList errorTexts() const
+    {
+        QStringList texts;
+        for (const MessageBoxRequest& request : boxes.shown())
+            if (request.type == MessageType::Error)
+                texts << request.text;
+        return texts;
+    }
+};
+
+TEST_F(CommandLineFileTest, AGoodLogOpensAsTheDocument)
+{
+    writeFile(QStringLiteral("Field Day.QVL"), "IO91WM    474 km.\r\nJN58TD    553 km.\r\n");
+    startWith(QStringLiteral("Field Day.QVL"));
+    EXPECT_TRUE(errorTexts().isEmpty());
+    EXPECT_EQ(logLines(), (QStringList{QStringLiteral("IO91WM    474 km."), QStringLiteral("JN58TD    553 km.")}));
+    EXPECT_EQ(mainWindow()->windowTitle(), QStringLiteral("Distance calculation - field day.qvl"));
+    EXPECT_FALSE(log()->document()->isModified());
+    EXPECT_EQ(ownLocatorLabel()->text(), QStringLiteral("ZO31VO")) << "the start-up work ran first";
+}
+
+TEST_F(CommandLineFileTest, AMissingOrTooLargeLogGivesTheErrorAndLeavesTheNewLog)
+{
+    writeFile(QStringLiteral("large.qvl"), QByteArray(documents::MaxLogFileBytes + 1, 'x'));
+    const struct {
+        const char* name;
+        const char* error;
+    } cases[] = {
+        {"missing.qvl", "Cannot open file missing.qvl."},
+        {"large.qvl", "Text greater than 32K."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.clear();
+        ProgramWindows windows;
+        windows.mainWindow().openAtStartUp(QString::fromLatin1(c.name));
+        windows.mainWindow().show();
+        windows.mainWindow().activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&windows.mainWindow()));
+        EXPECT_EQ(errorTexts(), QStringList{QString::fromLatin1(c.error)});
+        EXPECT_EQ(windows.mainWindow().windowTitle(), QStringLiteral("Distance calculation - (new)"));
+        EXPECT_TRUE(windows.mainWindow().findChild<QPlainTextEdit*>(QStringLiteral("Memo1"))->toPlainText().isEmpty());
+    }
+}
+
+}  // namespace
+}  // namespace quorvel::shell::testing_support
