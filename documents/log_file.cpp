@@ -1,8 +1,9 @@
 #include "documents/log_file.h"
 
-#include "geometry/errors.h"
 #include "documents/log_text.h"
+#include "documents/messages.h"
 #include "documents/whole_file.h"
+#include "geometry/errors.h"
 #include "documents/windows1252.h"
 
 #include <QFile>
@@ -12,7 +13,7 @@ namespace {
 
 [[noreturn]] void throwTextTooLarge()
 {
-    throw Error("Text greater than 32K");
+    throw Error(messages::textGreaterThan32K);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "documents/printer.h"
 
+#include "documents/messages.h"
 #include "geometry/errors.h"
 
 #include <QCoreApplication>
@@ -13,7 +14,7 @@ namespace {
 
 [[noreturn]] void throwPrinterNotValid()
 {
-    throw Error("Printer selected is not valid");
+    throw Error(messages::printerNotValid);
 }
 
 }  // namespace
@@ -67,7 +68,7 @@ bool Printer::aborted() const
 void Printer::ensureIdle() const
 {
     if (printing_)
-        throw Error("Printing in progress");
+        throw Error(messages::printingInProgress);
 }
 
 void Printer::beginJob()

@@ -1,5 +1,6 @@
 #include "documents/whole_file.h"
 
+#include "documents/messages.h"
 #include "geometry/errors.h"
 
 #include <QFile>
@@ -11,12 +12,12 @@ namespace {
 
 [[noreturn]] void throwCannotCreate(const QString& path)
 {
-    throw Error(("Cannot create file " + path).toStdString());
+    throw Error((QString::fromLatin1(messages::cannotCreateFile) + path).toStdString());
 }
 
 [[noreturn]] void throwStreamWriteError()
 {
-    throw Error("Stream write error");
+    throw Error(messages::streamWriteError);
 }
 
 bool writesCompletely(QFileDevice& file, QByteArrayView bytes)
@@ -93,7 +94,7 @@ void writeRegularFile(const QString& path, QByteArrayView bytes)
 
 void throwCannotOpen(const QString& path)
 {
-    throw Error(("Cannot open file " + path).toStdString());
+    throw Error((QString::fromLatin1(messages::cannotOpenFile) + path).toStdString());
 }
 
 void refuseNonRegularFile(const QString& path)
