@@ -3,8 +3,8 @@
 #include "documents/log_text.h"
 #include "documents/messages.h"
 #include "documents/whole_file.h"
-#include "geometry/errors.h"
 #include "documents/windows1252.h"
+#include "geometry/errors.h"
 
 #include <QFile>
 
