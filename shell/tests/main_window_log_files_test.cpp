@@ -586,29 +586,50 @@ TEST_F(RememberedFileTest, AfterAChoiceInAnotherFolderTheRememberedNameIsLookedU
     EXPECT_EQ(logLines(), QStringList{latin("away")});
 }
 
-class CraftedHistoryTest : public RememberedFileTest, public ::testing::WithParamInterface<const char*> {
+struct CraftedLine {
+    /// The first line of "history.lst".
+    const char* line;
+    /// The file in the current directory that it names.
+    const char* remembered;
+};
+
+void PrintTo(const CraftedLine& c, std::ostream* out)
+{
+    *out << '"' << c.line << '"';
+}
+
+class CraftedHistoryTest : public RememberedFileTest, public ::testing::WithParamInterface<CraftedLine> {
 protected:
-    QByteArray history() const override { return QByteArray(GetParam()) + "\r\nolder.qvl\r\n"; }
+    QByteArray history() const override { return QByteArray(GetParam().line) + "\r\nolder.qvl\r\n"; }
 };
 
 TEST_P(CraftedHistoryTest, OnlyTheBareNameOfTheFirstLineIsRemembered)
 {
+    const QString remembered = latin(GetParam().remembered);
     ASSERT_TRUE(QDir().mkdir(QStringLiteral("sub")));
     writeFile(QStringLiteral("sub/evil.qvl"), "from elsewhere\r\n");
-    writeFile(QStringLiteral("evil.qvl"), "from here\r\n");
-    EXPECT_EQ(item("Bestand1")->text(), QStringLiteral("evil.qvl"));
-    EXPECT_EQ(mainWindow()->recentFiles(), (QStringList{QString::fromLatin1(GetParam()), QStringLiteral("older.qvl")}));
+    writeFile(remembered, "from here\r\n");
+    // A ':' is part of the name: the file whose name ends after it is not the one remembered.
+    if (remembered != u"evil.qvl")
+        writeFile(QStringLiteral("evil.qvl"), "not remembered\r\n");
+    EXPECT_EQ(item("Bestand1")->text(), remembered);
+    EXPECT_EQ(mainWindow()->recentFiles(), QStringList{latin(GetParam().line)});
 
     trigger("Bestand1");
     EXPECT_EQ(logLines(), QStringList{QStringLiteral("from here")});
     confirm(QStringLiteral("IO91WM"));
     trigger("Save1");
-    EXPECT_EQ(fileBytes(pathOf("evil.qvl")), "from here\r\n" + FirstLineInFile);
+    EXPECT_EQ(fileBytes(pathOf(remembered)), "from here\r\n" + FirstLineInFile);
     EXPECT_EQ(fileBytes(pathOf("sub/evil.qvl")), "from elsewhere\r\n");
+    if (remembered != u"evil.qvl") {
+        EXPECT_EQ(fileBytes(pathOf("evil.qvl")), "not remembered\r\n");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(PathsInTheFirstLine, CraftedHistoryTest,
-                         Values("sub/evil.qvl", "./sub/evil.qvl", "C:\\LOGS\\sub\\evil.qvl", "A:evil.qvl"));
+                         Values(CraftedLine{"sub/evil.qvl", "evil.qvl"}, CraftedLine{"./sub/evil.qvl", "evil.qvl"},
+                                CraftedLine{"C:\\LOGS\\sub\\evil.qvl", "evil.qvl"},
+                                CraftedLine{"A:evil.qvl", "A:evil.qvl"}));
 
 class OddHistoryTest : public RememberedFileTest, public ::testing::WithParamInterface<const char*> {
 protected:
@@ -659,10 +680,13 @@ TEST_P(HistoryRoundTripTest, TheCloseCommandWritesTheListBackAsRead)
 
 INSTANTIATE_TEST_SUITE_P(
     Formats, HistoryRoundTripTest,
-    Values(HistoryCase{"CR LF", "b.qvl\r\na.qvl\r\n", "b.qvl\r\na.qvl\r\n"},
-           HistoryCase{"LF, lone CR, no final break", "b.qvl\na.qvl\rc.qvl", "b.qvl\r\na.qvl\r\nc.qvl\r\n"},
+    // Only the first line is read, so only it is written back.
+    Values(HistoryCase{"CR LF", "b.qvl\r\na.qvl\r\n", "b.qvl\r\n"},
+           HistoryCase{"LF", "b.qvl\na.qvl\n", "b.qvl\r\n"},
+           HistoryCase{"lone CR", "b.qvl\ra.qvl", "b.qvl\r\n"},
+           HistoryCase{"no final break", "b.qvl", "b.qvl\r\n"},
            HistoryCase{"Ctrl-Z ends the text", "b.qvl\r\n\x1A" "a.qvl\r\n", "b.qvl\r\n"},
-           HistoryCase{"Windows-1252 names", "\xE9t\xE9.qvl\r\n\xBA.qvl\r\n", "\xE9t\xE9.qvl\r\n\xBA.qvl\r\n"},
+           HistoryCase{"Windows-1252 names", "\xE9t\xE9\xBA.qvl\r\n\xBA.qvl\r\n", "\xE9t\xE9\xBA.qvl\r\n"},
            HistoryCase{"a line cut to 255", QByteArray(300, 'n') + "\r\n", QByteArray(255, 'n') + "\r\n"},
            HistoryCase{"empty", "", ""}),
     [](const ::testing::TestParamInfo<HistoryCase>& info) { return std::to_string(info.index); });
@@ -701,8 +725,9 @@ TEST_F(CloseCommandTest, RemembersTheDocumentAndClosesTheWindow)
     open(pathOf("LOGS/MyLog.QVL"));
     closeCommand(mrYes);
     EXPECT_FALSE(mainWindow()->isVisible());
-    // Written in the folder of the opened file, now the current directory.
-    EXPECT_EQ(fileBytes(pathOf("LOGS/history.lst")), "mylog.qvl\r\nRemembered.QVL\r\nolder.qvl\r\n");
+    // Written in the folder of the opened file, now the current directory, with
+    // the name as it is on disk above the one line of the list that was read.
+    EXPECT_EQ(fileBytes(pathOf("LOGS/history.lst")), "MyLog.QVL\r\nRemembered.QVL\r\n");
     EXPECT_EQ(item("Bestand1")->text(), QStringLiteral("MyLog.QVL"));
 }
 
@@ -716,8 +741,7 @@ TEST_F(CloseCommandTest, ACloseCancelledInTheCloseQueryStillRemembersTheName)
         trigger("Afsluiten1");
         EXPECT_TRUE(mainWindow()->isVisible());
     }
-    EXPECT_EQ(fileBytes(pathOf("history.lst")),
-              "log1.qvl\r\nlog1.qvl\r\nlog1.qvl\r\nRemembered.QVL\r\nolder.qvl\r\n");
+    EXPECT_EQ(fileBytes(pathOf("history.lst")), "Log1.qvl\r\nLog1.qvl\r\nLog1.qvl\r\nRemembered.QVL\r\n");
     EXPECT_EQ(item("Bestand1")->text(), QStringLiteral("Log1.qvl"));
     EXPECT_TRUE(modified());
 }
@@ -729,27 +753,32 @@ TEST_F(CloseCommandTest, AFailedHistoryWriteKeepsTheWindowAndTheReopenItem)
     struct Case {
         const char* name;
         std::function<void()> prepare;
+        /// The most bytes a file may take while the Close command runs: none, no limit.
+        std::optional<rlim_t> fileSizeLimit;
         QString error;
     };
     const Case cases[] = {
-        {"a folder of that name", [] { ASSERT_TRUE(QDir().mkdir(QStringLiteral("history.lst"))); },
+        {"a folder of that name", [] { ASSERT_TRUE(QDir().mkdir(QStringLiteral("history.lst"))); }, std::nullopt,
          QStringLiteral("Cannot create file history.lst.")},
-        {"a full disk",
-         [this] {
-             ASSERT_TRUE(QDir().rmdir(QStringLiteral("history.lst")));
-             ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), pathOf("history.lst")));
-         },
+        {"a full disk", [] { ASSERT_TRUE(QDir().rmdir(QStringLiteral("history.lst"))); }, 8,
          QStringLiteral("Stream write error.")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         c.prepare();
         boxes.clear();
-        closeCommand(mrYes);
+        {
+            std::optional<FileSizeLimit> limit;
+            if (c.fileSizeLimit)
+                limit.emplace(*c.fileSizeLimit);
+            closeCommand(mrYes);
+        }
         EXPECT_EQ(errorTexts(), QStringList{c.error});
         EXPECT_TRUE(mainWindow()->isVisible());
         EXPECT_EQ(item("Bestand1")->text(), QStringLiteral("Remembered.QVL"));
     }
+    // The failed write left neither a short "history.lst" nor its temporary file.
+    EXPECT_EQ(entriesOf(QDir::currentPath()), QStringList{QStringLiteral("Log1.qvl")});
 }
 
 class FirstCloseTest : public DocumentWindowTest {};
@@ -808,8 +837,9 @@ TEST_P(ResetWithUnsavedLogTest, AsksToSaveBeforeAnythingChanges)
 
     ASSERT_EQ(boxes.shown().size(), 2u);
     EXPECT_EQ(boxes.shown()[1].text, QStringLiteral("File  has changed. Save now?"));
-    if (c.savedAs)
+    if (c.savedAs) {
         EXPECT_EQ(fileBytes(pathOf(*c.savedAs)), lines.join(QStringLiteral("\r\n")).toLatin1() + "\r\n");
+    }
     if (!c.goesOn) {
         EXPECT_EQ(logLines(), lines);
         EXPECT_TRUE(modified());

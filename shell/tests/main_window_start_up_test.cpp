@@ -37,7 +37,8 @@ TEST_F(StartUpTest, RememberedLogNameShowsTheReopenItem)
     EXPECT_TRUE(boxes.shown().empty());
     EXPECT_TRUE(item("Bestand1")->isVisible());
     EXPECT_EQ(item("Bestand1")->text(), QStringLiteral("log2.qvl"));
-    EXPECT_EQ(mainWindow()->recentFiles(), (QStringList{QStringLiteral("log2.qvl"), QStringLiteral("log1.qvl")}));
+    // Only the first line is ever used, so only it is read.
+    EXPECT_EQ(mainWindow()->recentFiles(), QStringList{QStringLiteral("log2.qvl")});
     expectFinishedStartUp();
 }
 
