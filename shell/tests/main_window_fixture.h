@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -22,8 +23,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
 #include <deque>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace quorvel::shell::testing_support {
@@ -65,6 +72,44 @@ private:
     std::vector<MessageBoxRequest> shown_;
 };
 
+/// Watches a FIFO while it lives, so that a program that opens it for reading
+/// fails its test instead of hanging it: such a reader would wait for a writer
+/// for ever. Opening the FIFO for writing without blocking succeeds only while a
+/// reader has it open; the watch then closes it at once, which lets the reader go
+/// on with an empty text, and notes that a reader came.
+class FifoWatch {
+public:
+    explicit FifoWatch(const QString& path) : path_(QFile::encodeName(path)), thread_([this] { watch(); }) {}
+    ~FifoWatch()
+    {
+        stop_ = true;
+        thread_.join();
+    }
+    FifoWatch(const FifoWatch&) = delete;
+    FifoWatch& operator=(const FifoWatch&) = delete;
+
+    /// Whether anything opened the FIFO for reading.
+    bool readerCame() const { return readerCame_; }
+
+private:
+    void watch()
+    {
+        while (!stop_) {
+            const int writer = ::open(path_.constData(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0) {
+                readerCame_ = true;
+                ::close(writer);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+
+    QByteArray path_;
+    std::atomic<bool> stop_{false};
+    std::atomic<bool> readerCame_{false};
+    std::thread thread_;  // last: it starts once the rest is ready
+};
+
 class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -80,6 +125,16 @@ protected:
     {
         windows_.reset();
         QDir::setCurrent(previousDirectory_);
+    }
+
+    /// The program's next start in the test's folder: the windows of this run are
+    /// destroyed and new ones built, which know only what the files tell them.
+    /// Call start() to show them.
+    void restartProgram()
+    {
+        windows_.reset();
+        ASSERT_TRUE(QDir::setCurrent(directory_.path()));
+        windows_ = std::make_unique<ProgramWindows>();
     }
 
     MainWindow* mainWindow() const { return &windows_->mainWindow(); }

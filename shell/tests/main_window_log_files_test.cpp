@@ -3,9 +3,14 @@
 #include "shell/tests/main_window_documents_fixture.h"
 
 #include "documents/log_text.h"
+#include "documents/windows1252.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <QWindow>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <tuple>
 
@@ -586,29 +591,50 @@ TEST_F(RememberedFileTest, AfterAChoiceInAnotherFolderTheRememberedNameIsLookedU
     EXPECT_EQ(logLines(), QStringList{latin("away")});
 }
 
-class CraftedHistoryTest : public RememberedFileTest, public ::testing::WithParamInterface<const char*> {
+struct CraftedLine {
+    /// The first line of "history.lst".
+    const char* line;
+    /// The file in the current directory that it names.
+    const char* remembered;
+};
+
+void PrintTo(const CraftedLine& c, std::ostream* out)
+{
+    *out << '"' << c.line << '"';
+}
+
+class CraftedHistoryTest : public RememberedFileTest, public ::testing::WithParamInterface<CraftedLine> {
 protected:
-    QByteArray history() const override { return QByteArray(GetParam()) + "\r\nolder.qvl\r\n"; }
+    QByteArray history() const override { return QByteArray(GetParam().line) + "\r\nolder.qvl\r\n"; }
 };
 
 TEST_P(CraftedHistoryTest, OnlyTheBareNameOfTheFirstLineIsRemembered)
 {
+    const QString remembered = latin(GetParam().remembered);
     ASSERT_TRUE(QDir().mkdir(QStringLiteral("sub")));
     writeFile(QStringLiteral("sub/evil.qvl"), "from elsewhere\r\n");
-    writeFile(QStringLiteral("evil.qvl"), "from here\r\n");
-    EXPECT_EQ(item("Bestand1")->text(), QStringLiteral("evil.qvl"));
-    EXPECT_EQ(mainWindow()->recentFiles(), (QStringList{QString::fromLatin1(GetParam()), QStringLiteral("older.qvl")}));
+    writeFile(remembered, "from here\r\n");
+    // A ':' is part of the name: the file whose name ends after it is not the one remembered.
+    if (remembered != u"evil.qvl")
+        writeFile(QStringLiteral("evil.qvl"), "not remembered\r\n");
+    EXPECT_EQ(item("Bestand1")->text(), remembered);
+    EXPECT_EQ(mainWindow()->recentFiles(), QStringList{latin(GetParam().line)});
 
     trigger("Bestand1");
     EXPECT_EQ(logLines(), QStringList{QStringLiteral("from here")});
     confirm(QStringLiteral("IO91WM"));
     trigger("Save1");
-    EXPECT_EQ(fileBytes(pathOf("evil.qvl")), "from here\r\n" + FirstLineInFile);
+    EXPECT_EQ(fileBytes(pathOf(remembered)), "from here\r\n" + FirstLineInFile);
     EXPECT_EQ(fileBytes(pathOf("sub/evil.qvl")), "from elsewhere\r\n");
+    if (remembered != u"evil.qvl") {
+        EXPECT_EQ(fileBytes(pathOf("evil.qvl")), "not remembered\r\n");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(PathsInTheFirstLine, CraftedHistoryTest,
-                         Values("sub/evil.qvl", "./sub/evil.qvl", "C:\\LOGS\\sub\\evil.qvl", "A:evil.qvl"));
+                         Values(CraftedLine{"sub/evil.qvl", "evil.qvl"}, CraftedLine{"./sub/evil.qvl", "evil.qvl"},
+                                CraftedLine{"C:\\LOGS\\sub\\evil.qvl", "evil.qvl"},
+                                CraftedLine{"A:evil.qvl", "A:evil.qvl"}));
 
 class OddHistoryTest : public RememberedFileTest, public ::testing::WithParamInterface<const char*> {
 protected:
@@ -659,10 +685,13 @@ TEST_P(HistoryRoundTripTest, TheCloseCommandWritesTheListBackAsRead)
 
 INSTANTIATE_TEST_SUITE_P(
     Formats, HistoryRoundTripTest,
-    Values(HistoryCase{"CR LF", "b.qvl\r\na.qvl\r\n", "b.qvl\r\na.qvl\r\n"},
-           HistoryCase{"LF, lone CR, no final break", "b.qvl\na.qvl\rc.qvl", "b.qvl\r\na.qvl\r\nc.qvl\r\n"},
+    // Only the first line is read, so only it is written back.
+    Values(HistoryCase{"CR LF", "b.qvl\r\na.qvl\r\n", "b.qvl\r\n"},
+           HistoryCase{"LF", "b.qvl\na.qvl\n", "b.qvl\r\n"},
+           HistoryCase{"lone CR", "b.qvl\ra.qvl", "b.qvl\r\n"},
+           HistoryCase{"no final break", "b.qvl", "b.qvl\r\n"},
            HistoryCase{"Ctrl-Z ends the text", "b.qvl\r\n\x1A" "a.qvl\r\n", "b.qvl\r\n"},
-           HistoryCase{"Windows-1252 names", "\xE9t\xE9.qvl\r\n\xBA.qvl\r\n", "\xE9t\xE9.qvl\r\n\xBA.qvl\r\n"},
+           HistoryCase{"Windows-1252 names", "\xE9t\xE9\xBA.qvl\r\n\xBA.qvl\r\n", "\xE9t\xE9\xBA.qvl\r\n"},
            HistoryCase{"a line cut to 255", QByteArray(300, 'n') + "\r\n", QByteArray(255, 'n') + "\r\n"},
            HistoryCase{"empty", "", ""}),
     [](const ::testing::TestParamInfo<HistoryCase>& info) { return std::to_string(info.index); });
@@ -701,8 +730,9 @@ TEST_F(CloseCommandTest, RemembersTheDocumentAndClosesTheWindow)
     open(pathOf("LOGS/MyLog.QVL"));
     closeCommand(mrYes);
     EXPECT_FALSE(mainWindow()->isVisible());
-    // Written in the folder of the opened file, now the current directory.
-    EXPECT_EQ(fileBytes(pathOf("LOGS/history.lst")), "mylog.qvl\r\nRemembered.QVL\r\nolder.qvl\r\n");
+    // Written in the folder of the opened file, now the current directory, with
+    // the name as it is on disk above the one line of the list that was read.
+    EXPECT_EQ(fileBytes(pathOf("LOGS/history.lst")), "MyLog.QVL\r\nRemembered.QVL\r\n");
     EXPECT_EQ(item("Bestand1")->text(), QStringLiteral("MyLog.QVL"));
 }
 
@@ -716,8 +746,7 @@ TEST_F(CloseCommandTest, ACloseCancelledInTheCloseQueryStillRemembersTheName)
         trigger("Afsluiten1");
         EXPECT_TRUE(mainWindow()->isVisible());
     }
-    EXPECT_EQ(fileBytes(pathOf("history.lst")),
-              "log1.qvl\r\nlog1.qvl\r\nlog1.qvl\r\nRemembered.QVL\r\nolder.qvl\r\n");
+    EXPECT_EQ(fileBytes(pathOf("history.lst")), "Log1.qvl\r\nLog1.qvl\r\nLog1.qvl\r\nRemembered.QVL\r\n");
     EXPECT_EQ(item("Bestand1")->text(), QStringLiteral("Log1.qvl"));
     EXPECT_TRUE(modified());
 }
@@ -729,27 +758,32 @@ TEST_F(CloseCommandTest, AFailedHistoryWriteKeepsTheWindowAndTheReopenItem)
     struct Case {
         const char* name;
         std::function<void()> prepare;
+        /// The most bytes a file may take while the Close command runs: none, no limit.
+        std::optional<rlim_t> fileSizeLimit;
         QString error;
     };
     const Case cases[] = {
-        {"a folder of that name", [] { ASSERT_TRUE(QDir().mkdir(QStringLiteral("history.lst"))); },
+        {"a folder of that name", [] { ASSERT_TRUE(QDir().mkdir(QStringLiteral("history.lst"))); }, std::nullopt,
          QStringLiteral("Cannot create file history.lst.")},
-        {"a full disk",
-         [this] {
-             ASSERT_TRUE(QDir().rmdir(QStringLiteral("history.lst")));
-             ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), pathOf("history.lst")));
-         },
+        {"a full disk", [] { ASSERT_TRUE(QDir().rmdir(QStringLiteral("history.lst"))); }, 8,
          QStringLiteral("Stream write error.")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         c.prepare();
         boxes.clear();
-        closeCommand(mrYes);
+        {
+            std::optional<FileSizeLimit> limit;
+            if (c.fileSizeLimit)
+                limit.emplace(*c.fileSizeLimit);
+            closeCommand(mrYes);
+        }
         EXPECT_EQ(errorTexts(), QStringList{c.error});
         EXPECT_TRUE(mainWindow()->isVisible());
         EXPECT_EQ(item("Bestand1")->text(), QStringLiteral("Remembered.QVL"));
     }
+    // The failed write left neither a short "history.lst" nor its temporary file.
+    EXPECT_EQ(entriesOf(QDir::currentPath()), QStringList{QStringLiteral("Log1.qvl")});
 }
 
 class FirstCloseTest : public DocumentWindowTest {};
@@ -808,8 +842,9 @@ TEST_P(ResetWithUnsavedLogTest, AsksToSaveBeforeAnythingChanges)
 
     ASSERT_EQ(boxes.shown().size(), 2u);
     EXPECT_EQ(boxes.shown()[1].text, QStringLiteral("File  has changed. Save now?"));
-    if (c.savedAs)
+    if (c.savedAs) {
         EXPECT_EQ(fileBytes(pathOf(*c.savedAs)), lines.join(QStringLiteral("\r\n")).toLatin1() + "\r\n");
+    }
     if (!c.goesOn) {
         EXPECT_EQ(logLines(), lines);
         EXPECT_TRUE(modified());
@@ -860,6 +895,255 @@ TEST_F(LogFileCommandsTest, AFileNameHoldingTheModifiedMarkPlaceholderShowsItInT
     EXPECT_EQ(mainWindow()->windowHandle()->title(), QStringLiteral("Distance calculation - log[*]1.qvl"));
     confirm(QStringLiteral("JN58TD"));
     EXPECT_EQ(mainWindow()->windowHandle()->title(), QStringLiteral("Distance calculation - log[*]1.qvl"));
+}
+
+// ---------------------------------------------------------------------------
+// Names, sizes and kinds of files as a Linux user has them
+
+/// A log saved under a name of the user's choice, remembered by Close and
+/// reopened from the menu at the next start of the program in that folder.
+struct RememberedNameCase {
+    /// The name chosen in the save dialog (the dialog adds ".QVL" to a bare "log1").
+    const char* name;
+    /// The end of the title, the name with A-Z lowered.
+    const char* titled;
+};
+
+void PrintTo(const RememberedNameCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class NextStartTest : public DocumentWindowTest, public ::testing::WithParamInterface<RememberedNameCase> {};
+
+TEST_P(NextStartTest, TheRememberedLogReopensUnderItsNameOnDisk)
+{
+    const QString name = QString::fromUtf8(GetParam().name);
+    const QString titled = QStringLiteral("Distance calculation - ") + QString::fromUtf8(GetParam().titled);
+    confirm(QStringLiteral("IO91WM"));
+    saveAs(pathOf(name));
+    ASSERT_TRUE(errorTexts().isEmpty()) << shownTexts().join(u' ').toStdString();
+    EXPECT_EQ(title(), titled);
+    boxes.answerNext(mrYes);
+    trigger("Afsluiten1");
+    ASSERT_FALSE(mainWindow()->isVisible());
+    EXPECT_EQ(fileBytes(pathOf("history.lst")), documents::encodeWindows1252(name + QStringLiteral("\r\n")));
+
+    boxes.clear();
+    restartProgram();
+    start();
+    EXPECT_TRUE(boxes.shown().empty()) << shownTexts().join(u' ').toStdString();
+    EXPECT_TRUE(item("Bestand1")->isVisible());
+    EXPECT_EQ(item("Bestand1")->text(), name);
+    trigger("Bestand1");
+    EXPECT_TRUE(boxes.shown().empty()) << shownTexts().join(u' ').toStdString();
+    EXPECT_EQ(logLines(), QStringList{FirstLine});
+    EXPECT_EQ(title(), titled);
+    EXPECT_FALSE(modified());
+
+    // It is the document again: Save writes that very file, and no other.
+    confirm(QStringLiteral("JN58TD"));
+    trigger("Save1");
+    EXPECT_EQ(fileBytes(pathOf(name)).count("\r\n"), 2);
+    QStringList names = {name, QStringLiteral("history.lst")};
+    names.sort();
+    EXPECT_EQ(entriesOf(QDir::currentPath()), names);
+}
+
+INSTANTIATE_TEST_SUITE_P(SavedNames, NextStartTest,
+                         Values(RememberedNameCase{"log1.QVL", "log1.qvl"},
+                                RememberedNameCase{"MyLog.qvl", "mylog.qvl"},
+                                RememberedNameCase{"qso 12:30.QVL", "qso 12:30.qvl"},
+                                RememberedNameCase{"Été 12:30.QVL", "Été 12:30.qvl"}));
+
+/// A list written by an older version holds the names lowered.
+class OlderHistoryTest : public RememberedFileTest {
+protected:
+    QByteArray history() const override { return "log1.qvl\r\n"; }
+};
+
+TEST_F(OlderHistoryTest, ALowerCasedNameOpensTheFileWhichThenIsTheDocumentUnderItsOwnName)
+{
+    writeFile(QStringLiteral("Log1.QVL"), "JN58TD    602 km.\r\n");
+    EXPECT_EQ(item("Bestand1")->text(), QStringLiteral("log1.qvl"));
+    trigger("Bestand1");
+    EXPECT_TRUE(boxes.shown().empty()) << shownTexts().join(u' ').toStdString();
+    EXPECT_EQ(logLines(), QStringList{QStringLiteral("JN58TD    602 km.")});
+    EXPECT_EQ(title(), QStringLiteral("Distance calculation - log1.qvl"));
+
+    confirm(QStringLiteral("IO91WM"));
+    boxes.answerNext(mrCancel);
+    trigger("Nieuw");
+    EXPECT_EQ(boxes.shown().back().text, QStringLiteral("File Log1.QVL has changed. Save now?"));
+    trigger("Save1");
+    EXPECT_EQ(fileBytes(pathOf("Log1.QVL")), "JN58TD    602 km.\r\n" + FirstLineInFile);
+    EXPECT_EQ(entriesOf(QDir::currentPath()), (QStringList{QStringLiteral("Log1.QVL"), QStringLiteral("history.lst")}));
+
+    boxes.answerNext(mrYes);
+    trigger("Afsluiten1");
+    EXPECT_FALSE(mainWindow()->isVisible());
+    EXPECT_EQ(fileBytes(pathOf("history.lst")), "Log1.QVL\r\nlog1.qvl\r\n");
+    EXPECT_EQ(item("Bestand1")->text(), QStringLiteral("Log1.QVL"));
+}
+
+TEST_F(LogFileCommandsTest, ABackslashIsAnOrdinaryCharacterOfTheName)
+{
+    confirm(QStringLiteral("IO91WM"));
+    saveAs(pathOf("qso\\12.QVL"));
+    EXPECT_TRUE(errorTexts().isEmpty()) << shownTexts().join(u' ').toStdString();
+    EXPECT_EQ(entriesOf(QDir::currentPath()), QStringList{QStringLiteral("qso\\12.QVL")});
+    EXPECT_EQ(fileBytes(pathOf("qso\\12.QVL")), FirstLineInFile);
+    EXPECT_EQ(title(), QStringLiteral("Distance calculation - qso\\12.qvl"));
+
+    confirm(QStringLiteral("JN58TD"));
+    boxes.answerNext(mrYes);
+    trigger("Nieuw");
+    EXPECT_EQ(boxes.shown().back().text, QStringLiteral("File qso\\12.QVL has changed. Save now?"));
+    EXPECT_EQ(fileBytes(pathOf("qso\\12.QVL")).count("\r\n"), 2);
+    EXPECT_EQ(entriesOf(QDir::currentPath()), QStringList{QStringLiteral("qso\\12.QVL")});
+}
+
+/// An LF-only log file that takes `savedBytes` bytes once saved with CR LF, and
+/// fewer on disk: its lines are those of logFileOfSize(savedBytes).
+QByteArray lfOnlyLogFile(qsizetype savedBytes)
+{
+    return logFileOfSize(savedBytes).replace("\r\n", "\n");
+}
+
+TEST_F(LogFileCommandsTest, AnLfOnlyLogOpensOnlyWhenItsSavedFileWouldOpenAgain)
+{
+    writeFile(QStringLiteral("before.qvl"), FirstLineInFile);
+    struct Case {
+        const char* name;
+        qsizetype savedBytes;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"just under", documents::MaxLogFileBytes - 1, true},
+        {"at the limit", documents::MaxLogFileBytes, true},
+        {"just over", documents::MaxLogFileBytes + 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray file = lfOnlyLogFile(c.savedBytes);
+        ASSERT_LT(file.size(), documents::MaxLogFileBytes) << "on disk each one is small enough";
+        const QString name = QStringLiteral("lf%1.qvl").arg(c.savedBytes);
+        writeFile(name, file);
+        open(pathOf("before.qvl"));
+        boxes.clear();
+        open(pathOf(name));
+        if (c.opens) {
+            EXPECT_TRUE(boxes.shown().empty()) << shownTexts().join(u' ').toStdString();
+            EXPECT_EQ(log()->toPlainText(), latin(file.constData()));
+            EXPECT_EQ(title(), QStringLiteral("Distance calculation - ") + name);
+        } else {
+            EXPECT_EQ(errorTexts(), QStringList{QStringLiteral("Text greater than 32K.")});
+            EXPECT_EQ(logLines(), QStringList{FirstLine});
+            EXPECT_EQ(title(), QStringLiteral("Distance calculation - before.qvl"));
+        }
+    }
+
+    // The log at the limit saves to a file of the limit's size, which opens again whole.
+    const QString atTheLimit = pathOf(QStringLiteral("lf%1.qvl").arg(documents::MaxLogFileBytes));
+    open(atTheLimit);
+    const QString opened = log()->toPlainText();
+    boxes.clear();
+    trigger("Save1");
+    EXPECT_TRUE(boxes.shown().empty()) << shownTexts().join(u' ').toStdString();
+    EXPECT_EQ(fileBytes(atTheLimit), logFileOfSize(documents::MaxLogFileBytes));
+    open(pathOf("before.qvl"));
+    open(atTheLimit);
+    EXPECT_TRUE(boxes.shown().empty()) << shownTexts().join(u' ').toStdString();
+    EXPECT_EQ(log()->toPlainText(), opened);
+    EXPECT_EQ(title(), QStringLiteral("Distance calculation - ") + QFileInfo(atTheLimit).fileName());
+}
+
+TEST_F(LogFileCommandsTest, AFifoChosenAsALogIsRefusedAtOnce)
+{
+    const QString fifo = pathOf("pipe.qvl");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const FifoWatch watch(fifo);
+    confirm(QStringLiteral("IO91WM"));
+    boxes.answerNext(mrNo);
+    open(fifo);
+    EXPECT_FALSE(watch.readerCame()) << "the FIFO was opened";
+    EXPECT_EQ(errorTexts(), QStringList{QStringLiteral("Cannot open file ") + fifo + u'.'});
+    EXPECT_EQ(logLines(), QStringList{FirstLine});
+    EXPECT_TRUE(modified());
+    EXPECT_EQ(title(), QStringLiteral("Distance calculation - (new)"));
+}
+
+/// "history.lst" as a symbolic link to a file elsewhere, or to none.
+class LinkedHistoryTest : public DocumentWindowTest, public ::testing::WithParamInterface<bool> {
+protected:
+    bool targetExists() const { return GetParam(); }
+    QString target() const { return pathOf("elsewhere/kept.lst"); }
+
+    void writeHistoryBeforeStart() override
+    {
+        ASSERT_TRUE(QDir().mkdir(QStringLiteral("elsewhere")));
+        if (targetExists())
+            writeFile(QStringLiteral("elsewhere/kept.lst"), TargetBytes);
+        ASSERT_TRUE(QFile::link(target(), pathOf("history.lst")));
+    }
+
+    static constexpr const char* TargetBytes = "Remembered.QVL\r\nolder.qvl\r\n";
+};
+
+TEST_P(LinkedHistoryTest, CloseReplacesTheLinkAndLeavesItsTargetAsItWas)
+{
+    // The link is read through; a dangling one reads as no history at all.
+    EXPECT_EQ(item("Bestand1")->isVisible(), targetExists());
+    EXPECT_EQ(mainWindow()->recentFiles(),
+              targetExists() ? QStringList{QStringLiteral("Remembered.QVL")} : QStringList());
+    saveAs(pathOf("Log1.qvl"));
+    boxes.answerNext(mrYes);
+    trigger("Afsluiten1");
+    EXPECT_TRUE(errorTexts().isEmpty()) << shownTexts().join(u' ').toStdString();
+    EXPECT_FALSE(mainWindow()->isVisible());
+
+    const QFileInfo history(pathOf("history.lst"));
+    EXPECT_FALSE(history.isSymLink());
+    EXPECT_TRUE(history.isFile());
+    EXPECT_EQ(fileBytes(pathOf("history.lst")), targetExists() ? "Log1.qvl\r\nRemembered.QVL\r\n" : "Log1.qvl\r\n");
+    if (targetExists()) {
+        EXPECT_EQ(fileBytes(target()), TargetBytes);
+    } else {
+        EXPECT_FALSE(QFileInfo::exists(target()));
+    }
+    EXPECT_EQ(entriesOf(pathOf("elsewhere")), targetExists() ? QStringList{QStringLiteral("kept.lst")} : QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, LinkedHistoryTest, Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "ToAFile" : "Dangling");
+                         });
+
+TEST_F(LogFileCommandsTest, AWritableLogInAFolderWithoutWritePermissionIsSaved)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root writes into read-only folders, so saving there never takes the direct write";
+    ASSERT_TRUE(QDir().mkdir(QStringLiteral("locked")));
+    writeFile(QStringLiteral("locked/log.qvl"), "JN58TD    602 km.\r\n");
+    const QString folder = pathOf("locked");
+    ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    const auto unlock = qScopeGuard([&] {
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    });
+    const QString path = pathOf("locked/log.qvl");
+    open(path);
+    confirm(QStringLiteral("IO91WM"));
+    trigger("Save1");
+    EXPECT_TRUE(errorTexts().isEmpty()) << shownTexts().join(u' ').toStdString();
+    EXPECT_FALSE(modified());
+    EXPECT_EQ(fileBytes(path), "JN58TD    602 km.\r\n" + FirstLineInFile);
+
+    // Save as onto the same file goes the same way.
+    confirm(QStringLiteral("FN31PR"));
+    saveAs(path);
+    EXPECT_TRUE(errorTexts().isEmpty()) << shownTexts().join(u' ').toStdString();
+    EXPECT_EQ(fileBytes(path).count("\r\n"), 3);
+    EXPECT_EQ(entriesOf(folder), QStringList{QStringLiteral("log.qvl")});
 }
 
 }  // namespace

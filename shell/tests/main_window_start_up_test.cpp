@@ -1,6 +1,10 @@
 // Start-up: the first activation's work, the history file, and later activations.
 #include "shell/tests/main_window_fixture.h"
 
+#include <sys/stat.h>
+
+#include <optional>
+
 namespace quorvel::shell::testing_support {
 namespace {
 
@@ -37,7 +41,8 @@ TEST_F(StartUpTest, RememberedLogNameShowsTheReopenItem)
     EXPECT_TRUE(boxes.shown().empty());
     EXPECT_TRUE(item("Bestand1")->isVisible());
     EXPECT_EQ(item("Bestand1")->text(), QStringLiteral("log2.qvl"));
-    EXPECT_EQ(mainWindow()->recentFiles(), (QStringList{QStringLiteral("log2.qvl"), QStringLiteral("log1.qvl")}));
+    // Only the first line is ever used, so only it is read.
+    EXPECT_EQ(mainWindow()->recentFiles(), QStringList{QStringLiteral("log2.qvl")});
     expectFinishedStartUp();
 }
 
@@ -50,10 +55,24 @@ TEST_F(StartUpTest, EmptyHistoryKeepsTheReopenItemHidden)
     expectFinishedStartUp();
 }
 
-TEST_F(StartUpTest, UnreadableHistoryIsReportedAndTheStartUpStillFinishes)
+/// A "history.lst" that exists but is no regular file is never opened: a FIFO
+/// would hold the start-up until someone wrote into it.
+class UnreadableHistoryTest : public StartUpTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(UnreadableHistoryTest, IsReportedAtOnceAndTheStartUpStillFinishes)
 {
-    ASSERT_TRUE(QDir().mkdir(QStringLiteral("history.lst")));  // exists, cannot be read as a file
+    const QString history = QDir::current().absoluteFilePath(QStringLiteral("history.lst"));
+    std::optional<FifoWatch> watch;
+    if (QLatin1String(GetParam()) == QLatin1String("a folder")) {
+        ASSERT_TRUE(QDir().mkdir(history));
+    } else {
+        ASSERT_EQ(mkfifo(QFile::encodeName(history).constData(), 0600), 0);
+        watch.emplace(history);
+    }
     start();
+    if (watch) {
+        EXPECT_FALSE(watch->readerCame()) << "the FIFO was opened";
+    }
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.shown().front().type, MessageType::Error);
     EXPECT_EQ(boxes.shown().front().caption, QStringLiteral(" "));
@@ -61,6 +80,8 @@ TEST_F(StartUpTest, UnreadableHistoryIsReportedAndTheStartUpStillFinishes)
     EXPECT_FALSE(item("Bestand1")->isVisible());
     expectFinishedStartUp();
 }
+
+INSTANTIATE_TEST_SUITE_P(Entries, UnreadableHistoryTest, ::testing::Values("a folder", "a FIFO"));
 
 TEST_F(StartUpTest, BeforeTheFirstActivationTheDesignedTextsShow)
 {
