@@ -4,6 +4,8 @@
 
 #include "documents/log_text.h"
 
+#include <sys/stat.h>
+
 namespace quorvel::shell::testing_support {
 namespace {
 
@@ -38,13 +40,22 @@ TEST_F(CommandLineFileTest, AGoodLogOpensAsTheDocument)
 TEST_F(CommandLineFileTest, AMissingOrTooLargeLogGivesTheErrorAndLeavesTheNewLog)
 {
     writeFile(QStringLiteral("large.qvl"), QByteArray(documents::MaxLogFileBytes + 1, 'x'));
+    // Under the limit on disk, but over it once saved with CR LF.
+    QByteArray lfOnly;
+    while (lfOnly.size() + 100 <= documents::MaxLogFileBytes - 200)
+        lfOnly += QByteArray(99, 'x') + '\n';
+    writeFile(QStringLiteral("lf-only.qvl"), lfOnly);
+    ASSERT_EQ(::mkfifo("pipe.qvl", 0600), 0);
     const struct {
         const char* name;
         const char* error;
     } cases[] = {
         {"missing.qvl", "Cannot open file missing.qvl."},
         {"large.qvl", "Text greater than 32K."},
+        {"lf-only.qvl", "Text greater than 32K."},
+        {"pipe.qvl", "Cannot open file pipe.qvl."},
     };
+    const FifoWatch noReader(QStringLiteral("pipe.qvl"));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         boxes.clear();
@@ -57,6 +68,7 @@ TEST_F(CommandLineFileTest, AMissingOrTooLargeLogGivesTheErrorAndLeavesTheNewLog
         EXPECT_EQ(windows.mainWindow().windowTitle(), QStringLiteral("Distance calculation - (new)"));
         EXPECT_TRUE(windows.mainWindow().findChild<QPlainTextEdit*>(QStringLiteral("Memo1"))->toPlainText().isEmpty());
     }
+    EXPECT_FALSE(noReader.readerCame()) << "the FIFO was opened";
 }
 
 }  // namespace
