@@ -14,6 +14,7 @@
 
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -336,8 +337,13 @@ void MainWindow::keepOnScreen()
 
 void MainWindow::openGivenFile(const QString& path)
 {
-    loadLogFile(path);
-    openDialog_.addToHistory(QFileInfo(path).absoluteFilePath());
+    // As with a file chosen in a dialog, its folder becomes the current one, so
+    // that Close remembers it in "history.lst" beside it and the next start
+    // there reopens it.
+    const QFileInfo file(path);
+    loadLogFile(file.absoluteFilePath());
+    QDir::setCurrent(file.absolutePath());
+    openDialog_.addToHistory(file.absoluteFilePath());
 }
 
 void MainWindow::showStatusHint()

@@ -28,13 +28,21 @@ protected:
 
 TEST_F(CommandLineFileTest, AGoodLogOpensAsTheDocument)
 {
-    writeFile(QStringLiteral("Field Day.QVL"), "IO91WM    474 km.\r\nJN58TD    553 km.\r\n");
-    startWith(QStringLiteral("Field Day.QVL"));
+    ASSERT_TRUE(QDir().mkdir(QStringLiteral("logs")));
+    writeFile(QStringLiteral("logs/Field Day.QVL"), "IO91WM    474 km.\r\nJN58TD    553 km.\r\n");
+    const QString logsFolder = QDir(QStringLiteral("logs")).absolutePath();
+    startWith(QStringLiteral("logs/Field Day.QVL"));
     EXPECT_TRUE(errorTexts().isEmpty());
+    EXPECT_EQ(QDir::currentPath(), logsFolder) << "its folder is the current one, as after the open dialog";
     EXPECT_EQ(logLines(), (QStringList{QStringLiteral("IO91WM    474 km."), QStringLiteral("JN58TD    553 km.")}));
     EXPECT_EQ(mainWindow()->windowTitle(), QStringLiteral("Distance calculation - field day.qvl"));
     EXPECT_FALSE(log()->document()->isModified());
     EXPECT_EQ(ownLocatorLabel()->text(), QStringLiteral("ZO31VO")) << "the start-up work ran first";
+
+    // Close remembers it in "history.lst" beside the log.
+    boxes.answerNext(mrYes);
+    item("Afsluiten1")->trigger();
+    EXPECT_EQ(test_support::fileBytes(QStringLiteral("history.lst")), "Field Day.QVL\r\n");
 }
 
 TEST_F(CommandLineFileTest, AMissingOrTooLargeLogGivesTheErrorAndLeavesTheNewLog)
@@ -50,10 +58,10 @@ TEST_F(CommandLineFileTest, AMissingOrTooLargeLogGivesTheErrorAndLeavesTheNewLog
         const char* name;
         const char* error;
     } cases[] = {
-        {"missing.qvl", "Cannot open file missing.qvl."},
+        {"missing.qvl", "Cannot open file %1/missing.qvl."},
         {"large.qvl", "Text greater than 32K."},
         {"lf-only.qvl", "Text greater than 32K."},
-        {"pipe.qvl", "Cannot open file pipe.qvl."},
+        {"pipe.qvl", "Cannot open file %1/pipe.qvl."},
     };
     const FifoWatch noReader(QStringLiteral("pipe.qvl"));
     for (const auto& c : cases) {
@@ -64,7 +72,8 @@ TEST_F(CommandLineFileTest, AMissingOrTooLargeLogGivesTheErrorAndLeavesTheNewLog
         windows.mainWindow().show();
         windows.mainWindow().activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&windows.mainWindow()));
-        EXPECT_EQ(errorTexts(), QStringList{QString::fromLatin1(c.error)});
+        // Named with its whole path, as a file chosen in the open dialog.
+        EXPECT_EQ(errorTexts(), QStringList{QString::fromLatin1(c.error).replace(QStringLiteral("%1"), QDir::currentPath())});
         EXPECT_EQ(windows.mainWindow().windowTitle(), QStringLiteral("Distance calculation - (new)"));
         EXPECT_TRUE(windows.mainWindow().findChild<QPlainTextEdit*>(QStringLiteral("Memo1"))->toPlainText().isEmpty());
     }
