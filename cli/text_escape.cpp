@@ -1,0 +1,154 @@
+#include "cli/text_escape.h"
+
+#include "geometry/calc_state.h"
+
+
+namespace quorvel::cli {
+
+namespace {
+
+constexpr std::string_view replacementCharacter = "\xEF\xBF\xBD";
+
+bool isContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+
+void appendHexEscape(std::string& out, unsigned char byte)
+{
+    constexpr std::string_view digits = "0123456789ABCDEF";
+    out += "\\x";
+    out += digits[byte >> 4];
+    out += digits[byte & 0x0F];
+}
+
+}  // namespace
+
+std::size_t utf8SequenceLength(std::string_view text)
+{
+    if (text.empty())
+        return 0;
+    const auto lead = static_cast<unsigned char>(text[0]);
+    if (lead < 0x80)
+        return 1;
+    std::size_t length = 0;
+    unsigned char low = 0x80;   // the allowed range of the second byte
+    unsigned char high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0)
+            low = 0xA0;  // no overlong forms
+        if (lead == 0xED)
+            high = 0x9F;  // no surrogates
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0)
+            low = 0x90;
+        if (lead == 0xF4)
+            high = 0x8F;  // nothing beyond U+10FFFF
+    } else {
+        return 0;
+    }
+    if (text.size() < length)
+        return 0;
+    const auto second = static_cast<unsigned char>(text[1]);
+    if (second < low || second > high)
+        return 0;
+    for (std::size_t i = 2; i < length; ++i)
+        if (!isContinuation(static_cast<unsigned char>(text[i])))
+            return 0;
+    return length;
+}
+
+std::string quoted(std::string_view text, bool cut)
+{
+    std::string out = "\"";
+    std::size_t characters = 0;
+    while (!text.empty()) {
+        if (characters == QuotedCharacters) {
+            cut = true;
+            break;
+        }
+        const auto byte = static_cast<unsigned char>(text[0]);
+        const std::size_t length = utf8SequenceLength(text);
+        const bool control = byte < 0x20 || byte == 0x7F || (byte == 0xC2 && length == 2 && static_cast<unsigned char>(text[1]) < 0xA0);
+        if (length == 0 || control) {
+            const std::size_t escaped = length == 0 ? 1 : length;
+            for (std::size_t i = 0; i < escaped; ++i)
+                appendHexEscape(out, static_cast<unsigned char>(text[i]));
+            text.remove_prefix(escaped);
+        } else {
+            out.append(text.substr(0, length));
+            text.remove_prefix(length);
+        }
+        ++characters;
+    }
+    if (cut)
+        out += "...";
+    out += '"';
+    return out;
+}
+
+void appendCsvField(std::string& csv, std::string_view field)
+{
+    if (field.find_first_of("\",\r\n") == std::string_view::npos) {
+        csv += field;
+        return;
+    }
+    csv += '"';
+    for (const char c : field) {
+        if (c == '"')
+            csv += '"';
+        csv += c;
+    }
+    csv += '"';
+}
+
+void appendUtf8(std::string& out, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const std::size_t length = utf8SequenceLength(bytes);
+        if (length == 0) {
+            out += replacementCharacter;
+            bytes.remove_prefix(1);
+        } else {
+            out.append(bytes.substr(0, length));
+            bytes.remove_prefix(length);
+        }
+    }
+}
+
+void appendAnsiAsUtf8(std::string& out, std::string_view ansi)
+{
+    for (const char c : ansi) {
+        if (c == DegreeSign)
+            out += "\xC2\xBA";
+        else
+            out += c;
+    }
+}
+
+void appendJsonString(std::string& json, std::string_view bytes)
+{
+    constexpr std::string_view digits = "0123456789abcdef";
+    json += '"';
+    while (!bytes.empty()) {
+        const std::size_t length = utf8SequenceLength(bytes);
+        const auto byte = static_cast<unsigned char>(bytes[0]);
+        if (length == 0) {
+            json += replacementCharacter;
+        } else if (byte == '"' || byte == '\\') {
+            json += '\\';
+            json += bytes[0];
+        } else if (byte < 0x20) {
+            json += "\\u00";
+            json += digits[byte >> 4];
+            json += digits[byte & 0x0F];
+        } else {
+            json.append(bytes.substr(0, length));
+        }
+        bytes.remove_prefix(length == 0 ? 1 : length);
+    }
+    json += '"';
+}
+
+}  // namespace quorvel::cli
