@@ -229,7 +229,7 @@ void BatchRun::writeRow(const ContactRecord& record)
     key("long_path_course_deg");
     appendOptionalNumber(row, path.longPathCourseDegrees, none);
     key("long_path_km");
-    appendNumber(row, path.longPathKm);
+    appendOptionalNumber(row, path.longPathKm, none);
     row += csv ? "\n" : "}\n";
     output_.write(row);
 }

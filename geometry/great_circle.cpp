@@ -57,14 +57,15 @@ std::int32_t wholeDegrees(Extended courseDegrees)
 GreatCircle greatCircle(const SpherePoint& own, const SpherePoint& contact)
 {
     GreatCircle result;
+    const std::optional<Extended> course = initialCourseDegrees(own, contact);
+    if (!course)
+        return result;
+    result.courseDegrees = wholeDegrees(*course);
+    Extended longPath = *course + degreesPerHalfTurn;
+    if (longPath >= degreesPerTurn)
+        longPath -= degreesPerTurn;
+    result.longPathCourseDegrees = wholeDegrees(longPath);
     result.longPathKm = wholeKilometres(2 * pi - centralAngle(own, contact));
-    if (const std::optional<Extended> course = initialCourseDegrees(own, contact)) {
-        result.courseDegrees = wholeDegrees(*course);
-        Extended longPath = *course + degreesPerHalfTurn;
-        if (longPath >= degreesPerTurn)
-            longPath -= degreesPerTurn;
-        result.longPathCourseDegrees = wholeDegrees(longPath);
-    }
     return result;
 }
 

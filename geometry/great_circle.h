@@ -48,11 +48,11 @@ std::int32_t wholeDegrees(Extended courseDegrees);
 struct GreatCircle {
     std::optional<std::int32_t> courseDegrees;          ///< short path, whole degrees 0 to 359
     std::optional<std::int32_t> longPathCourseDegrees;  ///< the course plus 180, whole degrees 0 to 359
-    std::int32_t longPathKm = 0;                        ///< wholeKilometres(2 pi - central angle)
+    std::optional<std::int32_t> longPathKm;             ///< wholeKilometres(2 pi - central angle)
 };
 
-/// The short and long path from the own position to a contact. The courses are
-/// none for equal positions; the long path is then the whole circle.
+/// The short and long path from the own position to a contact; all none for
+/// equal positions, which no great circle joins.
 GreatCircle greatCircle(const SpherePoint& own, const SpherePoint& contact);
 
 }  // namespace quorvel

@@ -126,7 +126,7 @@ TEST(BatchRun, CsvAndJsonRowsHoldTheContactAndItsGreatCircle)
               std::string(CsvHeader) + "\n" +
                   "FN31PR,\"41\xC2\xBA" "43'45\"\" N\",\"72\xC2\xBA" "42'30\"\" W\",259\xC2\xBA,5845,3,W1AW,,,ZO31VO,"
                   "41.729167,-72.708333,292,112,34232\n"
-                  "JO31,\"51\xC2\xBA" "30'0\"\" N\",\"7\xC2\xBA" "0'0\"\" E\",,0,4,,,,JO31,51.500000,7.000000,,,40077\n");
+                  "JO31,\"51\xC2\xBA" "30'0\"\" N\",\"7\xC2\xBA" "0'0\"\" E\",,0,4,,,,JO31,51.500000,7.000000,,,\n");
     EXPECT_TRUE(csv.everyContactTaken);
 
     const Outcome json = runOf(InputFormat::Adif, {.ownLocator = {}, .standardOutput = StandardOutputKind::Json}, records);
@@ -138,7 +138,7 @@ TEST(BatchRun, CsvAndJsonRowsHoldTheContactAndItsGreatCircle)
               "{\"locator\":\"JO31\",\"latitude\":\"51\xC2\xBA" "30'0\\\" N\",\"longitude\":\"7\xC2\xBA" "0'0\\\" E\","
               "\"direction\":null,\"distance_km\":0,\"record\":4,\"call\":null,\"qso_date\":null,\"time_on\":null,"
               "\"own_locator\":\"JO31\",\"latitude_deg\":51.500000,\"longitude_deg\":7.000000,\"course_deg\":null,"
-              "\"long_path_course_deg\":null,\"long_path_km\":40077}\n");
+              "\"long_path_course_deg\":null,\"long_path_km\":null}\n");
     EXPECT_EQ(json.errors, "");
 }
 

@@ -134,7 +134,7 @@ TEST(GreatCircle, CoursesAlongMeridiansAndAcrossTheDateLine)
     EXPECT_NEAR(static_cast<double>(angle), 2 * pi / 180, 1e-11);
 }
 
-TEST(GreatCircle, EqualPositionsHaveNoCourseAndTheWholeCircleAsLongPath)
+TEST(GreatCircle, EqualPositionsHaveNeitherCourseNorLongPath)
 {
     const SpherePoint own = centreOf("JO31IX");
     EXPECT_FALSE(initialCourseDegrees(own, own));
@@ -142,9 +142,11 @@ TEST(GreatCircle, EqualPositionsHaveNoCourseAndTheWholeCircleAsLongPath)
     const GreatCircle path = greatCircle(own, own);
     EXPECT_FALSE(path.courseDegrees);
     EXPECT_FALSE(path.longPathCourseDegrees);
-    // 2 pi R + 0.5 lies within a rounding of the tie at 40076.5.
-    EXPECT_GE(path.longPathKm, 40076);
-    EXPECT_LE(path.longPathKm, 40077);
+    EXPECT_FALSE(path.longPathKm);
+    // Neighbouring subsquares of the northernmost row, 3.4 m apart, have both.
+    const GreatCircle near = greatCircle(centreOf("AR09AX"), centreOf("AR09BX"));
+    EXPECT_EQ(near.courseDegrees, 90);
+    EXPECT_EQ(near.longPathKm, 40076);
 }
 
 TEST(GreatCircle, OppositePositionsHaveHalfTheCircleBothWays)
@@ -154,8 +156,9 @@ TEST(GreatCircle, OppositePositionsHaveHalfTheCircleBothWays)
     const SpherePoint opposite = centreOf("AD38IA");
     const GreatCircle path = greatCircle(own, opposite);
     EXPECT_NEAR(static_cast<double>(centralAngle(own, opposite)), pi, 1e-9);
-    EXPECT_GE(path.longPathKm, 20038);
-    EXPECT_LE(path.longPathKm, 20039);
+    ASSERT_TRUE(path.longPathKm);
+    EXPECT_GE(*path.longPathKm, 20038);
+    EXPECT_LE(*path.longPathKm, 20039);
 }
 
 TEST(GreatCircle, WholeDegreesRoundToNearestAndWrapAt360)
