@@ -77,14 +77,19 @@ std::optional<std::int32_t> BatchRun::take(const ContactRecord& record)
         return std::nullopt;
     }
     try {
-        makeRoom();
+        if (!makeRoom()) {
+            refuse(record, quorvel::messages::integerOverflow);
+            return std::nullopt;
+        }
         if (!options_.ownLocator && !changeOwnLocator(record))
             return std::nullopt;
         const std::optional<Confirmation> confirmation = calculator_.confirmGrid(locator_);
         appendLogLine(confirmation->logLine);
         if (logFull_)
             ++leftOutOfLog_;
-        calculator_.countContact();
+        // Only the log's total lines need the statistics.
+        if (logWanted_ && !logFull_)
+            calculator_.countContact();
     } catch (const Error& error) {
         refuse(record, error.what());
         return std::nullopt;
@@ -94,21 +99,23 @@ std::optional<std::int32_t> BatchRun::take(const ContactRecord& record)
     return roundToInt(calculator_.state().Distance.value());
 }
 
-void BatchRun::makeRoom()
+bool BatchRun::makeRoom()
 {
     if (calculator_.state().QsoCount < maxLogContacts)
-        return;
-    // The window refuses a contact beyond its counter's limit; so does the log
-    // here. Rows and distances go on, from fresh statistics.
+        return true;
+    // The window refuses a contact beyond its counter's limit ("Integer
+    // overflow"); so does the log here. Rows and distances go on, and no longer
+    // count the contacts.
     if (!rowsWanted_)
-        throw Error(quorvel::messages::integerOverflow);
-    if (logWanted_ && !logFull_) {
+        return false;
+    if (!logFull_) {
         logFull_ = true;
         frozenTotals_ = "\n";
         for (const TotalKind kind : {TotalKind::Total, TotalKind::Best, TotalKind::Average})
             frozenTotals_ += calculator_.totalLine(kind) + '\n';
+        calculator_.resetStatistics();
     }
-    calculator_.resetStatistics();
+    return true;
 }
 
 bool BatchRun::changeOwnLocator(const ContactRecord& record)

@@ -65,9 +65,9 @@ public:
 
 private:
     void refuse(const ContactRecord& record, std::string_view reason);
-    /// Makes room for one more confirmation; false when the log is full and
-    /// nothing else wants the contact.
-    void makeRoom();
+    /// Whether there is room for one more contact: false when the log is full
+    /// and nothing else wants the contact; with rows, a full log is closed.
+    bool makeRoom();
     bool changeOwnLocator(const ContactRecord& record);
     void appendLogLine(std::string_view line);
     void writeRow(const ContactRecord& record);

@@ -2,6 +2,8 @@
 
 #include "geometry/calc_state.h"
 
+#include <algorithm>
+
 
 namespace quorvel::cli {
 
@@ -90,7 +92,9 @@ std::string quoted(std::string_view text, bool cut)
 
 void appendCsvField(std::string& csv, std::string_view field)
 {
-    if (field.find_first_of("\",\r\n") == std::string_view::npos) {
+    const bool needsQuotes =
+        std::any_of(field.begin(), field.end(), [](char c) { return c == '"' || c == ',' || c == '\r' || c == '\n'; });
+    if (!needsQuotes) {
         csv += field;
         return;
     }
@@ -119,12 +123,12 @@ void appendUtf8(std::string& out, std::string_view bytes)
 
 void appendAnsiAsUtf8(std::string& out, std::string_view ansi)
 {
-    for (const char c : ansi) {
-        if (c == DegreeSign)
-            out += "\xC2\xBA";
-        else
-            out += c;
+    for (std::size_t at = ansi.find(DegreeSign); at != std::string_view::npos; at = ansi.find(DegreeSign)) {
+        out.append(ansi.substr(0, at));
+        out += "\xC2\xBA";
+        ansi.remove_prefix(at + 1);
     }
+    out.append(ansi);
 }
 
 void appendJsonString(std::string& json, std::string_view bytes)

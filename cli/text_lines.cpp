@@ -40,7 +40,9 @@ bool readLine(InputBuffer& input, CappedText& line)
         return false;
     while (input.fill(1) > 0) {
         const std::string_view bytes = input.available();
-        const std::size_t end = bytes.find_first_of("\r\n");
+        const auto lineBreak = std::find_if(bytes.begin(), bytes.end(), [](char c) { return c == '\n' || c == '\r'; });
+        const std::size_t end = lineBreak == bytes.end() ? std::string_view::npos
+                                                         : static_cast<std::size_t>(lineBreak - bytes.begin());
         if (end == std::string_view::npos) {
             line.append(bytes);
             input.consume(bytes.size());
