@@ -7,7 +7,6 @@
 #include "geometry/grid_cell.h"
 
 #include <charconv>
-#include <cmath>
 #include <stdexcept>
 
 namespace quorvel::cli {

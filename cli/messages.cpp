@@ -87,7 +87,7 @@ std::string givenTwice(std::string_view option)
 
 std::string xmlNotWellFormed(std::string_view reason)
 {
-    return "not well-formed ADX: " + std::string(reason);
+    return "not well-formed ADX: " + controlsEscaped(reason);
 }
 
 std::string cannotHoldRecord(std::string_view reason)

@@ -61,18 +61,18 @@ std::size_t utf8SequenceLength(std::string_view text)
     return length;
 }
 
-std::string quoted(std::string_view text, bool cut)
+namespace {
+/// Appends at most `characters` characters of the text, control characters and
+/// bytes that are no UTF-8 escaped; returns whether text was left over.
+bool appendEscaped(std::string& out, std::string_view text, std::size_t characters)
 {
-    std::string out = "\"";
-    std::size_t characters = 0;
-    while (!text.empty()) {
-        if (characters == QuotedCharacters) {
-            cut = true;
-            break;
-        }
+    for (std::size_t taken = 0; !text.empty(); ++taken) {
+        if (taken == characters)
+            return true;
         const auto byte = static_cast<unsigned char>(text[0]);
         const std::size_t length = utf8SequenceLength(text);
-        const bool control = byte < 0x20 || byte == 0x7F || (byte == 0xC2 && length == 2 && static_cast<unsigned char>(text[1]) < 0xA0);
+        const bool control = byte < 0x20 || byte == 0x7F ||
+                             (byte == 0xC2 && length == 2 && static_cast<unsigned char>(text[1]) < 0xA0);
         if (length == 0 || control) {
             const std::size_t escaped = length == 0 ? 1 : length;
             for (std::size_t i = 0; i < escaped; ++i)
@@ -82,11 +82,26 @@ std::string quoted(std::string_view text, bool cut)
             out.append(text.substr(0, length));
             text.remove_prefix(length);
         }
-        ++characters;
     }
+    return false;
+}
+}  // namespace
+
+std::string quoted(std::string_view text, bool cut)
+{
+    std::string out = "\"";
+    if (appendEscaped(out, text, QuotedCharacters))
+        cut = true;
     if (cut)
         out += "...";
     out += '"';
+    return out;
+}
+
+std::string controlsEscaped(std::string_view text)
+{
+    std::string out;
+    appendEscaped(out, text, std::string_view::npos);
     return out;
 }
 

@@ -21,6 +21,11 @@ inline constexpr std::size_t QuotedCharacters = 40;
 /// text was left behind, the quote ends in "...".
 std::string quoted(std::string_view text, bool cut = false);
 
+/// The whole text with its control characters and bytes that are no UTF-8
+/// escaped as quoted() does, without quotes: for texts of other parts that may
+/// repeat the input (the XML reader's messages).
+std::string controlsEscaped(std::string_view text);
+
 /// The length of the UTF-8 sequence at the start of `text`, 0 when it is none
 /// (a stray continuation byte, an overlong form, a surrogate, beyond U+10FFFF,
 /// or cut short).

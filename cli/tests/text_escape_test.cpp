@@ -35,6 +35,8 @@ TEST(TextEscape, QuotedInputShowsControlCharactersAndStopsAtFortyCharacters)
         SCOPED_TRACE(c.text);
         EXPECT_EQ(quoted(c.text, c.cut), c.quote);
     }
+    EXPECT_EQ(controlsEscaped("Unexpected '\x1B[2J" + std::string(50, 'x') + "'."),
+              "Unexpected '\\x1B[2J" + std::string(50, 'x') + "'.");
 }
 
 TEST(TextEscape, Utf8SequencesAreTakenOnlyWhenValid)
