@@ -3,7 +3,11 @@
 // quorvel-calc compute them.
 #include "entry/contact_calculator.h"
 #include "cli/batch_run.h"
-#include "cli/locator_input.h"
+#include "cli/output_stream.h"
+#include "cli/text_lines.h"
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <benchmark/benchmark.h>
 
@@ -58,13 +62,28 @@ BENCHMARK(OneContact);
 
 void WholeBatchInProcess(benchmark::State& benchmarkState)
 {
-    std::string input;
-    for (const std::string& locator : spreadLocators(maxContacts))
-        input += locator + '\n';
-    for (auto _ : benchmarkState) {
-        const quorvel::cli::BatchOutput output = quorvel::cli::runBatch(quorvel::cli::inputItems(input), {});
-        benchmark::DoNotOptimize(output.log.data());
+    // The list as quorvel-calc reads it, from a file, and its log written to /dev/null.
+    char path[] = "/tmp/quorvel-benchmark-XXXXXX";
+    const int file = ::mkstemp(path);
+    ::unlink(path);
+    for (const std::string& locator : spreadLocators(maxContacts)) {
+        const std::string line = locator + '\n';
+        if (::write(file, line.data(), line.size()) != static_cast<ssize_t>(line.size()))
+            benchmarkState.SkipWithError("cannot write the input");
     }
+    const int nowhere = ::open("/dev/null", O_WRONLY);
+    for (auto _ : benchmarkState) {
+        ::lseek(file, 0, SEEK_SET);
+        quorvel::cli::DescriptorOutput output(nowhere);
+        quorvel::cli::DescriptorOutput errors(nowhere);
+        quorvel::cli::BatchRun batch(quorvel::cli::InputFormat::PlainList, {}, output, errors);
+        quorvel::cli::InputBuffer input(file);
+        quorvel::cli::readPlainList(input, batch);
+        batch.finish();
+        benchmark::DoNotOptimize(batch.everyContactTaken());
+    }
+    ::close(nowhere);
+    ::close(file);
     benchmarkState.SetItemsProcessed(benchmarkState.iterations() * maxContacts);
 }
 BENCHMARK(WholeBatchInProcess)->Unit(benchmark::kMillisecond);

@@ -1,102 +1,266 @@
 #include "cli/batch_run.h"
 
-#include "entry/contact_calculator.h"
+#include "cli/messages.h"
+#include "cli/text_escape.h"
 #include "geometry/errors.h"
+#include "geometry/great_circle.h"
+#include "geometry/grid_cell.h"
 
+#include <charconv>
 #include <stdexcept>
 
 namespace quorvel::cli {
 
 namespace {
 
-std::string refusal(std::size_t number, std::string_view reason)
+constexpr Extended degreesPerRadian = 180 / 0xc.90fdaa22168c235p-2L;
+
+void appendNumber(std::string& out, long long value)
 {
-    std::string message(ProgramName);
-    message += ": line ";
-    message += std::to_string(number);
-    message += ": ";
-    message += reason;
-    message += '\n';
-    return message;
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out.append(digits, end);
 }
 
-void appendCsvRow(std::string& csv, const ContactCalculator& contact)
+/// Degrees with 6 decimal places, north and east positive.
+void appendDegrees(std::string& out, const Real48& angle)
 {
-    const CoordinateTexts coordinates = contact.coordinateTexts();
-    for (const std::string& field : {contact.state().LocatorText.str(), coordinates.latitude, coordinates.longitude,
-                                     contact.directionText()}) {
-        appendCsvField(csv, field);
-        csv += ',';
-    }
-    appendCsvField(csv, contact.distanceText());
-    csv += '\n';
+    char digits[32];
+    const double degrees = static_cast<double>(angle.value() * degreesPerRadian);
+    const auto end = std::to_chars(digits, digits + sizeof digits, degrees, std::chars_format::fixed, 6).ptr;
+    out.append(digits, end);
+}
+
+template <typename Integer>
+void appendOptionalNumber(std::string& out, const std::optional<Integer>& value, std::string_view none)
+{
+    if (value)
+        appendNumber(out, *value);
+    else
+        out += none;
 }
 
 }  // namespace
 
-BatchOutput runBatch(const std::vector<InputItem>& items, const BatchOptions& options)
+BatchRun::BatchRun(InputFormat format, const BatchOptions& options, DescriptorOutput& output,
+                   DescriptorOutput& errors)
+    : format_(format), options_(options), output_(output), errors_(errors)
 {
-    BatchOutput output;
-    if (options.csv) {
-        output.csv = CsvHeader;
-        output.csv += '\n';
+    logWanted_ = options.standardOutput == StandardOutputKind::Log || options.keepLog;
+    rowsWanted_ = options.standardOutput != StandardOutputKind::Log || options.distancesWanted;
+    if (options.standardOutput == StandardOutputKind::Csv) {
+        output_.write(CsvHeader);
+        output_.write("\n");
     }
-    ContactCalculator calculator;
-
     if (options.ownLocator) {
-        calculator.changeOwnLocator();
-        const std::optional<Confirmation> own = calculator.confirm(*options.ownLocator);
+        const std::optional<Confirmation> own = calculator_.changeOwnLocatorTo(*options.ownLocator);
         if (!own)
             throw std::invalid_argument("the own locator is not a locator");
-        output.log += own->logLine;
-        output.log += '\n';
+        appendLogLine(own->logLine);
     }
-
-    for (const InputItem& item : items) {
-        std::optional<Confirmation> confirmation;
-        try {
-            confirmation = calculator.confirm(item.locator);
-        } catch (const Error& error) {
-            output.refusals += refusal(item.number, error.what());
-            output.everyItemTaken = false;
-            continue;
-        }
-        if (!confirmation) {
-            output.refusals += refusal(item.number, "\"" + item.written + "\" is not a valid locator");
-            output.everyItemTaken = false;
-            continue;
-        }
-        output.log += confirmation->logLine;
-        output.log += '\n';
-        if (!confirmation->isContact())
-            continue;
-        calculator.countContact();
-        if (options.csv)
-            appendCsvRow(output.csv, calculator);
-    }
-
-    // The lines that Print answered Yes appends: an empty line, then the totals.
-    output.log += '\n';
-    for (const TotalKind kind : {TotalKind::Total, TotalKind::Best, TotalKind::Average}) {
-        output.log += calculator.totalLine(kind);
-        output.log += '\n';
-    }
-    return output;
 }
 
-void appendCsvField(std::string& csv, std::string_view field)
+std::optional<std::int32_t> BatchRun::take(const ContactRecord& record)
 {
-    if (field.find_first_of("\",\r\n") == std::string_view::npos) {
-        csv += field;
+    if (!record.problem.empty()) {
+        refuse(record, record.problem);
+        return std::nullopt;
+    }
+    if (!record.hasGrid) {
+        ++withoutGrid_;
+        return std::nullopt;
+    }
+    locator_ = capitals(record.grid.text());
+    if (record.grid.cut() || !isGridLocator(locator_)) {
+        refuse(record, messages::notALocator(record.grid.text(), record.grid.cut()));
+        return std::nullopt;
+    }
+    try {
+        if (!makeRoom()) {
+            refuse(record, quorvel::messages::integerOverflow);
+            return std::nullopt;
+        }
+        if (!options_.ownLocator && !changeOwnLocator(record))
+            return std::nullopt;
+        const std::optional<Confirmation> confirmation = calculator_.confirmGrid(locator_);
+        appendLogLine(confirmation->logLine);
+        if (logFull_)
+            ++leftOutOfLog_;
+        // Only the log's total lines need the statistics.
+        if (logWanted_ && !logFull_)
+            calculator_.countContact();
+    } catch (const Error& error) {
+        refuse(record, error.what());
+        return std::nullopt;
+    }
+    if (options_.standardOutput != StandardOutputKind::Log)
+        writeRow(record);
+    return roundToInt(calculator_.state().Distance.value());
+}
+
+bool BatchRun::makeRoom()
+{
+    if (calculator_.state().QsoCount < maxLogContacts)
+        return true;
+    // The window refuses a contact beyond its counter's limit ("Integer
+    // overflow"); so does the log here. Rows and distances go on, and no longer
+    // count the contacts.
+    if (!rowsWanted_)
+        return false;
+    if (!logFull_) {
+        logFull_ = true;
+        frozenTotals_ = "\n";
+        for (const TotalKind kind : {TotalKind::Total, TotalKind::Best, TotalKind::Average})
+            frozenTotals_ += calculator_.totalLine(kind) + '\n';
+        calculator_.resetStatistics();
+    }
+    return true;
+}
+
+bool BatchRun::changeOwnLocator(const ContactRecord& record)
+{
+    if (!record.hasOwnGrid) {
+        if (calculator_.ownLocator() == DefaultOwnLocator)
+            return true;
+        calculator_.restoreStandardLocator();
+        appendLogLine(StandardOwnLocatorLine);
+        return true;
+    }
+    const std::string own = capitals(record.ownGrid.text());
+    if (record.ownGrid.cut() || !isGridLocator(own)) {
+        refuse(record, messages::ownNotALocator(record.ownGridName, record.ownGrid.text(), record.ownGrid.cut()));
+        return false;
+    }
+    if (own == calculator_.ownLocator())
+        return true;
+    const std::optional<Confirmation> confirmation = calculator_.changeOwnLocatorTo(own);
+    appendLogLine(confirmation->logLine);
+    return true;
+}
+
+void BatchRun::appendLogLine(std::string_view line)
+{
+    if (!logWanted_ || logFull_)
         return;
+    if (options_.standardOutput == StandardOutputKind::Log) {
+        output_.write(line);
+        output_.write("\n");
     }
-    csv += '"';
-    for (const char c : field) {
-        if (c == '"')
-            csv += '"';
-        csv += c;
+    if (options_.keepLog) {
+        log_ += line;
+        log_ += '\n';
     }
-    csv += '"';
+}
+
+void BatchRun::refuse(const ContactRecord& record, std::string_view reason)
+{
+    std::string message = messages::recordPlace(numbersRecords(format_), record.number, record.line);
+    message += ": ";
+    message += reason;
+    errors_.write(messages::line(message));
+    everyContactTaken_ = false;
+}
+
+void BatchRun::writeRow(const ContactRecord& record)
+{
+    const CalcState& state = calculator_.state();
+    const CoordinateTexts coordinates = calculator_.gridCoordinateTexts();
+    const GreatCircle path = greatCircle({state.OwnLatitude, state.OwnLongitude}, {state.Latitude, state.Longitude});
+    const bool csv = options_.standardOutput == StandardOutputKind::Csv;
+    std::string& row = row_;
+    std::string& text = scratch_;
+    row.clear();
+
+    // A text field: CSV quoting or a JSON string, `none` when the input has no such field.
+    const auto inputField = [&](bool present, std::string_view bytes) {
+        if (csv) {
+            text.clear();
+            appendUtf8(text, bytes);
+            appendCsvField(row, text);
+        } else if (present) {
+            appendJsonString(row, bytes);
+        } else {
+            row += "null";
+        }
+    };
+    const auto calculationText = [&](std::string_view ansi) {
+        text.clear();
+        appendAnsiAsUtf8(text, ansi);
+        if (csv)
+            appendCsvField(row, text);
+        else
+            appendJsonString(row, text);
+    };
+    const auto key = [&](std::string_view name) {
+        if (csv) {
+            if (name != "locator")
+                row += ',';
+            return;
+        }
+        row += name == "locator" ? "{\"" : ",\"";
+        row += name;
+        row += "\":";
+    };
+    const std::string_view none = csv ? "" : "null";
+
+    key("locator");
+    calculationText(state.LocatorText);
+    key("latitude");
+    calculationText(coordinates.latitude);
+    key("longitude");
+    calculationText(coordinates.longitude);
+    key("direction");
+    if (csv)
+        calculationText(calculator_.directionText());
+    else
+        appendOptionalNumber(row, calculator_.direction(), none);
+    key("distance_km");
+    appendNumber(row, roundToInt(state.Distance.value()));
+    key("record");
+    appendNumber(row, static_cast<long long>(record.number));
+    key("call");
+    inputField(record.hasCall, record.call.text());
+    key("qso_date");
+    inputField(record.hasQsoDate, record.qsoDate.text());
+    key("time_on");
+    inputField(record.hasTimeOn, record.timeOn.text());
+    key("own_locator");
+    calculationText(calculator_.ownLocator());
+    key("latitude_deg");
+    appendDegrees(row, state.Latitude);
+    key("longitude_deg");
+    appendDegrees(row, state.Longitude);
+    key("course_deg");
+    appendOptionalNumber(row, path.courseDegrees, none);
+    key("long_path_course_deg");
+    appendOptionalNumber(row, path.longPathCourseDegrees, none);
+    key("long_path_km");
+    appendOptionalNumber(row, path.longPathKm, none);
+    row += csv ? "\n" : "}\n";
+    output_.write(row);
+}
+
+void BatchRun::finish()
+{
+    if (logWanted_) {
+        std::string totals = frozenTotals_;
+        if (!logFull_) {
+            // The lines that Print answered Yes appends: an empty line, then the totals.
+            totals = "\n";
+            for (const TotalKind kind : {TotalKind::Total, TotalKind::Best, TotalKind::Average})
+                totals += calculator_.totalLine(kind) + '\n';
+        }
+        if (options_.standardOutput == StandardOutputKind::Log)
+            output_.write(totals);
+        if (options_.keepLog)
+            log_ += totals;
+    }
+    if (withoutGrid_ > 0)
+        errors_.write(messages::line(messages::recordsWithoutGrid(withoutGrid_, numbersRecords(format_))));
+    if (leftOutOfLog_ > 0) {
+        errors_.write(messages::line(messages::logLimitReached(leftOutOfLog_)));
+        everyContactTaken_ = false;
+    }
 }
 
 }  // namespace quorvel::cli

@@ -1,47 +1,94 @@
-// A whole batch: every input item confirmed in order, as the main window would
-// take them, with the texts the batch command writes.
+// A whole batch: every record of the input through one calculation, in order,
+// as the main window would take its locators, and what each output gets.
+//
+//     reader (text_lines.h, adif_file.h, adx_file.h)
+//        -> BatchRun::take(record)     own locator, confirmation, counting
+//           -> the log                 standard output or -o, at most 32767 contacts
+//           -> a CSV or JSON row       standard output, no limit
+//           -> the distance            returned to the reader for --adif-out
+//        -> BatchRun::finish()         total lines and closing messages
 #pragma once
 
-#include "cli/locator_input.h"
+#include "cli/contact_record.h"
+#include "cli/output_stream.h"
+#include "entry/contact_calculator.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace quorvel::cli {
 
-inline constexpr std::string_view ProgramName = "quorvel-calc";
+/// The first row of the CSV output: the five columns the batch command has
+/// always written, then those of the record and of the great circle.
+inline constexpr std::string_view CsvHeader =
+    "locator,latitude,longitude,direction,distance_km,record,call,qso_date,time_on,own_locator,"
+    "latitude_deg,longitude_deg,course_deg,long_path_course_deg,long_path_km";
 
-/// The first row of the CSV output.
-inline constexpr std::string_view CsvHeader = "locator,latitude,longitude,direction,distance_km";
-
-struct BatchOutput {
-    /// The log as the main window would hold it, then the total lines that Print
-    /// answered Yes appends; one '\n' after every line. Windows-1252.
-    std::string log;
-    /// With BatchOptions::csv: CsvHeader, then one row per counted contact;
-    /// '\n' after every row. Windows-1252 (the degree sign is byte 0xBA).
-    std::string csv;
-    /// One message per refused item, "quorvel-calc: line N: ...", each ending in '\n'.
-    std::string refusals;
-    bool everyItemTaken = true;
-};
+/// What standard output gets.
+enum class StandardOutputKind { Log, Csv, Json };
 
 struct BatchOptions {
-    /// A valid locator (small letters allowed): the run starts as the Change
-    /// command answered No followed by confirming it. None: the default own position.
+    /// A locator of any supported length, in capitals: every record is measured
+    /// from it, and the log begins with its own-locator line (Change answered
+    /// No, then the locator confirmed). None: each record's own locator, or the
+    /// default.
     std::optional<std::string> ownLocator;
-    bool csv = false;  ///< also make the CSV text
+    StandardOutputKind standardOutput = StandardOutputKind::Log;
+    /// The log is also kept for a log file (-o).
+    bool keepLog = false;
+    /// Distances go back into a copy of the input (--adif-out).
+    bool distancesWanted = false;
 };
 
-/// Runs the items through a fresh calculation, in order. An item that is not a
-/// locator, or a contact beyond the counter's limit, is refused with a message
-/// and skipped.
-BatchOutput runBatch(const std::vector<InputItem>& items, const BatchOptions& options);
+/// The consumer of an input's records. Messages go to `errors` as they arise.
+class BatchRun : public ContactConsumer {
+public:
+    /// The most contacts the window's log holds: its counter's limit.
+    static constexpr std::int16_t maxLogContacts = 32767;
 
-/// Appends a CSV field as RFC 4180 writes it: in double quotes, its own quotes
-/// doubled, when it holds a quote, a comma or a line break; otherwise as it is.
-void appendCsvField(std::string& csv, std::string_view field);
+    BatchRun(InputFormat format, const BatchOptions& options, DescriptorOutput& output, DescriptorOutput& errors);
+
+    std::optional<std::int32_t> take(const ContactRecord& record) override;
+
+    /// The log's total lines (Print answered Yes: an empty line, Total, Best,
+    /// Average) and the closing messages: how many records had no grid, and how
+    /// many contacts went past the log's limit while rows went on.
+    void finish();
+
+    /// The log with its total lines, '\n' after every line, Windows-1252; kept
+    /// only with BatchOptions::keepLog.
+    const std::string& log() const { return log_; }
+    /// Whether every record with a grid gave a contact (and found room in the log).
+    bool everyContactTaken() const { return everyContactTaken_; }
+
+private:
+    void refuse(const ContactRecord& record, std::string_view reason);
+    /// Whether there is room for one more contact: false when the log is full
+    /// and nothing else wants the contact; with rows, a full log is closed.
+    bool makeRoom();
+    bool changeOwnLocator(const ContactRecord& record);
+    void appendLogLine(std::string_view line);
+    void writeRow(const ContactRecord& record);
+
+    InputFormat format_;
+    BatchOptions options_;
+    DescriptorOutput& output_;
+    DescriptorOutput& errors_;
+    ContactCalculator calculator_;
+
+    bool logWanted_ = false;
+    bool rowsWanted_ = false;
+    bool logFull_ = false;
+    std::string frozenTotals_;
+    std::size_t leftOutOfLog_ = 0;
+    std::size_t withoutGrid_ = 0;
+    bool everyContactTaken_ = true;
+    std::string log_;
+    std::string row_;
+    std::string scratch_;
+    std::string locator_;
+};
 
 }  // namespace quorvel::cli

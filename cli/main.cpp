@@ -1,212 +1,274 @@
-// quorvel-calc: a list of locators or an ADIF log through the calculation of the
-// main window, written as its log (with the total lines) or as CSV.
+// quorvel-calc: the contacts of a log (a list of locators, ADIF, ADX or an EDI
+// contest log) through the calculation of the main window, written as its log
+// (with the total lines), as CSV or as JSON lines, and the distances written
+// back into a copy of an ADIF or ADX log.
 //
-// Exit status: 0 when every locator was taken, 1 when some were refused, 2 for a
-// usage error, an unreadable input or an output that could not be written.
+// The input is read and every output written as a stream, so memory stays the
+// same whatever the input's size; output files take their place only once they
+// are complete. Exit status: 0 when every contact was taken, 1 when some were
+// refused, 2 for a usage error, an unreadable input or an output that could not
+// be written.
 
-#include "entry/contact_calculator.h"
+#include "cli/adif_file.h"
+#include "cli/adx_file.h"
 #include "cli/batch_run.h"
-#include "geometry/errors.h"
-#include "geometry/locator.h"
+#include "cli/file_identity.h"
+#include "cli/input_buffer.h"
+#include "cli/input_format.h"
+#include "cli/messages.h"
+#include "cli/output_stream.h"
+#include "cli/text_lines.h"
 #include "documents/log_file.h"
 #include "documents/log_text.h"
 #include "documents/windows1252.h"
+#include "entry/contact_calculator.h"
+#include "geometry/errors.h"
+#include "geometry/grid_cell.h"
 
-#include <QByteArray>
 #include <QCommandLineParser>
 #include <QFile>
 #include <QString>
 #include <QStringList>
 
 #include <cerrno>
-#include <cstdio>
+#include <csignal>
 #include <cstring>
+#include <fcntl.h>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <variant>
 
 namespace {
 
-using quorvel::cli::ProgramName;
+using namespace quorvel::cli;
 
 constexpr int allTaken = 0;
 constexpr int someRefused = 1;
 constexpr int failed = 2;
 
-constexpr std::string_view synopsis = "usage: quorvel-calc [--own LOCATOR] [--csv] [-o FILE] [INPUT]\n";
-
-/// What --help shows after the synopsis.
-constexpr std::string_view description =
-    "\n"
-    "Runs Maidenhead locators through Quorvel's calculation: the centre of each\n"
-    "subsquare, the distance in km and the antenna direction from the own locator.\n"
-    "\n"
-    "INPUT is a file or, when absent or \"-\", standard input: one locator per line\n"
-    "(blanks around it ignored, small letters taken as capitals, empty lines\n"
-    "skipped), or an ADIF log, whose records' GRIDSQUARE fields are taken (an\n"
-    "8-character grid by its first six characters).\n"
-    "\n"
-    "Output, on standard output: the log as Quorvel's window would hold it, then an\n"
-    "empty line and the Total, Best and Average lines.\n"
-    "\n"
-    "  --own LOCATOR  measure from LOCATOR instead of the default own position\n"
-    "                 (ZO31VO); the log then begins with \"Own Loc.: LOCATOR\"\n"
-    "  --csv          write CSV instead: locator,latitude,longitude,direction,\n"
-    "                 distance_km, one row per contact, UTF-8\n"
-    "  -o FILE        also write the log, with its total lines, to FILE as a\n"
-    "                 Quorvel log file (Windows-1252, CR LF), also with --csv\n"
-    "  --help         show this text\n"
-    "\n"
-    "A line that is not a valid locator is reported on standard error and skipped,\n"
-    "as is every contact after the 32767th.\n"
-    "Exit status: 0 when every line was taken, 1 when some were refused, 2 for a\n"
-    "usage error, an unreadable input or an output that could not be written.\n";
-
-void writeError(std::string_view text)
+void writeError(DescriptorOutput& errors, std::string_view text)
 {
-    std::fwrite(text.data(), 1, text.size(), stderr);
-}
-
-void reportFailure(const QString& message)
-{
-    writeError(std::string(ProgramName) + ": " + message.toStdString() + "\n");
-}
-
-int usageError(const QString& message)
-{
-    reportFailure(message);
-    writeError(synopsis);
-    return failed;
-}
-
-/// Writes everything to standard output; false after reporting a failure.
-bool writeStandardOutput(const QByteArray& bytes)
-{
-    const auto size = static_cast<std::size_t>(bytes.size());
-    if (std::fwrite(bytes.constData(), 1, size, stdout) == size && std::fflush(stdout) == 0)
-        return true;
-    reportFailure(QStringLiteral("cannot write standard output: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
-    return false;
+    errors.write(messages::line(text));
 }
 
 struct CommandLine {
-    quorvel::cli::BatchOptions batch;
+    BatchOptions batch;
     std::optional<QString> logFile;
+    std::optional<QString> adifOut;
     QString input = QStringLiteral("-");
 };
 
-/// The command line, or the exit status when the command ends here (help or a usage error).
-std::variant<CommandLine, int> parseCommandLine(const QStringList& arguments)
+/// The command line, or the exit status when the command ends here (help,
+/// version or a usage error).
+std::variant<CommandLine, int> parseCommandLine(const QStringList& arguments, DescriptorOutput& output,
+                                                DescriptorOutput& errors)
 {
+    const auto usageError = [&](std::string_view message) {
+        writeError(errors, message);
+        errors.write(messages::usage);
+        return failed;
+    };
     QCommandLineParser parser;
     const QCommandLineOption own(QStringLiteral("own"), QString(), QStringLiteral("LOCATOR"));
     const QCommandLineOption csv(QStringLiteral("csv"));
+    const QCommandLineOption json(QStringLiteral("json"));
     const QCommandLineOption logFile(QStringLiteral("o"), QString(), QStringLiteral("FILE"));
-    const QCommandLineOption help(QStringLiteral("help"));
-    parser.addOptions({own, csv, logFile, help});
+    const QCommandLineOption adifOut(QStringLiteral("adif-out"), QString(), QStringLiteral("FILE"));
+    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+    const QCommandLineOption version(QStringLiteral("version"));
+    parser.addOptions({own, csv, json, logFile, adifOut, help, version});
     if (!parser.parse(arguments))
-        return usageError(parser.errorText());
-    if (parser.isSet(help))
-        return writeStandardOutput(QByteArray::fromStdString(std::string(synopsis) + std::string(description)))
-                   ? allTaken
-                   : failed;
-    if (parser.values(own).size() > 1)
-        return usageError(QStringLiteral("--own given more than once"));
-    if (parser.values(logFile).size() > 1)
-        return usageError(QStringLiteral("-o given more than once"));
+        return usageError(parser.errorText().toStdString());
+    if (parser.isSet(help)) {
+        output.write(messages::usage);
+        output.write(messages::help);
+        return output.flush() ? allTaken : failed;
+    }
+    if (parser.isSet(version)) {
+        output.write(std::string(messages::programName) + " " QUORVEL_VERSION "\n");
+        return output.flush() ? allTaken : failed;
+    }
+    for (const auto& [option, name] : {std::pair{&own, "--own"}, {&logFile, "-o"}, {&adifOut, "--adif-out"}})
+        if (parser.values(*option).size() > 1)
+            return usageError(messages::givenTwice(name));
+    if (parser.isSet(csv) && parser.isSet(json))
+        return usageError(messages::csvAndJson);
     const QStringList inputs = parser.positionalArguments();
     if (inputs.size() > 1)
-        return usageError(QStringLiteral("more than one INPUT given"));
+        return usageError(messages::moreThanOneInput);
 
     CommandLine commandLine;
     if (parser.isSet(own)) {
-        const QByteArray written = parser.value(own).toUtf8();
-        const std::string locator =
-            quorvel::capitals(quorvel::cli::trimBlanks(std::string_view(written.constData(), static_cast<std::size_t>(written.size()))));
-        if (!quorvel::locatorCodesOf(locator))
-            return usageError(QStringLiteral("--own: \"%1\" is not a valid locator").arg(parser.value(own)));
+        const std::string written = parser.value(own).toStdString();
+        const std::string locator = quorvel::capitals(trimBlanks(written));
+        if (!quorvel::isGridLocator(locator))
+            return usageError("--own: " + messages::notALocator(written, false));
         commandLine.batch.ownLocator = locator;
     }
-    commandLine.batch.csv = parser.isSet(csv);
+    if (parser.isSet(csv))
+        commandLine.batch.standardOutput = StandardOutputKind::Csv;
+    if (parser.isSet(json))
+        commandLine.batch.standardOutput = StandardOutputKind::Json;
     if (parser.isSet(logFile))
         commandLine.logFile = parser.value(logFile);
+    if (parser.isSet(adifOut))
+        commandLine.adifOut = parser.value(adifOut);
+    if (commandLine.logFile && commandLine.adifOut && sameFile(*commandLine.logFile, *commandLine.adifOut))
+        return usageError(messages::sameOutputTwice(commandLine.logFile->toStdString()));
+    commandLine.batch.keepLog = commandLine.logFile.has_value();
+    commandLine.batch.distancesWanted = commandLine.adifOut.has_value();
     if (!inputs.isEmpty())
         commandLine.input = inputs.first();
     return commandLine;
 }
 
-/// The whole input, or none after reporting why it cannot be read.
-std::optional<QByteArray> readInput(const QString& input)
+/// The input's descriptor, or none after reporting why it cannot be read.
+std::optional<int> openInput(const QString& input, DescriptorOutput& errors)
 {
-    QFile file;
-    const bool fromStandardInput = input == QStringLiteral("-");
-    bool opened = false;
-    if (fromStandardInput) {
-        opened = file.open(stdin, QIODevice::ReadOnly);
-    } else {
-        file.setFileName(input);
-        opened = file.open(QIODevice::ReadOnly);
+    if (input == QStringLiteral("-"))
+        return STDIN_FILENO;
+    const int descriptor = ::open(QFile::encodeName(input).constData(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) {
+        writeError(errors, messages::cannotRead(input.toStdString(), std::strerror(errno)));
+        return std::nullopt;
     }
-    if (opened) {
-        QByteArray bytes = file.readAll();
-        if (file.error() == QFileDevice::NoError)
-            return bytes;
+    struct stat status {};
+    if (::fstat(descriptor, &status) == 0 && S_ISDIR(status.st_mode)) {
+        writeError(errors, messages::cannotRead(input.toStdString(), messages::isAFolder));
+        ::close(descriptor);
+        return std::nullopt;
     }
-    reportFailure(QStringLiteral("cannot read %1: %2")
-                      .arg(fromStandardInput ? QStringLiteral("standard input") : input, file.errorString()));
-    return std::nullopt;
+    return descriptor;
 }
 
-/// Writes the log file; false after reporting a failure. A log the window cannot
-/// open is still written, with a warning.
-bool writeLogFile(const QString& path, const std::string& log)
+/// Whether an output file names the input; reported before anything is written.
+bool namesTheInput(const std::optional<QString>& path, std::string_view option, int input, DescriptorOutput& errors)
+{
+    if (!path)
+        return false;
+    const std::optional<FileIdentity> output = identityOf(*path);
+    const std::optional<FileIdentity> read = identityOf(input);
+    if (!output || !read || !(*output == *read))
+        return false;
+    writeError(errors, messages::outputIsInput(option, path->toStdString()));
+    return true;
+}
+
+/// Writes the log file; false after reporting a failure. A log the window
+/// cannot open is still written, with a warning.
+bool writeLogFile(const QString& path, const std::string& log, DescriptorOutput& errors)
 {
     const QString text = quorvel::documents::fromAnsi(log);
     try {
         quorvel::documents::writeLogFile(path, text);
     } catch (const quorvel::Error& error) {
-        reportFailure(QString::fromUtf8(error.what()));
+        writeError(errors, error.what());
         return false;
     }
     const qsizetype bytes = quorvel::documents::logFileBytes(text);
     if (bytes > quorvel::documents::MaxLogFileBytes)
-        reportFailure(QStringLiteral("warning: %1 holds %2 bytes, more than the %3 that Quorvel's window opens; "
-                                     "the window will refuse it")
-                          .arg(path)
-                          .arg(bytes)
-                          .arg(quorvel::documents::MaxLogFileBytes));
+        writeError(errors, messages::logFileTooLongForWindow(path.toStdString(), bytes,
+                                                             quorvel::documents::MaxLogFileBytes));
     return true;
 }
 
-int run(const CommandLine& commandLine)
+int run(const CommandLine& commandLine, DescriptorOutput& output, DescriptorOutput& errors)
 {
-    const std::optional<QByteArray> input = readInput(commandLine.input);
-    if (!input)
+    const std::optional<int> descriptor = openInput(commandLine.input, errors);
+    if (!descriptor)
         return failed;
-    const quorvel::cli::BatchOutput output = quorvel::cli::runBatch(
-        quorvel::cli::inputItems(std::string_view(input->constData(), static_cast<std::size_t>(input->size()))),
-        commandLine.batch);
+    if (namesTheInput(commandLine.logFile, "-o", *descriptor, errors) ||
+        namesTheInput(commandLine.adifOut, "--adif-out", *descriptor, errors))
+        return failed;
+    const std::string inputName = commandLine.input == QStringLiteral("-") ? std::string(messages::standardInput)
+                                                                             : commandLine.input.toStdString();
 
-    const QByteArray standardOutput =
-        quorvel::documents::fromAnsi(commandLine.batch.csv ? output.csv : output.log).toUtf8();
-    const bool outputWritten = writeStandardOutput(standardOutput);
-    writeError(output.refusals);
-    const bool logWritten = !commandLine.logFile || writeLogFile(*commandLine.logFile, output.log);
-    if (!outputWritten || !logWritten)
-        return failed;
-    return output.everyItemTaken ? allTaken : someRefused;
+    InputBuffer input(*descriptor);
+    std::optional<AtomicFileOutput> adifOut;
+    try {
+        input.fill(FormatLookahead);
+        const InputFormat format = detectFormat(input.available());
+        if (commandLine.adifOut) {
+            if (format != InputFormat::Adif && format != InputFormat::Adx) {
+                writeError(errors, messages::adifOutNeedsAdif(format == InputFormat::Edi));
+                return failed;
+            }
+            adifOut.emplace(*commandLine.adifOut);
+            if (!adifOut->open()) {
+                writeError(errors, messages::cannotWrite(commandLine.adifOut->toStdString(),
+                                                         adifOut->errorText().toStdString()));
+                return failed;
+            }
+        }
+
+        BatchRun batch(format, commandLine.batch, output, errors);
+        switch (format) {
+        case InputFormat::PlainList:
+            readPlainList(input, batch);
+            break;
+        case InputFormat::Edi:
+            readEdi(input, batch);
+            break;
+        case InputFormat::Adif: {
+            std::optional<AdifRewriter> rewriter;
+            if (adifOut)
+                rewriter.emplace(*adifOut);
+            readAdif(input, batch, rewriter ? &*rewriter : nullptr);
+            break;
+        }
+        case InputFormat::Adx:
+            readAdx(input, batch, adifOut ? &adifOut->device() : nullptr);
+            break;
+        }
+        batch.finish();
+
+        int status = batch.everyContactTaken() ? allTaken : someRefused;
+        if (adifOut && !adifOut->commit()) {
+            writeError(errors, messages::cannotWrite(commandLine.adifOut->toStdString(),
+                                                     adifOut->errorText().toStdString()));
+            status = failed;
+        }
+        if (commandLine.logFile && !writeLogFile(*commandLine.logFile, batch.log(), errors))
+            status = failed;
+        // A reader that went away (a closed pipe) ends only what goes to it.
+        if (!output.flush() && output.error() != EPIPE) {
+            writeError(errors, messages::cannotWrite(messages::standardOutput, std::strerror(output.error())));
+            status = failed;
+        }
+        return status;
+    } catch (const InputError& error) {
+        writeError(errors, messages::cannotRead(inputName, error.what()));
+    } catch (const AdxError& error) {
+        writeError(errors, messages::recordPlace(false, 0, error.line()) + ": " + error.what());
+    } catch (const HoldError& error) {
+        writeError(errors, error.what());
+    }
+    return failed;
 }
 
 }  // namespace
 
 int main(int argc, char* argv[])
 {
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
-    const std::variant<CommandLine, int> commandLine = parseCommandLine(arguments);
-    if (const int* status = std::get_if<int>(&commandLine))
-        return *status;
-    return run(std::get<CommandLine>(commandLine));
+    // A closed pipe on standard output shows as EPIPE, so that the output files
+    // are still written.
+    std::signal(SIGPIPE, SIG_IGN);
+    DescriptorOutput output(STDOUT_FILENO);
+    DescriptorOutput errors(STDERR_FILENO);
+    try {
+        QStringList arguments;
+        for (int i = 0; i < argc; ++i)
+            arguments << QString::fromLocal8Bit(argv[i]);
+        const std::variant<CommandLine, int> commandLine = parseCommandLine(arguments, output, errors);
+        if (const int* status = std::get_if<int>(&commandLine))
+            return *status;
+        return run(std::get<CommandLine>(commandLine), output, errors);
+    } catch (const std::bad_alloc&) {
+        writeError(errors, messages::outOfMemory);
+        return failed;
+    }
 }

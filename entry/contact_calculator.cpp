@@ -2,6 +2,7 @@
 
 #include "geometry/bearing.h"
 #include "geometry/errors.h"
+#include "geometry/grid_cell.h"
 #include "geometry/real48.h"
 
 #include <algorithm>
@@ -101,6 +102,60 @@ void ContactCalculator::restoreStandardLocator()
 void ContactCalculator::resetStatistics()
 {
     quorvel::resetStatistics(state_);
+}
+
+// Locators of every length, for logs that hold them.
+
+std::optional<Confirmation> ContactCalculator::confirmGrid(std::string_view text)
+{
+    const std::string locator = capitals(text);
+    if (locator.size() == 6)
+        return confirm(locator);
+    state_.KeyCount = 0;
+    const std::optional<GridCellCentre> centre = gridCellCentre(locator);
+    if (!centre)
+        return std::nullopt;
+    state_.LocatorText = locator;
+    checkedInt16(state_.QsoCount + 1);
+    storeConfirmedCentre(state_, *centre);
+
+    if (state_.OwnLocatorPending) {
+        ownLocator_ = locator;
+        takeConfirmedAsOwnPosition(state_);
+    }
+    Confirmation confirmation;
+    confirmation.kind = classifyConfirmedLocator(state_, ownLocator_);
+    switch (confirmation.kind) {
+    case ConfirmedLocatorCase::NewOwnLocator:
+        state_.OwnLocatorPending = false;
+        confirmation.logLine = ownLocatorLine(locator);
+        return confirmation;
+    case ConfirmedLocatorCase::ContactInOwnLocator:
+        state_.Distance = Real48();
+        direction_.reset();
+        break;
+    case ConfirmedLocatorCase::Contact:
+        direction_ = computeBearing(state_);
+        break;
+    }
+    confirmation.logLine = resultLine(state_);
+    return confirmation;
+}
+
+std::optional<Confirmation> ContactCalculator::changeOwnLocatorTo(std::string_view text)
+{
+    if (!isGridLocator(capitals(text)))
+        return std::nullopt;
+    checkedInt16(state_.QsoCount + 1);
+    changeOwnLocator();
+    return confirmGrid(text);
+}
+
+CoordinateTexts ContactCalculator::gridCoordinateTexts() const
+{
+    if (const std::optional<CoordinateTexts> texts = cellCoordinateTexts(state_.LocatorText))
+        return *texts;
+    return coordinateTexts();
 }
 
 std::string capitals(std::string_view text)

@@ -92,6 +92,28 @@ public:
     /// The statistics part of a reset: no contacts, best, total and average 0.
     void resetStatistics();
 
+    /// First half of a confirmation for a locator of any length the batch
+    /// command reads: 2, 4, 6, 8 or 10 characters (grid_cell.h), small letters
+    /// counting as capitals. Six characters are exactly confirm(text). Any other
+    /// length takes the centre of its cell as the confirmed position and then
+    /// goes on as confirm does: the count check, the new own locator, the own
+    /// locator's own text or an ordinary contact with distance and direction.
+    /// No value, and nothing changed but the key count, for any other text.
+    std::optional<Confirmation> confirmGrid(std::string_view text);
+
+    /// A new own locator from a log: Change answered No, then the locator
+    /// confirmed (confirmGrid), which gives its "Own Loc.: " line; the
+    /// statistics are kept. No value, and nothing changed, when the text is not
+    /// a locator; with 32767 contacts counted it throws Error("Integer
+    /// overflow") before anything changes, as the confirmation would.
+    std::optional<Confirmation> changeOwnLocatorTo(std::string_view text);
+
+    /// Texts of the last confirmed position for a locator of any length: those
+    /// of coordinateTexts() for six characters, those of cellCoordinateTexts
+    /// (grid_cell.h) for the other lengths, whose centres lie on whole and half
+    /// degrees and on fractions of a second.
+    CoordinateTexts gridCoordinateTexts() const;
+
     /// The own locator's text, as its label shows it.
     const std::string& ownLocator() const { return ownLocator_; }
     /// Whether the next confirmed locator becomes the own locator.

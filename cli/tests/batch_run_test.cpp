@@ -1,4 +1,8 @@
+// One calculation over the records of an input: own locators, the log and its
+// limit, the rows and the messages.
 #include "cli/batch_run.h"
+#include "cli/output_stream.h"
+#include "test_streams.h"
 
 #include <gtest/gtest.h>
 
@@ -8,87 +12,189 @@
 namespace quorvel::cli {
 namespace {
 
-TEST(BatchRun, CsvFieldsAreQuotedByRfc4180)
+using test::TemporaryFile;
+
+/// What a record says, for building one by hand.
+struct Given {
+    std::size_t number;
+    std::optional<std::string> grid;
+    std::optional<std::string> ownGrid = std::nullopt;
+    std::optional<std::string> call = std::nullopt;
+};
+
+ContactRecord recordOf(const Given& given)
 {
-    struct Case {
-        std::string text;
-        std::string field;
-    };
-    const Case cases[] = {
-        {"IO91WM", "IO91WM"},
-        {"264\xBA", "264\xBA"},
-        {"", ""},
-        {"51\xBA" "58'45\" N", "\"51\xBA" "58'45\"\" N\""},
-        {"a,b", "\"a,b\""},
-        {"\"", "\"\"\"\""},
-        {"two\nlines", "\"two\nlines\""},
-        {"cr\r", "\"cr\r\""},
-        {"it's", "it's"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        std::string row = "before,";
-        appendCsvField(row, c.text);
-        EXPECT_EQ(row, "before," + c.field);
+    ContactRecord record;
+    record.number = given.number;
+    record.line = given.number * 10;
+    record.hasGrid = given.grid.has_value();
+    record.grid.append(given.grid.value_or(""));
+    record.hasOwnGrid = given.ownGrid.has_value();
+    record.ownGrid.append(given.ownGrid.value_or(""));
+    record.ownGridName = "MY_GRIDSQUARE";
+    record.hasCall = given.call.has_value();
+    record.call.append(given.call.value_or(""));
+    return record;
+}
+
+struct Outcome {
+    std::string output;
+    std::string errors;
+    std::string log;
+    bool everyContactTaken = false;
+    std::vector<std::optional<std::int32_t>> distances;
+};
+
+Outcome runOf(InputFormat format, const BatchOptions& options, const std::vector<Given>& records)
+{
+    TemporaryFile outputFile;
+    TemporaryFile errorsFile;
+    Outcome outcome;
+    {
+        DescriptorOutput output(outputFile.descriptor());
+        DescriptorOutput errors(errorsFile.descriptor());
+        BatchRun run(format, options, output, errors);
+        for (const Given& given : records)
+            outcome.distances.push_back(run.take(recordOf(given)));
+        run.finish();
+        outcome.log = run.log();
+        outcome.everyContactTaken = run.everyContactTaken();
     }
+    outcome.output = outputFile.contents();
+    outcome.errors = errorsFile.contents();
+    return outcome;
 }
 
-TEST(BatchRun, LogCsvAndRefusalsOfAMixedRun)
+TEST(BatchRun, EachRecordsOwnLocatorIsTakenWheneverItChanges)
 {
-    const std::vector<InputItem> items = {
-        {1, "JN58TD", "JN58TD"},  {2, "ZO31VO", "ZO31VO"}, {4, "io91wm", "io91wm"},
-        {5, "", ""},              {6, "JO31IX45", "JO31IX"}, {7, "IO91 WM", "IO91 WM"},
-    };
-    const BatchOutput output = runBatch(items, {.ownLocator = "JN58TD", .csv = true});
-    EXPECT_EQ(output.log,
+    const Outcome outcome = runOf(InputFormat::Adif, {.ownLocator = {}, .keepLog = true},
+                                  {
+                                      {1, "JN58TD"},                     // from the default
+                                      {2, "io91wm", "jn58td"},           // a new own locator
+                                      {3, "JN58TD", "JN58TD"},           // the own locator's own text
+                                      {4, "KP20LE", "IO91"},             // another one, of 4 characters
+                                      {5, "JO31", "IO91YY"},             // not a locator: refused
+                                      {6, std::nullopt, "JO31IX"},       // no grid: skipped, no change
+                                      {7, "IO91WM"},                     // back to the default
+                                      {8, "JN58T", "KP20LE"},            // no locator: refused before any change
+                                  });
+    EXPECT_EQ(outcome.output,
+              "JN58TD    553 km.\n"
               "Own Loc.: JN58TD\n"
-              "JN58TD      0 km.\n"
               "IO91WM    923 km.\n"
-              "JO31IX    553 km.\n"
+              "JN58TD      0 km.\n"
+              "Own Loc.: IO91\n"
+              "KP20LE   1871 km.\n"  // 1870.58 km from the centre of IO91
+              "Own loc.: ZO31VO\n"
+              "IO91WM    474 km.\n"
               "\n"
-              "Total  :    1476 km.\n"
+              "Total  :    3821 km.\n"
+              "Best   :    1871 km.\n"
+              "Average:     764 km.\n");
+    EXPECT_EQ(outcome.log, outcome.output);
+    EXPECT_EQ(outcome.errors,
+              "quorvel-calc: record 5 (line 50): the own locator MY_GRIDSQUARE \"IO91YY\" is not a valid locator\n"
+              "quorvel-calc: record 8 (line 80): \"JN58T\" is not a valid locator\n"
+              "quorvel-calc: 1 record without a grid skipped\n");
+    EXPECT_FALSE(outcome.everyContactTaken);
+    EXPECT_EQ(outcome.distances, (std::vector<std::optional<std::int32_t>>{553, 923, 0, 1871, std::nullopt,
+                                                                           std::nullopt, 474, std::nullopt}));
+}
+
+TEST(BatchRun, AGivenOwnLocatorMeasuresEveryRecord)
+{
+    const Outcome outcome = runOf(InputFormat::Edi, {.ownLocator = "JN58TD"},
+                                  {{1, "IO91WM", "KP20LE"}, {2, "JN58TD"}, {3, std::nullopt}, {4, std::nullopt}});
+    EXPECT_EQ(outcome.output,
+              "Own Loc.: JN58TD\n"
+              "IO91WM    923 km.\n"
+              "JN58TD      0 km.\n"
+              "\n"
+              "Total  :     923 km.\n"
               "Best   :     923 km.\n"
-              "Average:     492 km.\n");
-    EXPECT_EQ(output.csv,
-              "locator,latitude,longitude,direction,distance_km\n"
-              "JN58TD,\"48\xBA" "8'45\"\" N\",\"11\xBA" "37'30\"\" E\",,0\n"
-              "IO91WM,\"51\xBA" "31'15\"\" N\",\"0\xBA" "7'30\"\" W\",294\xBA,923\n"
-              "JO31IX,\"51\xBA" "58'45\"\" N\",\"6\xBA" "42'30\"\" E\",321\xBA,553\n");
-    EXPECT_EQ(output.refusals,
-              "quorvel-calc: line 2: \"ZO31VO\" is not a valid locator\n"
-              "quorvel-calc: line 5: \"\" is not a valid locator\n"
-              "quorvel-calc: line 7: \"IO91 WM\" is not a valid locator\n");
-    EXPECT_FALSE(output.everyItemTaken);
+              "Average:     462 km.\n");
+    EXPECT_EQ(outcome.errors, "quorvel-calc: 2 QSO lines without a locator skipped\n");
+    EXPECT_TRUE(outcome.everyContactTaken) << "records without a grid are no error";
+    EXPECT_EQ(outcome.log, "") << "kept only for a log file";
 }
 
-TEST(BatchRun, EveryItemTakenWithoutRefusals)
+TEST(BatchRun, CsvAndJsonRowsHoldTheContactAndItsGreatCircle)
 {
-    const BatchOutput output = runBatch({{1, "IO91WM", "IO91WM"}}, {});
-    EXPECT_TRUE(output.everyItemTaken);
-    EXPECT_EQ(output.refusals, "");
-    EXPECT_EQ(output.log, "IO91WM    474 km.\n\nTotal  :     474 km.\nBest   :     474 km.\nAverage:     474 km.\n");
-    EXPECT_EQ(output.csv, "") << "no CSV unless asked for";
+    const std::vector<Given> records = {{3, "FN31PR", std::nullopt, "W1AW"}, {4, "JO31", "JO31", std::nullopt}};
+    const Outcome csv = runOf(InputFormat::Adif, {.ownLocator = {}, .standardOutput = StandardOutputKind::Csv}, records);
+    EXPECT_EQ(csv.output,
+              std::string(CsvHeader) + "\n" +
+                  "FN31PR,\"41\xC2\xBA" "43'45\"\" N\",\"72\xC2\xBA" "42'30\"\" W\",259\xC2\xBA,5845,3,W1AW,,,ZO31VO,"
+                  "41.729167,-72.708333,292,112,34232\n"
+                  "JO31,\"51\xC2\xBA" "30'0\"\" N\",\"7\xC2\xBA" "0'0\"\" E\",,0,4,,,,JO31,51.500000,7.000000,,,\n");
+    EXPECT_TRUE(csv.everyContactTaken);
+
+    const Outcome json = runOf(InputFormat::Adif, {.ownLocator = {}, .standardOutput = StandardOutputKind::Json}, records);
+    EXPECT_EQ(json.output,
+              "{\"locator\":\"FN31PR\",\"latitude\":\"41\xC2\xBA" "43'45\\\" N\",\"longitude\":\"72\xC2\xBA"
+              "42'30\\\" W\",\"direction\":259,\"distance_km\":5845,\"record\":3,\"call\":\"W1AW\",\"qso_date\":null,"
+              "\"time_on\":null,\"own_locator\":\"ZO31VO\",\"latitude_deg\":41.729167,\"longitude_deg\":-72.708333,"
+              "\"course_deg\":292,\"long_path_course_deg\":112,\"long_path_km\":34232}\n"
+              "{\"locator\":\"JO31\",\"latitude\":\"51\xC2\xBA" "30'0\\\" N\",\"longitude\":\"7\xC2\xBA" "0'0\\\" E\","
+              "\"direction\":null,\"distance_km\":0,\"record\":4,\"call\":null,\"qso_date\":null,\"time_on\":null,"
+              "\"own_locator\":\"JO31\",\"latitude_deg\":51.500000,\"longitude_deg\":7.000000,\"course_deg\":null,"
+              "\"long_path_course_deg\":null,\"long_path_km\":null}\n");
+    EXPECT_EQ(json.errors, "");
 }
 
-TEST(BatchRun, ContactsBeyondTheCounterAreRefusedEachWithIntegerOverflow)
+TEST(BatchRun, TheLogStopsAtItsLimitWhileRowsGoOn)
 {
-    std::vector<InputItem> items(32767, InputItem{0, "IO91WM", "IO91WM"});
-    for (std::size_t i = 0; i < items.size(); ++i)
-        items[i].number = i + 1;
-    items.push_back({32768, "JN58TD", "JN58TD"});
-    items.push_back({32769, "JN58T", "JN58T"});
-    items.push_back({32771, "KP20LE", "KP20LE"});
+    std::vector<Given> records;
+    for (std::size_t i = 1; i <= 32767 + 3; ++i)
+        records.push_back({i, i % 2 ? "IO91WM" : "JN58TD"});
 
-    const BatchOutput output = runBatch(items, {.ownLocator = "JO31IX"});
-    EXPECT_EQ(output.refusals,
-              "quorvel-calc: line 32768: Integer overflow\n"
-              "quorvel-calc: line 32769: \"JN58T\" is not a valid locator\n"
-              "quorvel-calc: line 32771: Integer overflow\n");
-    EXPECT_FALSE(output.everyItemTaken);
-    // The own locator's confirmation takes no place from the contacts.
-    EXPECT_TRUE(output.log.starts_with("Own Loc.: JO31IX\nIO91WM    474 km.\n"));
-    EXPECT_TRUE(output.log.ends_with("IO91WM    474 km.\n\nTotal  : 15531558 km.\nBest   :     474 km.\n"
-                                     "Average:     474 km.\n"));
+    // Only the log: the window's counter refuses every contact after the limit.
+    const Outcome logOnly = runOf(InputFormat::PlainList, {}, records);
+    EXPECT_EQ(logOnly.errors, "quorvel-calc: line 327680: Integer overflow\n"
+                              "quorvel-calc: line 327690: Integer overflow\n"
+                              "quorvel-calc: line 327700: Integer overflow\n");
+    EXPECT_FALSE(logOnly.everyContactTaken);
+    EXPECT_FALSE(logOnly.distances.back());
+
+    // Rows and a log file: every contact gets its row, the log the first 32767.
+    const Outcome both =
+        runOf(InputFormat::PlainList, {.ownLocator = {}, .standardOutput = StandardOutputKind::Csv, .keepLog = true}, records);
+    EXPECT_EQ(both.errors, "quorvel-calc: the log holds the window's 32767 contacts; the 3 contacts after them are "
+                           "left out of it\n");
+    EXPECT_FALSE(both.everyContactTaken);
+    EXPECT_EQ(std::count(both.output.begin(), both.output.end(), '\n'), 1 + 32767 + 3);
+    EXPECT_EQ(both.distances.back(), 553);
+    EXPECT_EQ(std::count(both.log.begin(), both.log.end(), '\n'), 32767 + 4);
+    // 16384 x 474 + 16383 x 553 km: the statistics of the first 32767 contacts.
+    EXPECT_TRUE(both.log.ends_with("\nTotal  : 16825815 km.\nBest   :     553 km.\nAverage:     513 km.\n"))
+        << both.log.substr(both.log.size() - 80);
+    EXPECT_EQ(logOnly.output.substr(logOnly.output.size() - 60), both.log.substr(both.log.size() - 60));
+
+    // Rows alone have no limit and no message.
+    const Outcome rows = runOf(InputFormat::PlainList, {.ownLocator = {}, .standardOutput = StandardOutputKind::Json}, records);
+    EXPECT_EQ(rows.errors, "");
+    EXPECT_TRUE(rows.everyContactTaken);
+    EXPECT_EQ(std::count(rows.output.begin(), rows.output.end(), '\n'), 32767 + 3);
+}
+
+TEST(BatchRun, AReaderProblemIsReportedWithTheRecordsPlace)
+{
+    ContactRecord record = recordOf({2, "IO91WM"});
+    record.problem = "something is wrong";
+    for (const InputFormat format : {InputFormat::Adx, InputFormat::Edi}) {
+        TemporaryFile outputFile;
+        TemporaryFile errorsFile;
+        {
+            DescriptorOutput output(outputFile.descriptor());
+            DescriptorOutput errors(errorsFile.descriptor());
+            BatchRun run(format, {}, output, errors);
+            EXPECT_FALSE(run.take(record));
+            EXPECT_FALSE(run.everyContactTaken());
+        }
+        EXPECT_EQ(errorsFile.contents(), format == InputFormat::Adx
+                                             ? "quorvel-calc: record 2 (line 20): something is wrong\n"
+                                             : "quorvel-calc: line 20: something is wrong\n");
+    }
 }
 
 }  // namespace

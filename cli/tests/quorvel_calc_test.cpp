@@ -1,5 +1,6 @@
-// End-to-end tests: the built quorvel-calc run on the fixture files and on
-// generated inputs, checking standard output, standard error and exit status.
+// End-to-end tests: the built quorvel-calc run on the fixture files (logs as
+// today's loggers write them) and on generated inputs, checking standard
+// output, standard error, the files written and the exit status.
 #include "documents/log_file.h"
 
 #include "geometry/errors.h"
@@ -8,18 +9,29 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <map>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
+using quorvel::test_support::entriesOf;
+using quorvel::test_support::fileBytes;
 using quorvel::test_support::writeBytes;
 
 struct Result {
@@ -28,29 +40,44 @@ struct Result {
     std::string err;
 };
 
-/// Runs quorvel-calc with these arguments and this standard input.
-Result run(const QStringList& arguments, const QByteArray& input = {}, const QString& outputFile = {})
+struct Invocation {
+    QStringList arguments;
+    QByteArray input;
+    QString standardInputFile;
+    QString standardOutputFile;
+};
+
+Result run(const Invocation& how)
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
     process.setProcessEnvironment(environment);
-    if (!outputFile.isEmpty())
-        process.setStandardOutputFile(outputFile);
-    process.start(QStringLiteral(QUORVEL_CALC_PATH), arguments);
+    if (!how.standardOutputFile.isEmpty())
+        process.setStandardOutputFile(how.standardOutputFile);
+    if (!how.standardInputFile.isEmpty())
+        process.setStandardInputFile(how.standardInputFile);
+    process.start(QStringLiteral(QUORVEL_CALC_PATH), how.arguments);
     EXPECT_TRUE(process.waitForStarted());
-    process.write(input);
-    process.closeWriteChannel();
-    EXPECT_TRUE(process.waitForFinished(60000));
+    if (how.standardInputFile.isEmpty()) {
+        process.write(how.input);
+        process.closeWriteChannel();
+    }
+    EXPECT_TRUE(process.waitForFinished(120000));
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
     return {process.exitCode(), process.readAllStandardOutput().toStdString(),
             process.readAllStandardError().toStdString()};
 }
 
+/// Runs quorvel-calc with these arguments and this standard input.
+Result run(const QStringList& arguments, const QByteArray& input = {}, const QString& outputFile = {})
+{
+    return run(Invocation{arguments, input, {}, outputFile});
+}
+
 QString fixture(const char* name) { return QStringLiteral(QUORVEL_CALC_FIXTURES "/") + QString::fromUtf8(name); }
 
-/// The bytes of a file that must be there (a fixture or a written output): one that
-/// cannot be opened fails the test.
+/// The bytes of a file that must be there (a fixture or a written output).
 QByteArray readBytes(const QString& path)
 {
     QFile file(path);
@@ -67,6 +94,20 @@ QByteArray repeatedLines(const char* locator, int n)
     return lines;
 }
 
+std::vector<std::string> linesOf(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find('\n', start);
+        lines.push_back(text.substr(start, end - start));
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    return lines;
+}
+
 /// The log of IO91WM, JN58TD and KP20LE seen from the default own position.
 const std::string threeContactsLog = "IO91WM    474 km.\n"
                                      "JN58TD    553 km.\n"
@@ -76,7 +117,11 @@ const std::string threeContactsLog = "IO91WM    474 km.\n"
                                      "Best   :    1448 km.\n"
                                      "Average:     825 km.\n";
 
-const std::string usageLine = "usage: quorvel-calc [--own LOCATOR] [--csv] [-o FILE] [INPUT]\n";
+const std::string usageLine =
+    "usage: quorvel-calc [--own LOCATOR] [--csv | --json] [-o FILE] [--adif-out FILE] [INPUT]\n";
+
+const std::string csvHeader = "locator,latitude,longitude,direction,distance_km,record,call,qso_date,time_on,"
+                              "own_locator,latitude_deg,longitude_deg,course_deg,long_path_course_deg,long_path_km";
 
 TEST(QuorvelCalc, APlainListGivesTheWindowsLogThenTheTotalLines)
 {
@@ -104,10 +149,8 @@ TEST(QuorvelCalc, InputsThatAllGiveTheSameThreeContacts)
 {
     const char* inputs[] = {
         "blanks-crlf.txt",  // blanks, tabs, small letters, empty and blank lines, CR LF, no final line end
-        "with-header.adi",  // header text and fields, CR LF, a grid tag inside a comment's data
         "no-header.adi",
         "lower-case.adi",   // small-letter tags, a type indicator, small-letter grids
-        "grids8.adi",       // 8-character grids
     };
     for (const char* input : inputs) {
         SCOPED_TRACE(input);
@@ -117,6 +160,17 @@ TEST(QuorvelCalc, InputsThatAllGiveTheSameThreeContacts)
         EXPECT_EQ(result.exitCode, 0);
     }
 }
+
+/// A log whose third record names its own locator: JO31IX, at the default
+/// own position but not its label.
+const std::string withHeaderLog = "IO91WM    474 km.\n"
+                                  "JN58TD    553 km.\n"
+                                  "Own Loc.: JO31IX\n"
+                                  "KP20LE   1448 km.\n"
+                                  "\n"
+                                  "Total  :    2475 km.\n"
+                                  "Best   :    1448 km.\n"
+                                  "Average:     825 km.\n";
 
 TEST(QuorvelCalc, StandardInputIsReadWithoutInputOrWithADash)
 {
@@ -129,39 +183,42 @@ TEST(QuorvelCalc, StandardInputIsReadWithoutInputOrWithADash)
         EXPECT_EQ(result.exitCode, 0);
     }
     const Result adif = run({QStringLiteral("-")}, readBytes(fixture("with-header.adi")));
-    EXPECT_EQ(adif.out, threeContactsLog);
+    EXPECT_EQ(adif.out, withHeaderLog);
+    const Result file = run({fixture("with-header.adi")});
+    EXPECT_EQ(file.out, withHeaderLog);
 }
 
 TEST(QuorvelCalc, BadLinesAreReportedAndSkippedAndTheExitStatusIsOne)
 {
     const Result result = run({fixture("bad-lines.txt")});
+    // "JO31", refused before locators of four characters were read, is a square now.
     EXPECT_EQ(result.out, "IO91WM    474 km.\n"
+                          "JO31     58 km.\n"
                           "JN58TD    553 km.\n"
                           "KP20LE   1448 km.\n"
                           "\n"
-                          "Total  :    2475 km.\n"
+                          "Total  :    2533 km.\n"
                           "Best   :    1448 km.\n"
-                          "Average:     825 km.\n");
+                          "Average:     633 km.\n");
     EXPECT_EQ(result.err, "quorvel-calc: line 2: \"ZO31VO\" is not a valid locator\n"
-                          "quorvel-calc: line 4: \"JO31\" is not a valid locator\n"
                           "quorvel-calc: line 6: \"IO91WM JN58TD\" is not a valid locator\n"
                           "quorvel-calc: line 7: \"jo31i\xC3\xA4\" is not a valid locator\n");
     EXPECT_EQ(result.exitCode, 1);
 }
 
-TEST(QuorvelCalc, AdifRecordsWithoutAUsableGridAreRefusedByRecordNumber)
+TEST(QuorvelCalc, AdifRecordsWithoutAGridAreSkippedAndCountedAndRefusalsNameRecordAndLine)
 {
     const Result result = run({fixture("missing-grid.adi")});
     EXPECT_EQ(result.out, "IO91WM    474 km.\n"
+                          "JN58    494 km.\n"
+                          "JN58TD12AB    553 km.\n"
                           "KP20LE   1448 km.\n"
                           "\n"
-                          "Total  :    1922 km.\n"
+                          "Total  :    2969 km.\n"
                           "Best   :    1448 km.\n"
-                          "Average:     961 km.\n");
-    EXPECT_EQ(result.err, "quorvel-calc: line 2: \"\" is not a valid locator\n"
-                          "quorvel-calc: line 3: \"JN58\" is not a valid locator\n"
-                          "quorvel-calc: line 4: \"JN58TD12AB\" is not a valid locator\n"
-                          "quorvel-calc: line 5: \"ZO31VO\" is not a valid locator\n");
+                          "Average:     742 km.\n");
+    EXPECT_EQ(result.err, "quorvel-calc: record 5 (line 7): \"ZO31VO\" is not a valid locator\n"
+                          "quorvel-calc: 1 record without a grid skipped\n");
     EXPECT_EQ(result.exitCode, 1);
 }
 
@@ -173,8 +230,11 @@ TEST(QuorvelCalc, EmptyInputGivesOnlyTheTotalLines)
     EXPECT_EQ(result.exitCode, 0);
 
     const Result csv = run({QStringLiteral("--csv")}, QByteArray());
-    EXPECT_EQ(csv.out, "locator,latitude,longitude,direction,distance_km\n");
+    EXPECT_EQ(csv.out, csvHeader + "\n");
     EXPECT_EQ(csv.exitCode, 0);
+    const Result json = run({QStringLiteral("--json")}, QByteArray());
+    EXPECT_EQ(json.out, "");
+    EXPECT_EQ(json.exitCode, 0);
 }
 
 TEST(QuorvelCalc, AnOwnLocatorStartsTheLogAndMeasuresEveryContact)
@@ -195,9 +255,14 @@ TEST(QuorvelCalc, AnOwnLocatorStartsTheLogAndMeasuresEveryContact)
     const std::string km = distanceLine.substr(6);
     EXPECT_NE(km, "    553 km.");
     EXPECT_EQ(result.out.substr(own.size(), 18), "IO91WM" + km + "\n");
+
+    // A given own locator wins over the log's own.
+    const Result overriding = run({QStringLiteral("--own"), QStringLiteral("JO31"), fixture("wsjtx.adi")});
+    EXPECT_TRUE(overriding.out.starts_with("Own Loc.: JO31\nFN42")) << overriding.out;
+    EXPECT_EQ(overriding.out.find("IO91WM"), std::string::npos);
 }
 
-TEST(QuorvelCalc, CsvGivesOneQuotedRowPerContactInUtf8)
+TEST(QuorvelCalc, CsvKeepsItsFiveColumnsAndAddsTheRecordAndTheGreatCircle)
 {
     const QByteArray input("JN58TD\nIO91WM\nQF56OD\nAA00AA\n");
     const Result result = run({QStringLiteral("--csv"), QStringLiteral("--own"), QStringLiteral("JN58TD")}, input);
@@ -205,15 +270,22 @@ TEST(QuorvelCalc, CsvGivesOneQuotedRowPerContactInUtf8)
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.err, "");
     // No row for the own locator's line, none for totals; the contact in the own
-    // locator has no direction.
-    EXPECT_TRUE(result.out.starts_with("locator,latitude,longitude,direction,distance_km\n"
-                                       "JN58TD,\"48\u00BA8'45\"\" N\",\"11\u00BA37'30\"\" E\",,0\n"
-                                       "IO91WM,\"51\u00BA31'15\"\" N\",\"0\u00BA7'30\"\" W\","))
+    // locator has no direction, no course and no long path.
+    EXPECT_TRUE(result.out.starts_with(csvHeader + "\n" +
+                                       "JN58TD,\"48\u00BA8'45\"\" N\",\"11\u00BA37'30\"\" E\",,0,1,,,,JN58TD,48.145833,"
+                                       "11.625000,,,\n"
+                                       "IO91WM,\"51\u00BA31'15\"\" N\",\"0\u00BA7'30\"\" W\",294\u00BA,923,2,"))
         << result.out;
-    EXPECT_EQ(fromDefault.out, "locator,latitude,longitude,direction,distance_km\n"
-                               "IO91WM,\"51\u00BA31'15\"\" N\",\"0\u00BA7'30\"\" W\",264\u00BA,474\n"
-                               "QF56OD,\"33\u00BA51'15\"\" S\",\"151\u00BA12'30\"\" E\",125\u00BA,16564\n"
-                               "AA00AA,\"89\u00BA58'45\"\" S\",\"179\u00BA57'30\"\" W\",181\u00BA,15808\n");
+    // The five columns as they always were, then the rest.
+    const std::vector<std::string> rows = linesOf(fromDefault.out);
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[0], csvHeader);
+    EXPECT_TRUE(rows[1].starts_with("IO91WM,\"51\u00BA31'15\"\" N\",\"0\u00BA7'30\"\" W\",264\u00BA,474,1,"))
+        << rows[1];
+    EXPECT_TRUE(rows[2].starts_with("QF56OD,\"33\u00BA51'15\"\" S\",\"151\u00BA12'30\"\" E\",125\u00BA,16564,2,"))
+        << rows[2];
+    EXPECT_TRUE(rows[3].starts_with("AA00AA,\"89\u00BA58'45\"\" S\",\"179\u00BA57'30\"\" W\",181\u00BA,15808,3,"))
+        << rows[3];
     EXPECT_EQ(fromDefault.exitCode, 0);
 }
 
@@ -270,7 +342,7 @@ TEST(QuorvelCalc, ALogFileAboveTheWindowsLimitIsWrittenWithAWarning)
     }
 }
 
-TEST(QuorvelCalc, ALogFileThatCannotBeWrittenIsAFailure)
+TEST(QuorvelCalc, AnOutputFileThatCannotBeWrittenIsAFailure)
 {
     QTemporaryDir directory;
     ASSERT_TRUE(directory.isValid());
@@ -279,6 +351,13 @@ TEST(QuorvelCalc, ALogFileThatCannotBeWrittenIsAFailure)
     EXPECT_EQ(result.err, "quorvel-calc: Cannot create file " + path.toStdString() + "\n");
     EXPECT_EQ(result.exitCode, 2);
     EXPECT_FALSE(QFile::exists(path));
+
+    // A copy that cannot be made is known before anything is read or written.
+    const QString copy = directory.filePath(QStringLiteral("no-such-folder/log.adi"));
+    const Result adif = run({QStringLiteral("--adif-out"), copy, fixture("wsjtx.adi")});
+    EXPECT_TRUE(adif.err.starts_with("quorvel-calc: cannot write " + copy.toStdString() + ": ")) << adif.err;
+    EXPECT_EQ(adif.out, "");
+    EXPECT_EQ(adif.exitCode, 2);
 }
 
 TEST(QuorvelCalc, TheCounterRefusesThe32768thContactAndEveryOneAfter)
@@ -303,21 +382,42 @@ TEST(QuorvelCalc, TheCounterRefusesThe32768thContactAndEveryOneAfter)
         EXPECT_TRUE(result.out.ends_with("IO91WM    474 km.\n\nTotal  : 15531558 km.\nBest   :     474 km.\n"
                                          "Average:     474 km.\n"));
     }
+
+    // Rows have no limit; a log file beside them holds the window's 32767.
+    const QString logFile = directory.filePath(QStringLiteral("many.qvl"));
+    const Result rows = run({QStringLiteral("--csv"), QStringLiteral("-o"), logFile, path});
+    EXPECT_EQ(rows.err, "quorvel-calc: line 32769: \"JN58T\" is not a valid locator\n"
+                        "quorvel-calc: the log holds the window's 32767 contacts; the 2 contacts after them are "
+                        "left out of it\n"
+                        "quorvel-calc: warning: " + logFile.toStdString() + " holds 622642 bytes, more than the 32758 "
+                        "that Quorvel's window opens; the window will refuse it\n");
+    EXPECT_EQ(rows.exitCode, 1);
+    EXPECT_EQ(linesOf(rows.out).size(), 1u + 32767 + 2);
+    EXPECT_TRUE(rows.out.ends_with("\nKP20LE,\"60\u00BA" "11'15\"\" N\",\"24\u00BA" "57'30\"\" E\",51\u00BA,1448,"
+                                   "32771,,,,ZO31VO,60.187500,24.958333,44,224,38629\n"));
+    QByteArray savedLog = fileBytes(logFile);
+    savedLog.replace("\r\n", "\n");
+    EXPECT_EQ(savedLog.toStdString(), run({path}).out);
 }
 
-TEST(QuorvelCalc, HelpPrintsTheUsage)
+TEST(QuorvelCalc, HelpAndVersion)
 {
-    for (const QStringList& arguments : {QStringList{QStringLiteral("--help")},
+    for (const QStringList& arguments : {QStringList{QStringLiteral("--help")}, QStringList{QStringLiteral("-h")},
                                          QStringList{QStringLiteral("--csv"), QStringLiteral("--help"),
                                                      QStringLiteral("no-such-file")}}) {
         SCOPED_TRACE(arguments.join(' ').toStdString());
         const Result result = run(arguments);
         EXPECT_TRUE(result.out.starts_with(usageLine)) << result.out;
-        for (const char* option : {"--own LOCATOR", "--csv", "-o FILE", "--help", "Exit status"})
+        for (const char* option : {"--own LOCATOR", "--csv", "--json", "-o FILE", "--adif-out FILE", "-h, --help",
+                                   "--version", "MY_GRIDSQUARE", "GRIDSQUARE_EXT", "PWWLo", "ADX", "Exit status"})
             EXPECT_NE(result.out.find(option), std::string::npos) << option;
+        EXPECT_NE(result.out.find(csvHeader.substr(0, 30)), std::string::npos);
         EXPECT_EQ(result.err, "");
         EXPECT_EQ(result.exitCode, 0);
     }
+    const Result version = run({QStringLiteral("--version")});
+    EXPECT_EQ(version.out, "quorvel-calc " QUORVEL_VERSION "\n");
+    EXPECT_EQ(version.exitCode, 0);
 }
 
 TEST(QuorvelCalc, UsageErrorsExitWithTwoAndWriteNothing)
@@ -331,13 +431,19 @@ TEST(QuorvelCalc, UsageErrorsExitWithTwoAndWriteNothing)
         {{QStringLiteral("-x")}, "Unknown option 'x'."},
         {{QStringLiteral("-o")}, "Missing value after '-o'."},
         {{QStringLiteral("--own")}, "Missing value after '--own'."},
+        {{QStringLiteral("--adif-out")}, "Missing value after '--adif-out'."},
         {{QStringLiteral("--csv=yes")}, "Unexpected value after '--csv'."},
         {{QStringLiteral("--own"), QStringLiteral("ZO31VO")}, "--own: \"ZO31VO\" is not a valid locator"},
-        {{QStringLiteral("--own"), QStringLiteral("JO31")}, "--own: \"JO31\" is not a valid locator"},
-        {{QStringLiteral("--own"), QStringLiteral("JO31IX45")}, "--own: \"JO31IX45\" is not a valid locator"},
+        {{QStringLiteral("--own"), QStringLiteral("JO3")}, "--own: \"JO3\" is not a valid locator"},
+        {{QStringLiteral("--own"), QStringLiteral("JO31IX4")}, "--own: \"JO31IX4\" is not a valid locator"},
+        {{QStringLiteral("--own"), QStringLiteral("JO31IX45AY")}, "--own: \"JO31IX45AY\" is not a valid locator"},
         {{QStringLiteral("--own=JO31IX"), QStringLiteral("--own=IO91WM")}, "--own given more than once"},
         {{QStringLiteral("-o"), QStringLiteral("a"), QStringLiteral("-o"), QStringLiteral("b")},
          "-o given more than once"},
+        {{QStringLiteral("--adif-out=a"), QStringLiteral("--adif-out=b")}, "--adif-out given more than once"},
+        {{QStringLiteral("-o"), QStringLiteral("same.adi"), QStringLiteral("--adif-out"), QStringLiteral("same.adi")},
+         "-o and --adif-out both name same.adi"},
+        {{QStringLiteral("--csv"), QStringLiteral("--json")}, "--csv and --json exclude each other"},
         {{fixture("plain.txt"), fixture("plain.txt")}, "more than one INPUT given"},
     };
     for (const Case& c : cases) {
@@ -347,6 +453,7 @@ TEST(QuorvelCalc, UsageErrorsExitWithTwoAndWriteNothing)
         EXPECT_EQ(result.out, "");
         EXPECT_EQ(result.exitCode, 2);
     }
+    EXPECT_FALSE(QFile::exists(QStringLiteral("same.adi")));
 }
 
 TEST(QuorvelCalc, AnUnreadableInputExitsWithTwo)
@@ -378,6 +485,573 @@ TEST(QuorvelCalc, AStandardOutputThatCannotTakeTheTextIsAFailure)
     const Result result = run({}, QByteArray("IO91WM\n"), QStringLiteral("/dev/full"));
     EXPECT_EQ(result.err, "quorvel-calc: cannot write standard output: No space left on device\n");
     EXPECT_EQ(result.exitCode, 2);
+}
+
+// ---------------------------------------------------------------------------
+// Logs as loggers write them.
+
+struct FixtureCase {
+    const char* name;
+    std::string log;
+    std::string errors;
+    int exitCode;
+};
+
+const FixtureCase fixtureCases[] = {
+    // WSJT-X: FT8 contacts with 4-character grids, one without a grid, each
+    // record naming the own locator.
+    {"wsjtx.adi",
+     "Own Loc.: IO91WM\n"
+     "FN42   5257 km.\n"
+     "JO62    905 km.\n"
+     "PM95   9563 km.\n"
+     "JO62QM    931 km.\n"
+     "\n"
+     "Total  :   16656 km.\n"
+     "Best   :    9563 km.\n"
+     "Average:    4164 km.\n",
+     "quorvel-calc: 1 record without a grid skipped\n", 0},
+    // N1MM Logger+: CR LF, one field a line, 8 and 10 characters (GRIDSQUARE_EXT).
+    {"n1mm.adi",
+     "Own Loc.: IO91WM\n"
+     "JO62QM    931 km.\n"
+     "JO62QM11    929 km.\n"
+     "JO62QM11AB    928 km.\n"
+     "JN58TD    923 km.\n"
+     "\n"
+     "Total  :    3711 km.\n"
+     "Best   :     931 km.\n"
+     "Average:     928 km.\n",
+     "", 0},
+    {"contest.adx",
+     "Own Loc.: JO31IX\n"
+     "KP20LE55   1449 km.\n"
+     "JN58TD12AB    553 km.\n"
+     "JO    401 km.\n"
+     "\n"
+     "Total  :    2403 km.\n"
+     "Best   :    1449 km.\n"
+     "Average:     801 km.\n",
+     "quorvel-calc: 1 record without a grid skipped\n", 0},
+    // A rover's contest log: three logs, three own locators, the totals kept.
+    {"rover.edi",
+     "Own Loc.: JO31IX\n"
+     "JO62QM    459 km.\n"
+     "JN58    494 km.\n"
+     "Own Loc.: JO32\n"
+     "JO62QM    432 km.\n"
+     "KO02    948 km.\n"
+     "Own Loc.: IO91WM\n"
+     "JO02    134 km.\n"
+     "\n"
+     "Total  :    2467 km.\n"
+     "Best   :     948 km.\n"
+     "Average:     493 km.\n",
+     "quorvel-calc: line 28: \"XX99\" is not a valid locator\n"
+     "quorvel-calc: line 29: \"240505;0820;G0ABC;2;59\" is not a QSO record: 5 fields, the locator is field 10\n"
+     "quorvel-calc: 1 QSO line without a locator skipped\n",
+     1},
+    {"grids.txt",
+     "JO    401 km.\n"
+     "JO31     58 km.\n"
+     "JO31IX      0 km.\n"
+     "JO31IX12      3 km.\n"
+     "JO31IX12AB      3 km.\n"
+     "KP20LE55   1449 km.\n"
+     "JN58TD12AB    553 km.\n"
+     "\n"
+     "Total  :    2467 km.\n"
+     "Best   :    1449 km.\n"
+     "Average:     352 km.\n",
+     "", 0},
+    {"grids8.adi",
+     "IO91WM12    476 km.\n"
+     "JN58TD99    553 km.\n"
+     "KP20LE00   1445 km.\n"
+     "\n"
+     "Total  :    2474 km.\n"
+     "Best   :    1445 km.\n"
+     "Average:     825 km.\n",
+     "", 0},
+};
+
+TEST(QuorvelCalc, LogsAsLoggersWriteThemGiveTheWindowsLog)
+{
+    for (const FixtureCase& c : fixtureCases) {
+        SCOPED_TRACE(c.name);
+        const Result result = run({fixture(c.name)});
+        EXPECT_EQ(result.out, c.log);
+        EXPECT_EQ(result.err, c.errors);
+        EXPECT_EQ(result.exitCode, c.exitCode);
+    }
+}
+
+/// A cell's centre in degrees, north and east positive.
+struct Centre {
+    double latitude;
+    double longitude;
+};
+
+/// The centres of the fixtures' locators, worked out by hand: field, square,
+/// subsquare, extended square and extended subsquare, then half the last cell.
+const std::map<std::string, Centre> handCentres = {
+    {"JO31IX", {51 + 23.5 / 24, 6 + 8.5 / 12}},
+    {"IO91WM", {51 + 12.5 / 24, -2 + 22.5 / 12}},
+    {"JN58TD", {48 + 3.5 / 24, 10 + 19.5 / 12}},
+    {"JO62QM", {52 + 12.5 / 24, 12 + 16.5 / 12}},
+    {"FN42", {42.5, -71}},
+    {"JO62", {52.5, 13}},
+    {"PM95", {35.5, 139}},
+    {"JN58", {48.5, 11}},
+    {"JO32", {52.5, 7}},
+    {"KO02", {52.5, 21}},
+    {"JO02", {52.5, 1}},
+    {"JO31", {51.5, 7}},
+    {"JO", {55, 10}},
+    {"JO62QM11", {52 + 12.0 / 24 + 1.0 / 240 + 1.0 / 480, 12 + 16.0 / 12 + 1.0 / 120 + 1.0 / 240}},
+    {"JO31IX12", {51 + 23.0 / 24 + 2.0 / 240 + 1.0 / 480, 6 + 8.0 / 12 + 1.0 / 120 + 1.0 / 240}},
+    {"KP20LE55", {60 + 4.0 / 24 + 5.0 / 240 + 1.0 / 480, 24 + 11.0 / 12 + 5.0 / 120 + 1.0 / 240}},
+    {"JO62QM11AB",
+     {52 + 12.0 / 24 + 1.0 / 240 + 1.0 / 5760 + 1.0 / 11520, 12 + 16.0 / 12 + 1.0 / 120 + 0.0 / 2880 + 1.0 / 5760}},
+    {"JO31IX12AB",
+     {51 + 23.0 / 24 + 2.0 / 240 + 1.0 / 5760 + 1.0 / 11520, 6 + 8.0 / 12 + 1.0 / 120 + 0.0 / 2880 + 1.0 / 5760}},
+    {"JN58TD12AB",
+     {48 + 3.0 / 24 + 2.0 / 240 + 1.0 / 5760 + 1.0 / 11520, 10 + 19.0 / 12 + 1.0 / 120 + 0.0 / 2880 + 1.0 / 5760}},
+};
+
+constexpr double pi = 3.14159265358979323846;
+constexpr double circumferenceKm = 40076;
+
+/// The short path by the haversine and the initial course by the navigators'
+/// formula, in double precision: another way to the same sphere's figures.
+struct Path {
+    double km;
+    double courseDegrees;
+};
+
+Path pathBetween(const Centre& from, const Centre& to)
+{
+    const double lat1 = from.latitude * pi / 180;
+    const double lat2 = to.latitude * pi / 180;
+    const double dlon = (to.longitude - from.longitude) * pi / 180;
+    const double h = std::pow(std::sin((lat2 - lat1) / 2), 2) +
+                     std::cos(lat1) * std::cos(lat2) * std::pow(std::sin(dlon / 2), 2);
+    const double course = std::atan2(std::sin(dlon) * std::cos(lat2),
+                                     std::cos(lat1) * std::sin(lat2) - std::sin(lat1) * std::cos(lat2) * std::cos(dlon));
+    return {2 * std::asin(std::sqrt(h)) * circumferenceKm / (2 * pi), std::fmod(course * 180 / pi + 360, 360)};
+}
+
+/// One CSV row split into its fields, quotes removed (RFC 4180).
+std::vector<std::string> csvFields(const std::string& row)
+{
+    std::vector<std::string> fields(1);
+    bool quoted = false;
+    for (std::size_t i = 0; i < row.size(); ++i) {
+        const char c = row[i];
+        if (quoted && c == '"' && i + 1 < row.size() && row[i + 1] == '"') {
+            fields.back() += '"';
+            ++i;
+        } else if (c == '"') {
+            quoted = !quoted;
+        } else if (c == ',' && !quoted) {
+            fields.emplace_back();
+        } else {
+            fields.back() += c;
+        }
+    }
+    return fields;
+}
+
+/// A row in the same form, whichever output it came from.
+using Row = std::map<std::string, std::string>;
+
+std::vector<Row> csvRows(const std::string& csv)
+{
+    const std::vector<std::string> lines = linesOf(csv);
+    std::vector<Row> rows;
+    if (lines.empty())
+        return rows;
+    const std::vector<std::string> header = csvFields(lines[0]);
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        const std::vector<std::string> fields = csvFields(lines[i]);
+        EXPECT_EQ(fields.size(), header.size()) << lines[i];
+        Row row;
+        for (std::size_t f = 0; f < header.size() && f < fields.size(); ++f)
+            row[header[f]] = fields[f];
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+std::vector<Row> jsonRows(const std::string& json)
+{
+    std::vector<Row> rows;
+    for (const std::string& line : linesOf(json)) {
+        QJsonParseError error{};
+        const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(line), &error);
+        EXPECT_EQ(error.error, QJsonParseError::NoError) << line;
+        Row row;
+        const QJsonObject object = document.object();
+        for (auto field = object.begin(); field != object.end(); ++field) {
+            const QJsonValue value = field.value();
+            if (value.isString())
+                row[field.key().toStdString()] = value.toString().toStdString();
+            else if (value.isDouble() && value.toDouble() == std::round(value.toDouble()))
+                row[field.key().toStdString()] = std::to_string(std::llround(value.toDouble()));
+            else if (value.isDouble())
+                row[field.key().toStdString()] = QString::number(value.toDouble(), 'f', 6).toStdString();
+            else
+                row[field.key().toStdString()] = "";  // null
+            EXPECT_TRUE(value.isString() || value.isDouble() || value.isNull()) << field.key().toStdString();
+        }
+        EXPECT_EQ(object.size(), 15) << line;
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+/// A whole number as the CSV writes it or as the JSON number reads back.
+std::optional<long> wholeNumberOf(const std::string& text)
+{
+    if (text.empty())
+        return std::nullopt;
+    return std::lround(std::stod(text));
+}
+
+struct RowsCase {
+    const char* name;
+    std::vector<long> records;  ///< the record, or line, of each row
+    const char* firstCall;
+    const char* firstDate;
+    const char* firstTime;
+};
+
+TEST(QuorvelCalc, RowsAgreeWithCentresAndGreatCirclesWorkedOutIndependently)
+{
+    const RowsCase cases[] = {
+        {"wsjtx.adi", {1, 2, 3, 5}, "K1ABC", "20240512", "184500"},
+        {"n1mm.adi", {1, 2, 3, 4}, "DL1AB", "20240504", "140512"},
+        {"contest.adx", {1, 2, 4}, "OH2XX", "20240601", "0912"},
+        {"rover.edi", {12, 13, 20, 21, 27}, "DL1ABC", "240504", "1405"},
+        {"grids.txt", {1, 2, 3, 4, 5, 6, 7}, "", "", ""},
+    };
+    for (const RowsCase& c : cases) {
+        for (const char* format : {"--csv", "--json"}) {
+            SCOPED_TRACE(std::string(c.name) + " " + format);
+            const Result result = run({QString::fromUtf8(format), fixture(c.name)});
+            const std::vector<Row> rows = std::string(format) == "--csv" ? csvRows(result.out) : jsonRows(result.out);
+            ASSERT_EQ(rows.size(), c.records.size());
+            for (std::size_t i = 0; i < rows.size(); ++i) {
+                Row row = rows[i];
+                SCOPED_TRACE(row["locator"]);
+                EXPECT_EQ(wholeNumberOf(row["record"]), c.records[i]);
+                const std::string own = row["own_locator"] == "ZO31VO" ? "JO31IX" : row["own_locator"];
+                ASSERT_TRUE(handCentres.contains(row["locator"]));
+                ASSERT_TRUE(handCentres.contains(own));
+                const Centre contact = handCentres.at(row["locator"]);
+                const Centre from = handCentres.at(own);
+                EXPECT_NEAR(std::stod(row["latitude_deg"]), contact.latitude, 5.1e-7);
+                EXPECT_NEAR(std::stod(row["longitude_deg"]), contact.longitude, 5.1e-7);
+
+                const Path path = pathBetween(from, contact);
+                const bool samePlace = row["locator"] == own;
+                if (samePlace) {
+                    EXPECT_EQ(row["distance_km"], "0");
+                    EXPECT_EQ(row["course_deg"], "");
+                    EXPECT_EQ(row["long_path_course_deg"], "");
+                    EXPECT_EQ(row["long_path_km"], "");
+                    continue;
+                }
+                // Every distance is rounded up to the next whole km; no figure
+                // here lies within 0.01 km or 0.01 degree of a rounding step.
+                EXPECT_EQ(wholeNumberOf(row["distance_km"]), std::lround(std::ceil(path.km)));
+                EXPECT_EQ(wholeNumberOf(row["long_path_km"]), std::lround(std::ceil(circumferenceKm - path.km)));
+                EXPECT_EQ(wholeNumberOf(row["course_deg"]), std::lround(path.courseDegrees) % 360);
+                EXPECT_EQ(wholeNumberOf(row["long_path_course_deg"]),
+                          std::lround(std::fmod(path.courseDegrees + 180, 360)) % 360);
+            }
+            EXPECT_EQ(rows[0].at("call"), c.firstCall);
+            EXPECT_EQ(rows[0].at("qso_date"), c.firstDate);
+            EXPECT_EQ(rows[0].at("time_on"), c.firstTime);
+        }
+    }
+}
+
+TEST(QuorvelCalc, CsvAndJsonCarryTheSameValues)
+{
+    for (const char* name : {"wsjtx.adi", "n1mm.adi", "contest.adx", "rover.edi", "grids.txt"}) {
+        SCOPED_TRACE(name);
+        std::vector<Row> csv = csvRows(run({QStringLiteral("--csv"), fixture(name)}).out);
+        const std::vector<Row> json = jsonRows(run({QStringLiteral("--json"), fixture(name)}).out);
+        ASSERT_EQ(csv.size(), json.size());
+        for (std::size_t i = 0; i < csv.size(); ++i) {
+            for (const auto& [key, value] : json[i]) {
+                SCOPED_TRACE(key);
+                const std::string& fromCsv = csv[i][key];
+                const auto isNumber = [](const std::string& text) {
+                    return !text.empty() && text.find_first_not_of("-.0123456789") == std::string::npos;
+                };
+                if (key == "direction")  // "264º" in CSV, 264 in JSON
+                    EXPECT_EQ(fromCsv, value.empty() ? "" : value + "\u00BA");
+                else if (isNumber(fromCsv) && isNumber(value) && key != "call" && key != "qso_date" && key != "time_on")
+                    EXPECT_NEAR(std::stod(fromCsv), std::stod(value), 1e-9);
+                else
+                    EXPECT_EQ(fromCsv, value);
+            }
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Distances written back.
+
+/// An ADIF text without its DISTANCE fields, and the values they held, in order.
+struct WithoutDistances {
+    QByteArray text;
+    std::vector<std::string> distances;
+};
+
+WithoutDistances withoutDistances(const QByteArray& adif)
+{
+    static const QRegularExpression tag(QStringLiteral("<DISTANCE:(\\d+)(:[^>]*)?>"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    WithoutDistances result;
+    const QString text = QString::fromLatin1(adif);
+    qsizetype at = 0;
+    QRegularExpressionMatchIterator matches = tag.globalMatch(text);
+    while (matches.hasNext()) {
+        const QRegularExpressionMatch match = matches.next();
+        result.text += adif.mid(at, match.capturedStart() - at);
+        const qsizetype length = match.captured(1).toLongLong();
+        result.distances.push_back(adif.mid(match.capturedEnd(), length).toStdString());
+        at = match.capturedEnd() + length;
+    }
+    result.text += adif.mid(at);
+    return result;
+}
+
+TEST(QuorvelCalc, AdifWrittenBackDiffersOnlyInItsDistances)
+{
+    QTemporaryDir directory;
+    ASSERT_TRUE(directory.isValid());
+    struct Case {
+        const char* name;
+        std::vector<std::string> before;  ///< the DISTANCE fields of the input
+        std::vector<std::string> after;   ///< those of the copy: one per contact
+    };
+    const Case cases[] = {
+        {"wsjtx.adi", {}, {"5257", "905", "9563", "931"}},        // EA8ZZZ, without a grid, gets none
+        {"n1mm.adi", {"999"}, {"931", "929", "928", "923"}},      // the wrong 999 replaced
+        {"missing-grid.adi", {}, {"474", "494", "553", "1448"}},  // the refused ZO31VO gets none
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString copy = directory.filePath(QString::fromUtf8(c.name));
+        const Result result = run({QStringLiteral("--csv"), QStringLiteral("--adif-out"), copy, fixture(c.name)});
+        const QByteArray input = readBytes(fixture(c.name));
+        const QByteArray output = readBytes(copy);
+        const WithoutDistances original = withoutDistances(input);
+        const WithoutDistances written = withoutDistances(output);
+        EXPECT_EQ(original.distances, c.before);
+        EXPECT_EQ(written.distances, c.after);
+        EXPECT_TRUE(written.text == original.text) << output.toStdString();
+
+        // The distances are those of the rows, and the copy reads back the same.
+        std::vector<std::string> rowDistances;
+        for (Row row : csvRows(result.out))
+            rowDistances.push_back(row["distance_km"]);
+        EXPECT_EQ(rowDistances, c.after);
+        EXPECT_EQ(run({copy}).out, run({fixture(c.name)}).out);
+        EXPECT_EQ(csvRows(run({QStringLiteral("--csv"), copy}).out).size(), c.after.size());
+    }
+}
+
+/// The tokens of an XML document that carry content, DISTANCE elements and
+/// blank text left out, each as one comparable line; and the DISTANCE texts,
+/// one per record (empty for a record without one).
+struct XmlContent {
+    std::vector<std::string> tokens;
+    std::vector<std::string> distances;
+};
+
+XmlContent contentOf(const QByteArray& document)
+{
+    XmlContent content;
+    QXmlStreamReader xml(document);
+    int insideDistance = 0;
+    while (!xml.atEnd()) {
+        const QXmlStreamReader::TokenType type = xml.readNext();
+        if (type == QXmlStreamReader::StartElement && xml.name() == QStringLiteral("RECORD"))
+            content.distances.emplace_back();
+        if (type == QXmlStreamReader::StartElement && xml.name() == QStringLiteral("DISTANCE")) {
+            ++insideDistance;
+            content.distances.back() = xml.readElementText().toStdString();
+            --insideDistance;
+            continue;
+        }
+        if (insideDistance > 0 || (type == QXmlStreamReader::Characters && xml.isWhitespace()))
+            continue;
+        std::string line = xml.tokenString().toStdString() + " " + xml.name().toString().toStdString() + " " +
+                           xml.text().toString().toStdString();
+        for (const QXmlStreamAttribute& attribute : xml.attributes())
+            line += " " + attribute.name().toString().toStdString() + "=" + attribute.value().toString().toStdString();
+        content.tokens.push_back(line);
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    return content;
+}
+
+TEST(QuorvelCalc, AdxWrittenBackIsTheSameDocumentWithItsDistancesSet)
+{
+    QTemporaryDir directory;
+    ASSERT_TRUE(directory.isValid());
+    const QString copy = directory.filePath(QStringLiteral("contest.adx"));
+    const Result result = run({QStringLiteral("--adif-out"), copy, fixture("contest.adx")});
+    EXPECT_EQ(result.exitCode, 0);
+    const XmlContent original = contentOf(readBytes(fixture("contest.adx")));
+    const XmlContent written = contentOf(readBytes(copy));
+    EXPECT_EQ(written.tokens, original.tokens);
+    EXPECT_EQ(original.distances, (std::vector<std::string>{"", "1", "77", ""}));
+    EXPECT_EQ(written.distances, (std::vector<std::string>{"1449", "553", "77", "401"}));
+    // Texts with entities and characters beyond ASCII come through.
+    const QByteArray bytes = readBytes(copy);
+    EXPECT_TRUE(bytes.contains("Gr\xC3\xBC\xC3\x9F" "e &amp; 73 &lt;ok&gt;"));
+    EXPECT_TRUE(bytes.contains("<APP PROGRAMID=\"TestLogger\" FIELDNAME=\"POINTS\" TYPE=\"N\">12</APP>"));
+    EXPECT_EQ(run({copy}).out, run({fixture("contest.adx")}).out);
+}
+
+TEST(QuorvelCalc, ADocumentThatIsNotWellFormedLeavesTheCopyAsItWas)
+{
+    QTemporaryDir directory;
+    ASSERT_TRUE(directory.isValid());
+    const QString copy = directory.filePath(QStringLiteral("copy.adx"));
+    writeBytes(copy, "an earlier copy");
+    const QByteArray broken = "<?xml version=\"1.0\"?>\n<ADX><RECORDS>\n<RECORD><GRIDSQUARE>JO31</GRIDSQUARE></RECORD>\n"
+                              "<RECORD><GRIDSQUARE>JO32</RECORD>\n</RECORDS></ADX>\n";
+    const Result result = run({QStringLiteral("--adif-out"), copy}, broken);
+    EXPECT_EQ(result.err, "quorvel-calc: line 4: not well-formed ADX: Opening and ending tag mismatch.\n");
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_EQ(fileBytes(copy), "an earlier copy");
+    EXPECT_EQ(entriesOf(directory.path()), QStringList{QStringLiteral("copy.adx")}) << "no temporary file is left";
+}
+
+TEST(QuorvelCalc, ACopyWithDistancesNeedsAnAdifOrAdxInput)
+{
+    QTemporaryDir directory;
+    ASSERT_TRUE(directory.isValid());
+    const QString copy = directory.filePath(QStringLiteral("copy.adi"));
+    const Result list = run({QStringLiteral("--adif-out"), copy, fixture("plain.txt")});
+    EXPECT_EQ(list.err, "quorvel-calc: --adif-out needs an ADIF or ADX input; this one is a list of locators\n");
+    EXPECT_EQ(list.out, "");
+    EXPECT_EQ(list.exitCode, 2);
+    const Result edi = run({QStringLiteral("--adif-out"), copy, fixture("rover.edi")});
+    EXPECT_EQ(edi.err, "quorvel-calc: --adif-out needs an ADIF or ADX input; this one is an EDI contest log\n");
+    EXPECT_EQ(edi.exitCode, 2);
+    EXPECT_FALSE(QFile::exists(copy));
+}
+
+// ---------------------------------------------------------------------------
+// Inputs that would do harm, and outputs that go away.
+
+TEST(QuorvelCalc, AnOutputFileThatNamesTheInputIsRefusedBeforeAnythingIsWritten)
+{
+    QTemporaryDir directory;
+    ASSERT_TRUE(directory.isValid());
+    const QString input = directory.filePath(QStringLiteral("log.adi"));
+    const QByteArray bytes = readBytes(fixture("wsjtx.adi"));
+    writeBytes(input, bytes);
+    const QString symbolicLink = directory.filePath(QStringLiteral("link.adi"));
+    ASSERT_TRUE(QFile::link(input, symbolicLink));
+    const QString hardLink = directory.filePath(QStringLiteral("hard.adi"));
+    ASSERT_EQ(::link(QFile::encodeName(input).constData(), QFile::encodeName(hardLink).constData()), 0);
+
+    struct Case {
+        const char* name;
+        Invocation how;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"-o", {{QStringLiteral("-o"), input, input}, {}, {}, {}}, "-o: " + input.toStdString()},
+        {"--adif-out", {{QStringLiteral("--adif-out"), input, input}, {}, {}, {}},
+         "--adif-out: " + input.toStdString()},
+        {"through a symbolic link", {{QStringLiteral("--adif-out"), symbolicLink, input}, {}, {}, {}},
+         "--adif-out: " + symbolicLink.toStdString()},
+        {"through a hard link", {{QStringLiteral("--csv"), QStringLiteral("-o"), hardLink, input}, {}, {}, {}},
+         "-o: " + hardLink.toStdString()},
+        {"standard input", {{QStringLiteral("--adif-out"), input}, {}, input, {}},
+         "--adif-out: " + input.toStdString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Result result = run(c.how);
+        EXPECT_EQ(result.err, "quorvel-calc: " + c.message + " is the input; it is left as it is\n");
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.exitCode, 2);
+        EXPECT_EQ(fileBytes(input), bytes);
+        EXPECT_EQ(entriesOf(directory.path()).size(), 3);
+    }
+}
+
+TEST(QuorvelCalc, MessagesShowControlCharactersEscapedAndLongTextsCut)
+{
+    const QByteArray input = "IO91WM\nJN\x1B[2J58\n" + QByteArray(100, 'Q') + "\n\tIO91WM\x07\n";
+    const Result result = run({}, input);
+    EXPECT_EQ(result.err, "quorvel-calc: line 2: \"JN\\x1B[2J58\" is not a valid locator\n"
+                          "quorvel-calc: line 3: \"" + std::string(40, 'Q') + "...\" is not a valid locator\n"
+                          "quorvel-calc: line 4: \"IO91WM\\x07\" is not a valid locator\n");
+    EXPECT_EQ(result.exitCode, 1);
+
+    const Result adif = run({}, "<EOH><CALL:4>W1AW<GRIDSQUARE:8>IO\r\n91\x9B" "1<EOR>");
+    EXPECT_EQ(adif.err, "quorvel-calc: record 1 (line 1): \"IO\\x0D\\x0A91\\x9B1\" is not a valid locator\n");
+}
+
+TEST(QuorvelCalc, AFieldThatRunsPastTheEndIsRefusedWithItsLength)
+{
+    QTemporaryDir directory;
+    ASSERT_TRUE(directory.isValid());
+    const QByteArray input = "<EOH>\n<GRIDSQUARE:6>IO91WM<EOR>\n<CALL:4>W1AW\n<GRIDSQUARE:5000000>JN58TD<EOR>\n"
+                             "<GRIDSQUARE:6>KP20LE<EOR>\n";
+    const QString copy = directory.filePath(QStringLiteral("copy.adi"));
+    const Result result = run({QStringLiteral("--adif-out"), copy}, input);
+    EXPECT_EQ(result.out, "IO91WM    474 km.\n\nTotal  :     474 km.\nBest   :     474 km.\nAverage:     474 km.\n");
+    EXPECT_EQ(result.err, "quorvel-calc: record 2 (line 4): field \"GRIDSQUARE\" of length 5000000 runs past the "
+                          "end of the input, which ends 38 bytes after its tag\n");
+    EXPECT_EQ(result.exitCode, 1);
+    // The rest of the input is that field's data, copied as it was.
+    EXPECT_EQ(readBytes(copy), "<EOH>\n<GRIDSQUARE:6>IO91WM<DISTANCE:3>474<EOR>\n<CALL:4>W1AW\n"
+                               "<GRIDSQUARE:5000000>JN58TD<EOR>\n<GRIDSQUARE:6>KP20LE<EOR>\n");
+}
+
+TEST(QuorvelCalc, AClosedStandardOutputEndsOnlyWhatGoesThere)
+{
+    QTemporaryDir directory;
+    ASSERT_TRUE(directory.isValid());
+    // More rows than a pipe holds, so that writing meets the closed pipe.
+    constexpr int records = 20000;
+    QByteArray log = "<EOH>\n";
+    for (int i = 0; i < records; ++i)
+        log += "<CALL:5>K1ABC <GRIDSQUARE:4>FN42 <QSO_DATE:8>20240512 <MY_GRIDSQUARE:6>IO91WM <EOR>\n";
+    const QString input = directory.filePath(QStringLiteral("many.adi"));
+    writeBytes(input, log);
+    const QString logFile = directory.filePath(QStringLiteral("many.qvl"));
+    const QString copy = directory.filePath(QStringLiteral("copy.adi"));
+
+    QProcess shell;
+    shell.start(QStringLiteral("bash"),
+                {QStringLiteral("-c"), QStringLiteral("\"$0\" --csv -o \"$1\" --adif-out \"$2\" \"$3\" | head -1; "
+                                                      "exit ${PIPESTATUS[0]}"),
+                 QStringLiteral(QUORVEL_CALC_PATH), logFile, copy, input});
+    ASSERT_TRUE(shell.waitForFinished(120000));
+    EXPECT_EQ(shell.exitCode(), 0);
+    EXPECT_EQ(shell.readAllStandardOutput().toStdString(), csvHeader + "\n");
+    EXPECT_EQ(shell.readAllStandardError().toStdString(),
+              "quorvel-calc: warning: " + logFile.toStdString() +
+                  " holds 340088 bytes, more than the 32758 that Quorvel's window opens; the window will refuse it\n");
+
+    EXPECT_EQ(fileBytes(logFile).count("FN42   5257 km.\r\n"), records);
+    EXPECT_TRUE(fileBytes(logFile).endsWith("Total  : 105140000 km.\r\nBest   :    5257 km.\r\nAverage:    5257 km.\r\n"));
+    EXPECT_EQ(fileBytes(copy).count("<DISTANCE:4>5257"), records);
+    EXPECT_EQ(withoutDistances(fileBytes(copy)).text, log);
 }
 
 }  // namespace

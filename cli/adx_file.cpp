@@ -1,0 +1,385 @@
+#include "cli/adx_file.h"
+
+#include "cli/messages.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+
+#include <array>
+#include <optional>
+#include <vector>
+
+namespace quorvel::cli {
+
+namespace {
+
+/// The most the XML reader is fed without giving a token, and the most a
+/// record held for the copy may hold.
+constexpr std::size_t maxPiece = 4 * 1024 * 1024;
+
+enum class Wanted { None, Grid, GridExtension, OwnGrid, OwnGridExtension, Call, QsoDate, TimeOn, Count };
+
+Wanted wantedField(QStringView name)
+{
+    struct Entry {
+        QLatin1StringView name;
+        Wanted field;
+    };
+    static const std::array<Entry, 7> fields = {{
+        {QLatin1StringView("GRIDSQUARE"), Wanted::Grid},
+        {QLatin1StringView("GRIDSQUARE_EXT"), Wanted::GridExtension},
+        {QLatin1StringView("MY_GRIDSQUARE"), Wanted::OwnGrid},
+        {QLatin1StringView("MY_GRIDSQUARE_EXT"), Wanted::OwnGridExtension},
+        {QLatin1StringView("CALL"), Wanted::Call},
+        {QLatin1StringView("QSO_DATE"), Wanted::QsoDate},
+        {QLatin1StringView("TIME_ON"), Wanted::TimeOn},
+    }};
+    for (const Entry& entry : fields)
+        if (name.compare(entry.name, Qt::CaseInsensitive) == 0)
+            return entry.field;
+    return Wanted::None;
+}
+
+bool isNamed(QStringView name, const char* wanted)
+{
+    return name.compare(QLatin1StringView(wanted), Qt::CaseInsensitive) == 0;
+}
+
+/// A token of a record, kept until the record's distance is known.
+struct HeldToken {
+    QXmlStreamReader::TokenType type = QXmlStreamReader::NoToken;
+    QString namespaceUri;
+    QString name;  ///< element name, processing instruction target or entity name
+    QString text;  ///< characters, comment or processing instruction data
+    QXmlStreamAttributes attributes;
+    QXmlStreamNamespaceDeclarations namespaces;
+    bool cdata = false;
+    bool isField = false;     ///< a child element of the record, start or end
+    bool isDistance = false;  ///< that child is DISTANCE
+};
+
+class AdxReader {
+public:
+    AdxReader(InputBuffer& input, ContactConsumer& consumer, QIODevice* copy)
+        : input_(input), consumer_(consumer)
+    {
+        if (copy) {
+            writer_.emplace(copy);
+            writer_->setAutoFormatting(false);
+        }
+    }
+
+    void read()
+    {
+        while (true) {
+            const QXmlStreamReader::TokenType token = xml_.readNext();
+            if (token == QXmlStreamReader::Invalid) {
+                if (xml_.error() == QXmlStreamReader::PrematureEndOfDocumentError && feed())
+                    continue;
+                throw AdxError(static_cast<std::size_t>(xml_.lineNumber()),
+                               messages::xmlNotWellFormed(xml_.errorString().toStdString()));
+            }
+            fedSinceToken_ = 0;
+            take(token);
+            if (token == QXmlStreamReader::EndDocument)
+                return;
+        }
+    }
+
+private:
+    bool feed()
+    {
+        const std::size_t available = input_.fill(1);
+        if (available == 0)
+            return false;
+        fedSinceToken_ += available;
+        if (fedSinceToken_ > maxPiece)
+            throw AdxError(static_cast<std::size_t>(xml_.lineNumber()), std::string(messages::xmlPieceTooLong));
+        xml_.addData(QByteArray(input_.available().data(), static_cast<qsizetype>(available)));
+        input_.consume(available);
+        return true;
+    }
+
+    void take(QXmlStreamReader::TokenType token)
+    {
+        if (!inRecord_) {
+            if (token == QXmlStreamReader::StartElement && isNamed(xml_.name(), "RECORD"))
+                startRecord();
+            else if (token == QXmlStreamReader::StartElement)
+                ++depth_;
+            else if (token == QXmlStreamReader::EndElement)
+                --depth_;
+            if (writer_)
+                writeOutside(token);
+            return;
+        }
+
+        bool isField = false;
+        bool isDistance = false;
+        if (token == QXmlStreamReader::StartElement) {
+            ++depth_;
+            if (depth_ == recordDepth_ + 1) {
+                isField = true;
+                isDistance = fieldIsDistance_ = isNamed(xml_.name(), "DISTANCE");
+                startField();
+            }
+        } else if (token == QXmlStreamReader::EndElement) {
+            if (depth_ == recordDepth_) {
+                endRecord();
+                return;
+            }
+            if (depth_ == recordDepth_ + 1) {
+                isField = true;
+                isDistance = fieldIsDistance_;
+                finishField();
+            }
+            --depth_;
+        } else if (token == QXmlStreamReader::Characters && field_ && depth_ == recordDepth_ + 1) {
+            field_->append(std::string_view(xml_.text().toUtf8()));
+        }
+        if (writer_)
+            hold(token, isField, isDistance);
+    }
+
+    /// A token outside the records, written as it was read. The reader gives
+    /// no token for the line break between the XML declaration and the root
+    /// element; the copy has one there, as loggers write it.
+    void writeOutside(QXmlStreamReader::TokenType token)
+    {
+        writer_->writeCurrentToken(xml_);
+        if (token == QXmlStreamReader::StartDocument)
+            writer_->writeCharacters(QStringLiteral("\n"));
+    }
+
+    void startRecord()
+    {
+        ++depth_;
+        inRecord_ = true;
+        recordDepth_ = depth_;
+        recordLine_ = static_cast<std::size_t>(xml_.lineNumber());
+        record_.clear();
+        seen_.fill(false);
+        for (CappedText* text : {&grid_, &gridExtension_, &ownGrid_, &ownGridExtension_})
+            text->clear();
+        held_.clear();
+        heldSize_ = 0;
+    }
+
+    void startField()
+    {
+        field_ = nullptr;
+        const Wanted wanted = wantedField(xml_.name());
+        if (wanted == Wanted::None || seen_[static_cast<std::size_t>(wanted)])
+            return;
+        seen_[static_cast<std::size_t>(wanted)] = true;
+        switch (wanted) {
+        case Wanted::Grid:
+            gridLine_ = static_cast<std::size_t>(xml_.lineNumber());
+            field_ = &grid_;
+            break;
+        case Wanted::GridExtension:
+            field_ = &gridExtension_;
+            break;
+        case Wanted::OwnGrid:
+            field_ = &ownGrid_;
+            break;
+        case Wanted::OwnGridExtension:
+            field_ = &ownGridExtension_;
+            break;
+        case Wanted::Call:
+            record_.hasCall = true;
+            field_ = &record_.call;
+            break;
+        case Wanted::QsoDate:
+            record_.hasQsoDate = true;
+            field_ = &record_.qsoDate;
+            break;
+        case Wanted::TimeOn:
+            record_.hasTimeOn = true;
+            field_ = &record_.timeOn;
+            break;
+        case Wanted::None:
+        case Wanted::Count:
+            break;
+        }
+    }
+
+    void finishField()
+    {
+        if (field_)
+            field_->trim();
+        field_ = nullptr;
+    }
+
+    void hold(QXmlStreamReader::TokenType token, bool isField, bool isDistance)
+    {
+        HeldToken held;
+        held.type = token;
+        held.isField = isField;
+        held.isDistance = isDistance;
+        switch (token) {
+        case QXmlStreamReader::StartElement:
+            held.namespaceUri = xml_.namespaceUri().toString();
+            held.name = xml_.name().toString();
+            held.attributes = xml_.attributes();
+            held.namespaces = xml_.namespaceDeclarations();
+            break;
+        case QXmlStreamReader::Characters:
+            held.text = xml_.text().toString();
+            held.cdata = xml_.isCDATA();
+            break;
+        case QXmlStreamReader::Comment:
+            held.text = xml_.text().toString();
+            break;
+        case QXmlStreamReader::ProcessingInstruction:
+            held.name = xml_.processingInstructionTarget().toString();
+            held.text = xml_.processingInstructionData().toString();
+            break;
+        case QXmlStreamReader::EntityReference:
+            held.name = xml_.name().toString();
+            break;
+        default:
+            break;
+        }
+        heldSize_ += static_cast<std::size_t>(held.name.size() + held.text.size()) * 2 + sizeof held;
+        for (const QXmlStreamAttribute& attribute : held.attributes)
+            heldSize_ += static_cast<std::size_t>(attribute.qualifiedName().size() + attribute.value().size()) * 2;
+        if (heldSize_ > maxPiece)
+            throw AdxError(static_cast<std::size_t>(xml_.lineNumber()), std::string(messages::xmlRecordTooLarge));
+        held_.push_back(std::move(held));
+    }
+
+    void endRecord()
+    {
+        record_.number = ++records_;
+        record_.hasGrid = seen_[static_cast<std::size_t>(Wanted::Grid)] && !grid_.empty();
+        record_.line = record_.hasGrid ? gridLine_ : recordLine_;
+        record_.grid.append(grid_);
+        record_.grid.append(gridExtension_);
+        record_.hasOwnGrid = seen_[static_cast<std::size_t>(Wanted::OwnGrid)] && !ownGrid_.empty();
+        record_.ownGrid.append(ownGrid_);
+        record_.ownGrid.append(ownGridExtension_);
+        record_.ownGridName = messages::adifOwnLocatorName;
+        const std::optional<std::int32_t> distance = consumer_.take(record_);
+        if (writer_) {
+            writeHeld(distance);
+            writer_->writeCurrentToken(xml_);
+        }
+        held_.clear();
+        inRecord_ = false;
+        --depth_;
+    }
+
+    void writeToken(const HeldToken& token)
+    {
+        switch (token.type) {
+        case QXmlStreamReader::StartElement:
+            writer_->writeStartElement(token.namespaceUri, token.name);
+            for (const QXmlStreamNamespaceDeclaration& declaration : token.namespaces)
+                writer_->writeNamespace(declaration.namespaceUri().toString(), declaration.prefix().toString());
+            writer_->writeAttributes(token.attributes);
+            break;
+        case QXmlStreamReader::EndElement:
+            writer_->writeEndElement();
+            break;
+        case QXmlStreamReader::Characters:
+            if (token.cdata)
+                writer_->writeCDATA(token.text);
+            else
+                writer_->writeCharacters(token.text);
+            break;
+        case QXmlStreamReader::Comment:
+            writer_->writeComment(token.text);
+            break;
+        case QXmlStreamReader::ProcessingInstruction:
+            writer_->writeProcessingInstruction(token.name, token.text);
+            break;
+        case QXmlStreamReader::EntityReference:
+            writer_->writeEntityReference(token.name);
+            break;
+        default:
+            break;
+        }
+    }
+
+    void writeHeld(std::optional<std::int32_t> distance)
+    {
+        const QString digits = distance ? QString::number(*distance) : QString();
+        bool hasDistanceElement = false;
+        std::size_t lastFieldEnd = held_.size();
+        std::size_t lastFieldStart = held_.size();
+        for (std::size_t i = 0; i < held_.size(); ++i) {
+            const HeldToken& token = held_[i];
+            if (!token.isField)
+                continue;
+            if (token.type == QXmlStreamReader::StartElement) {
+                hasDistanceElement = hasDistanceElement || token.isDistance;
+                lastFieldStart = i;
+            } else {
+                lastFieldEnd = i;
+            }
+        }
+        // The new element goes on a line of its own when the last field has one.
+        QString blanksBefore;
+        if (lastFieldStart > 0 && lastFieldStart < held_.size()) {
+            const HeldToken& before = held_[lastFieldStart - 1];
+            if (before.type == QXmlStreamReader::Characters && before.text.trimmed().isEmpty())
+                blanksBefore = before.text;
+        }
+
+        bool insideDistance = false;
+        for (std::size_t i = 0; i < held_.size(); ++i) {
+            const HeldToken& token = held_[i];
+            if (distance && token.isField && token.isDistance) {
+                if (token.type == QXmlStreamReader::StartElement) {
+                    writeToken(token);
+                    writer_->writeCharacters(digits);
+                    insideDistance = true;
+                } else {
+                    writer_->writeEndElement();
+                    insideDistance = false;
+                }
+                continue;
+            }
+            if (!insideDistance)
+                writeToken(token);
+            if (distance && !hasDistanceElement && i == lastFieldEnd) {
+                if (!blanksBefore.isEmpty())
+                    writer_->writeCharacters(blanksBefore);
+                writer_->writeTextElement(QStringLiteral("DISTANCE"), digits);
+            }
+        }
+    }
+
+    InputBuffer& input_;
+    ContactConsumer& consumer_;
+    QXmlStreamReader xml_;
+    std::optional<QXmlStreamWriter> writer_;
+    std::size_t fedSinceToken_ = 0;
+
+    int depth_ = 0;
+    bool inRecord_ = false;
+    int recordDepth_ = 0;
+    std::size_t recordLine_ = 0;
+    std::size_t gridLine_ = 0;
+    std::size_t records_ = 0;
+    ContactRecord record_;
+    std::array<bool, static_cast<std::size_t>(Wanted::Count)> seen_{};
+    CappedText grid_, gridExtension_, ownGrid_, ownGridExtension_;
+    CappedText* field_ = nullptr;
+    bool fieldIsDistance_ = false;
+
+    std::vector<HeldToken> held_;
+    std::size_t heldSize_ = 0;
+};
+
+}  // namespace
+
+void readAdx(InputBuffer& input, ContactConsumer& consumer, QIODevice* copy)
+{
+    AdxReader(input, consumer, copy).read();
+}
+
+}  // namespace quorvel::cli

@@ -1,0 +1,84 @@
+// What a reader hands over for each contact of its input, whatever the format,
+// and the consumer that takes it.
+#pragma once
+
+#include "cli/input_buffer.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace quorvel::cli {
+
+/// The forms of input, told apart by their content (input_format.h).
+enum class InputFormat {
+    PlainList,  ///< one locator a line
+    Adif,       ///< ADIF's tagged form (.adi)
+    Adx,        ///< ADIF's XML form (.adx)
+    Edi,        ///< REG1TEST, the IARU Region 1 VHF contest log
+};
+
+/// Whether messages name a record by number and line (ADIF, ADX) or by its line
+/// alone (lists and EDI, where a record is a line).
+inline bool numbersRecords(InputFormat format) { return format == InputFormat::Adif || format == InputFormat::Adx; }
+
+/// One record of the input. A reader keeps one and refills it for each record,
+/// so that its buffers are reused.
+struct ContactRecord {
+    /// The record's number from 1 (ADIF, ADX), or its line (lists, EDI).
+    std::size_t number = 0;
+    /// The line that a message about the record points at: where its grid
+    /// stands, or where the record begins when it has none.
+    std::size_t line = 0;
+
+    /// The contacted station's locator as written (ADIF and ADX: GRIDSQUARE with
+    /// GRIDSQUARE_EXT appended); without a grid the record is skipped.
+    bool hasGrid = false;
+    CappedText grid;
+
+    /// The own locator the record names (ADIF and ADX: MY_GRIDSQUARE with
+    /// MY_GRIDSQUARE_EXT appended; EDI: PWWLo), and the name it goes by in messages.
+    bool hasOwnGrid = false;
+    CappedText ownGrid;
+    std::string_view ownGridName;
+
+    /// For the rows, empty when the input has none.
+    bool hasCall = false;
+    bool hasQsoDate = false;
+    bool hasTimeOn = false;
+    CappedText call;
+    CappedText qsoDate;
+    CappedText timeOn;
+
+    /// Set when the reader itself refuses the record (a field that runs past
+    /// the end of the input, a line that is no QSO record): the reason, without
+    /// the "line N: " in front.
+    std::string problem;
+
+    void clear()
+    {
+        number = line = 0;
+        hasGrid = hasOwnGrid = hasCall = hasQsoDate = hasTimeOn = false;
+        grid.clear();
+        ownGrid.clear();
+        ownGridName = {};
+        call.clear();
+        qsoDate.clear();
+        timeOn.clear();
+        problem.clear();
+    }
+};
+
+/// Takes the records of an input in order.
+class ContactConsumer {
+public:
+    virtual ~ContactConsumer() = default;
+    /// Takes one record. Returns the contact's distance in whole km, which an
+    /// ADIF or ADX copy of the input writes as its DISTANCE; none when the record
+    /// gave no contact (skipped or refused).
+    virtual std::optional<std::int32_t> take(const ContactRecord& record) = 0;
+};
+
+}  // namespace quorvel::cli

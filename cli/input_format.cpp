@@ -1,0 +1,51 @@
+#include "cli/input_format.h"
+
+#include <algorithm>
+
+namespace quorvel::cli {
+
+namespace {
+
+char lowerCase(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool startsWithIgnoringCase(std::string_view text, std::string_view prefix)
+{
+    return text.size() >= prefix.size() &&
+           std::equal(prefix.begin(), prefix.end(), text.begin(), [](char p, char t) { return p == lowerCase(t); });
+}
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+/// Whether `text` holds <EOH>, or a tag whose name is followed by ':' and a digit.
+bool holdsAdifTag(std::string_view text)
+{
+    for (std::size_t at = text.find('<'); at != std::string_view::npos; at = text.find('<', at + 1)) {
+        const std::string_view rest = text.substr(at + 1);
+        if (startsWithIgnoringCase(rest, "eoh>"))
+            return true;
+        const std::size_t colon = rest.find_first_of(":<> \t\r\n");
+        if (colon != std::string_view::npos && colon > 0 && rest[colon] == ':' && colon + 1 < rest.size() &&
+            isDigit(rest[colon + 1]))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+InputFormat detectFormat(std::string_view start)
+{
+    if (start.starts_with(Utf8ByteOrderMark))
+        start.remove_prefix(Utf8ByteOrderMark.size());
+    const std::size_t first = start.find_first_not_of(" \t\r\n");
+    const std::string_view text = first == std::string_view::npos ? std::string_view() : start.substr(first);
+    if (startsWithIgnoringCase(text, "<?xml") || startsWithIgnoringCase(text, "<adx"))
+        return InputFormat::Adx;
+    if (startsWithIgnoringCase(text, "[reg1test"))
+        return InputFormat::Edi;
+    if (holdsAdifTag(text))
+        return InputFormat::Adif;
+    return InputFormat::PlainList;
+}
+
+}  // namespace quorvel::cli

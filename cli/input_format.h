@@ -1,0 +1,26 @@
+// Which form an input has, told from its first bytes.
+#pragma once
+
+#include "cli/contact_record.h"
+
+#include <cstddef>
+#include <string_view>
+
+namespace quorvel::cli {
+
+/// How much of the input the format is told from.
+inline constexpr std::size_t FormatLookahead = 64 * 1024;
+
+/// The form of an input from its first bytes (up to FormatLookahead), a UTF-8
+/// byte order mark and blanks or line breaks at the start left aside:
+/// - ADX when it begins with "<?xml" or "<ADX";
+/// - EDI when its first line begins with "[REG1TEST";
+/// - ADIF when it holds an <EOH> tag or a field tag <NAME:LENGTH...>;
+/// - otherwise a plain list.
+/// Tag and section names count in any mix of small letters and capitals.
+InputFormat detectFormat(std::string_view start);
+
+/// The UTF-8 byte order mark, which every reader passes over.
+inline constexpr std::string_view Utf8ByteOrderMark = "\xEF\xBB\xBF";
+
+}  // namespace quorvel::cli

@@ -1,0 +1,116 @@
+// Every text quorvel-calc shows: its usage and help, and its messages on
+// standard error, each of which starts with "quorvel-calc: ".
+#pragma once
+
+#include "cli/text_escape.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace quorvel::cli::messages {
+
+inline constexpr std::string_view programName = "quorvel-calc";
+
+inline constexpr std::string_view usage =
+    "usage: quorvel-calc [--own LOCATOR] [--csv | --json] [-o FILE] [--adif-out FILE] [INPUT]\n";
+
+/// What --help shows after the usage line.
+inline constexpr std::string_view help =
+    "\n"
+    "Runs the contacts of a log through Quorvel's calculation: the centre of each\n"
+    "locator's cell, the distance in km and the antenna direction from the own\n"
+    "locator, as Quorvel's window works them out, and the great-circle course\n"
+    "and long path.\n"
+    "\n"
+    "INPUT is a file or, when absent or \"-\", standard input, in one of these\n"
+    "forms, told apart by its content:\n"
+    "  a list         one locator a line; blanks around it and empty lines are\n"
+    "                 passed over\n"
+    "  ADIF (.adi)    each record's GRIDSQUARE, with GRIDSQUARE_EXT appended; its\n"
+    "                 MY_GRIDSQUARE (with MY_GRIDSQUARE_EXT) is its own locator\n"
+    "  ADX (.adx)     the same fields in ADIF's XML form\n"
+    "  EDI            a REG1TEST contest log: the own locator from PWWLo=, one\n"
+    "                 contact a line of [QSORecords;N], its locator in the 10th\n"
+    "                 field\n"
+    "Locators have 2, 4, 6, 8 or 10 characters, small letters taken as capitals.\n"
+    "A 6-character locator is measured from the centre of its subsquare exactly\n"
+    "as the window does; other lengths from the centre of their cell.\n"
+    "\n"
+    "Output, on standard output: the log as Quorvel's window would hold it, then\n"
+    "an empty line and the Total, Best and Average lines, for at most the\n"
+    "window's 32767 contacts.\n"
+    "\n"
+    "  --own LOCATOR    measure every contact from LOCATOR; the log begins with\n"
+    "                   \"Own Loc.: LOCATOR\". Without it each record's own locator\n"
+    "                   counts (MY_GRIDSQUARE, PWWLo), else the default ZO31VO,\n"
+    "                   and every change of it puts an own-locator line in the log\n"
+    "  --csv            write CSV instead, UTF-8, one row per contact, no limit:\n"
+    "                   locator,latitude,longitude,direction,distance_km,record,\n"
+    "                   call,qso_date,time_on,own_locator,latitude_deg,\n"
+    "                   longitude_deg,course_deg,long_path_course_deg,long_path_km\n"
+    "  --json           write one JSON object per contact and line instead, with\n"
+    "                   the same fields, numbers as numbers, no limit\n"
+    "  -o FILE          also write the log, with its total lines, to FILE as a\n"
+    "                   Quorvel log file (Windows-1252, CR LF)\n"
+    "  --adif-out FILE  write the ADIF or ADX input again to FILE, each contact's\n"
+    "                   DISTANCE field set to its distance in km\n"
+    "  -h, --help       show this text\n"
+    "  --version        show the version\n"
+    "\n"
+    "Output files are written whole, and replace a file of that name only at the\n"
+    "end; a FILE that is the input is refused. A record that cannot be taken is\n"
+    "reported on standard error and skipped; records without a grid are skipped\n"
+    "and counted in one line at the end.\n"
+    "Exit status: 0 when every contact was taken, 1 when some were refused, 2 for\n"
+    "a usage error, an unreadable input or an output that could not be written.\n"
+    "See quorvel-calc(1).\n";
+
+/// The name under which an EDI log gives its own locator.
+inline constexpr std::string_view ediOwnLocatorName = "PWWLo";
+/// The name under which ADIF and ADX give a record's own locator.
+inline constexpr std::string_view adifOwnLocatorName = "MY_GRIDSQUARE";
+
+/// "quorvel-calc: " before the text, and a line break after it.
+std::string line(std::string_view text);
+
+/// Where a message points: "line N" for lists and EDI, "record N (line M)" for
+/// ADIF and ADX.
+std::string recordPlace(bool numbered, std::size_t number, std::size_t lineNumber);
+
+std::string notALocator(std::string_view text, bool cut);
+std::string ownNotALocator(std::string_view fieldName, std::string_view text, bool cut);
+/// An ADIF field whose length runs past the end of the input.
+std::string fieldPastTheEnd(std::string_view fieldName, std::string_view lengthText, std::size_t bytesLeft);
+std::string tooFewEdiFields(std::string_view text, bool cut, std::size_t fields, std::size_t needed);
+
+/// The line at the end that counts the skipped records.
+std::string recordsWithoutGrid(std::size_t count, bool numbered);
+/// The line at the end when rows went on past the log's limit.
+std::string logLimitReached(std::size_t leftOut);
+
+std::string cannotRead(std::string_view what, std::string_view reason);
+std::string cannotWrite(std::string_view what, std::string_view reason);
+inline constexpr std::string_view standardInput = "standard input";
+inline constexpr std::string_view standardOutput = "standard output";
+/// What a folder as input gives, as the earlier versions said it.
+inline constexpr std::string_view isAFolder = "file to open is a directory";
+
+std::string outputIsInput(std::string_view option, std::string_view path);
+std::string sameOutputTwice(std::string_view path);
+std::string adifOutNeedsAdif(bool isEdi);
+std::string givenTwice(std::string_view option);
+inline constexpr std::string_view csvAndJson = "--csv and --json exclude each other";
+inline constexpr std::string_view moreThanOneInput = "more than one INPUT given";
+
+std::string xmlNotWellFormed(std::string_view reason);
+inline constexpr std::string_view xmlPieceTooLong =
+    "an XML element or text of more than 4 MiB, which quorvel-calc does not read";
+inline constexpr std::string_view xmlRecordTooLarge =
+    "an ADX record of more than 4 MiB, which quorvel-calc does not copy";
+std::string cannotHoldRecord(std::string_view reason);
+
+inline constexpr std::string_view outOfMemory = "out of memory";
+std::string logFileTooLongForWindow(std::string_view path, long long bytes, long long limit);
+
+}  // namespace quorvel::cli::messages

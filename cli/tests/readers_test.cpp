@@ -1,0 +1,311 @@
+// The readers of the four input forms, on inputs behind a file descriptor.
+#include "cli/adif_file.h"
+#include "cli/adx_file.h"
+#include "cli/input_buffer.h"
+#include "cli/text_lines.h"
+#include "test_streams.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace quorvel::cli {
+namespace {
+
+using test::RecordingConsumer;
+using test::SeenRecord;
+using test::TemporaryFile;
+
+std::vector<SeenRecord> plainList(const std::string& bytes)
+{
+    TemporaryFile file(bytes);
+    InputBuffer input(file.descriptor());
+    RecordingConsumer consumer;
+    readPlainList(input, consumer);
+    return consumer.records;
+}
+
+std::vector<SeenRecord> adif(const std::string& bytes)
+{
+    TemporaryFile file(bytes);
+    InputBuffer input(file.descriptor());
+    RecordingConsumer consumer;
+    readAdif(input, consumer, nullptr);
+    return consumer.records;
+}
+
+std::vector<SeenRecord> edi(const std::string& bytes)
+{
+    TemporaryFile file(bytes);
+    InputBuffer input(file.descriptor());
+    RecordingConsumer consumer;
+    readEdi(input, consumer);
+    return consumer.records;
+}
+
+std::vector<SeenRecord> adx(const std::string& bytes)
+{
+    TemporaryFile file(bytes);
+    InputBuffer input(file.descriptor());
+    RecordingConsumer consumer;
+    readAdx(input, consumer, nullptr);
+    return consumer.records;
+}
+
+TEST(InputBuffer, LinesAreCountedAcrossEveryKindOfLineBreak)
+{
+    // LF, CR LF, a lone CR, and a CR LF split between two reads.
+    const std::string bytes = "a\nb\r\nc\rd" + std::string(InputBuffer::capacity - 9, 'x') + "\r\ne";
+    TemporaryFile file(bytes);
+    InputBuffer input(file.descriptor());
+    ASSERT_EQ(input.fill(InputBuffer::capacity), InputBuffer::capacity);
+    input.consume(InputBuffer::capacity);  // up to and with the CR
+    EXPECT_EQ(input.line(), 5u);
+    ASSERT_EQ(input.fill(2), 2u);
+    EXPECT_EQ(input.available(), "\ne");
+    input.consume(2);
+    EXPECT_EQ(input.line(), 5u) << "CR LF is one line break";
+    EXPECT_TRUE(input.atEnd());
+}
+
+TEST(PlainList, OneRecordPerLineThatIsNotBlankNumberedByItsLine)
+{
+    const std::vector<SeenRecord> records = plainList("\xEF\xBB\xBF  io91wm \n\n\tJN58TD\r\n \t \rKP20LE\r\rJO\n\nJO31");
+    ASSERT_EQ(records.size(), 5u);
+    const std::pair<std::size_t, const char*> expected[] = {
+        {1, "io91wm"}, {3, "JN58TD"}, {5, "KP20LE"}, {7, "JO"}, {9, "JO31"}};
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(records[i].number, expected[i].first);
+        EXPECT_EQ(records[i].line, expected[i].first);
+        EXPECT_EQ(records[i].grid, expected[i].second);
+        EXPECT_FALSE(records[i].ownGrid);
+        EXPECT_FALSE(records[i].call);
+    }
+}
+
+TEST(PlainList, AVeryLongLineIsKeptInPartAndMarkedCut)
+{
+    const std::string blanks(100000, ' ');
+    const std::vector<SeenRecord> records =
+        plainList("IO91WM" + blanks + "\n" + std::string(300000, 'Q') + "\n" + blanks + "JN58TD" + blanks + "\n");
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(records[0].grid, "IO91WM") << "blanks around a locator are no part of it";
+    EXPECT_FALSE(records[0].gridCut);
+    EXPECT_EQ(records[1].grid, std::string(CappedText::limit, 'Q'));
+    EXPECT_TRUE(records[1].gridCut);
+    EXPECT_EQ(records[2].grid, "JN58TD");
+    EXPECT_FALSE(records[2].gridCut);
+    EXPECT_EQ(records[2].line, 3u);
+}
+
+TEST(Adif, RecordsGiveTheirGridOwnGridCallDateAndTime)
+{
+    const std::vector<SeenRecord> records = adif(
+        "Header text <with a bracket>\n<ADIF_VER:5>3.1.4 <GRIDSQUARE:4>AA00\n<EOH>\n"
+        "<call:5>K1ABC <gridsquare:4>FN42 <qso_date:8:D>20240512 <time_on:4>1845 <my_gridsquare:6>io91wm <eor>\n"
+        "<CALL:6>OK1KPA<GRIDSQUARE:8>JO62QM11<GRIDSQUARE_EXT:2>ab<MY_GRIDSQUARE:4>IO91<MY_GRIDSQUARE_EXT:2>12"
+        "<GRIDSQUARE:6>AA00AA<EOR>\n"
+        "<CALL:4>W1AW<COMMENT:19>no <GRIDSQUARE:2>AA<EOR>\n"
+        "<EOR>\n"
+        "<GridSquare:8> KP20LE \n<CALL:5>OH2XX\n");
+    ASSERT_EQ(records.size(), 5u);
+
+    EXPECT_EQ(records[0].number, 1u);
+    EXPECT_EQ(records[0].line, 4u);
+    EXPECT_EQ(records[0].grid, "FN42");
+    EXPECT_EQ(records[0].ownGrid, "io91wm");
+    EXPECT_EQ(records[0].call, "K1ABC");
+    EXPECT_EQ(records[0].qsoDate, "20240512");
+    EXPECT_EQ(records[0].timeOn, "1845");
+
+    // The extensions are appended; the first GRIDSQUARE counts.
+    EXPECT_EQ(records[1].grid, "JO62QM11ab");
+    EXPECT_EQ(records[1].ownGrid, "IO9112");
+    EXPECT_EQ(records[1].line, 5u);
+
+    // A grid tag inside another field's data is data.
+    EXPECT_FALSE(records[2].grid);
+    EXPECT_EQ(records[2].call, "W1AW");
+    EXPECT_EQ(records[2].line, 6u) << "without a grid, where the record begins";
+
+    EXPECT_FALSE(records[3].grid);
+    EXPECT_EQ(records[3].number, 4u);
+    EXPECT_EQ(records[3].line, 7u);
+
+    // Fields after the last <EOR> form a last record.
+    EXPECT_EQ(records[4].number, 5u);
+    EXPECT_EQ(records[4].grid, "KP20LE");
+    EXPECT_EQ(records[4].line, 8u);
+    EXPECT_EQ(records[4].call, "OH2XX");
+    EXPECT_FALSE(records[4].qsoDate);
+    for (const SeenRecord& record : records)
+        EXPECT_EQ(record.problem, "");
+}
+
+TEST(Adif, AGridThatIsBlankIsNoGrid)
+{
+    const std::vector<SeenRecord> records = adif("<GRIDSQUARE:0><EOR><GRIDSQUARE:3>   <EOR><GRIDSQUARE_EXT:2>AB<EOR>");
+    ASSERT_EQ(records.size(), 3u);
+    for (const SeenRecord& record : records)
+        EXPECT_FALSE(record.grid);
+}
+
+TEST(Adif, DataIsReadByItsLengthAcrossReads)
+{
+    // A comment larger than the input buffer, holding line breaks and tags.
+    std::string comment;
+    while (comment.size() < 3 * InputBuffer::capacity)
+        comment += "<GRIDSQUARE:6>AA00AA<EOR>\n";
+    const std::vector<SeenRecord> records =
+        adif("<EOH>\n<COMMENT:" + std::to_string(comment.size()) + ">" + comment + "<GRIDSQUARE:6>IO91WM<EOR>\n" +
+             "<GRIDSQUARE:6>JN58TD<EOR>\n");
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].grid, "IO91WM");
+    const std::size_t commentLines = static_cast<std::size_t>(std::count(comment.begin(), comment.end(), '\n'));
+    EXPECT_EQ(records[0].line, 2 + commentLines);
+    EXPECT_EQ(records[1].grid, "JN58TD");
+    EXPECT_EQ(records[1].line, 3 + commentLines);
+}
+
+TEST(Adif, AFieldThatRunsPastTheEndGivesItsRecordAProblem)
+{
+    struct Case {
+        std::string input;
+        std::string problem;
+        std::size_t line;
+    };
+    const Case cases[] = {
+        {"<CALL:4>W1AW<EOR>\n<CALL:5>K1ABC\n<GRIDSQUARE:99999>IO91WM<EOR>\n",
+         "field \"GRIDSQUARE\" of length 99999 runs past the end of the input, which ends 12 bytes after its tag", 3},
+        {"<EOH><COMMENT:99999999999999999999999>x",
+         "field \"COMMENT\" of length 99999999999999999999999 runs past the end of the input, which ends 1 bytes "
+         "after its tag",
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input);
+        const std::vector<SeenRecord> records = adif(c.input);
+        ASSERT_FALSE(records.empty());
+        EXPECT_EQ(records.back().problem, c.problem);
+        EXPECT_EQ(records.back().line, c.line);
+    }
+}
+
+TEST(Adif, AnAngleBracketThatStartsNoTagIsText)
+{
+    const std::vector<SeenRecord> records =
+        adif("<EOH> a < b <x:y> <:3> <CALL:a>\n<CALL:4>W1AW <GRIDSQUARE:4>FN31 <EOR>" + std::string(2000, '<') +
+             "<GRIDSQUARE:4>JO31<EOR>");
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].call, "W1AW");
+    EXPECT_EQ(records[0].grid, "FN31");
+    EXPECT_EQ(records[1].grid, "JO31");
+}
+
+TEST(Edi, ContactsOfEachLogAreMeasuredFromItsOwnLocator)
+{
+    const std::vector<SeenRecord> records = edi(
+        "[REG1TEST;1]\r\nTName=Test\r\nPWWLo=JO31IX\r\n[Remarks]\r\nPWWLo=in a remark\r\n"
+        "[QSORecords;3]\r\n"
+        "240504;1405;DL1ABC;1;59;001;59;012;;JO62QM;459;;N;N;\r\n"
+        "\r\n"
+        "240504;1420;G4XYZ;1;59;003;59;005;; ;0;;N;N;\r\n"
+        "240504;1425;G4XYZ;1;59\r\n"
+        "[REG1TEST;1]\r\n"
+        "[QSORecords;1]\r\n"
+        "240505;0800;PA3ABC;1;59;006;59;020;;JO02\r\n"
+        "[REG1TEST;1]\r\npwwlo= JO32 \r\n[QSORecords;1]\r\n"
+        "240505;0900;PA3ABC;1;59;006;59;020;;KO02;;;;\r\n"
+        "[END;Test]\r\n"
+        "240505;0900;PA3ABC;1;59;006;59;020;;KO02;;;;\r\n");
+    ASSERT_EQ(records.size(), 5u);
+
+    EXPECT_EQ(records[0].number, 7u);
+    EXPECT_EQ(records[0].line, 7u);
+    EXPECT_EQ(records[0].grid, "JO62QM");
+    EXPECT_EQ(records[0].ownGrid, "JO31IX");
+    EXPECT_EQ(records[0].call, "DL1ABC");
+    EXPECT_EQ(records[0].qsoDate, "240504");
+    EXPECT_EQ(records[0].timeOn, "1405");
+
+    EXPECT_FALSE(records[1].grid) << "an empty locator field";
+    EXPECT_EQ(records[1].line, 9u);
+
+    EXPECT_EQ(records[2].line, 10u);
+    EXPECT_EQ(records[2].problem, "\"240504;1425;G4XYZ;1;59\" is not a QSO record: 5 fields, the locator is field 10");
+
+    // A new log starts without an own locator.
+    EXPECT_EQ(records[3].grid, "JO02");
+    EXPECT_FALSE(records[3].ownGrid);
+
+    EXPECT_EQ(records[4].grid, "KO02");
+    EXPECT_EQ(records[4].ownGrid, "JO32");
+}
+
+TEST(Adx, RecordsGiveTheSameFieldsAsAdif)
+{
+    const std::vector<SeenRecord> records = adx(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<ADX>\n"
+        "<HEADER><ADIF_VER>3.1.4</ADIF_VER><GRIDSQUARE>AA00</GRIDSQUARE></HEADER>\n"
+        "<RECORDS>\n"
+        "<RECORD>\n"
+        "  <CALL>K1ABC</CALL>\n"
+        "  <QSO_DATE>20240512</QSO_DATE><TIME_ON>1845</TIME_ON>\n"
+        "  <GRIDSQUARE> FN42 </GRIDSQUARE>\n"
+        "  <MY_GRIDSQUARE>IO91</MY_GRIDSQUARE><MY_GRIDSQUARE_EXT>wm</MY_GRIDSQUARE_EXT>\n"
+        "</RECORD>\n"
+        "<record><gridsquare>JO62QM11</gridsquare><gridsquare_ext>AB</gridsquare_ext>"
+        "<GRIDSQUARE>AA00</GRIDSQUARE><APP PROGRAMID=\"X\" FIELDNAME=\"GRIDSQUARE\">BB11</APP></record>\n"
+        "<RECORD><CALL>W1&amp;AW</CALL></RECORD>\n"
+        "</RECORDS>\n"
+        "</ADX>\n");
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(records[0].number, 1u);
+    EXPECT_EQ(records[0].grid, "FN42");
+    EXPECT_EQ(records[0].line, 8u);
+    EXPECT_EQ(records[0].ownGrid, "IO91wm");
+    EXPECT_EQ(records[0].call, "K1ABC");
+    EXPECT_EQ(records[0].qsoDate, "20240512");
+    EXPECT_EQ(records[0].timeOn, "1845");
+    EXPECT_EQ(records[1].grid, "JO62QM11AB");
+    EXPECT_EQ(records[1].line, 11u);
+    EXPECT_FALSE(records[2].grid);
+    EXPECT_EQ(records[2].call, "W1&AW");
+    EXPECT_EQ(records[2].line, 12u);
+}
+
+TEST(Adx, ADocumentThatIsNotWellFormedOrTooLargeToReadStops)
+{
+    struct Case {
+        const char* name;
+        std::string input;
+        std::size_t records;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"a tag left open", "<ADX><RECORDS><RECORD><GRIDSQUARE>FN42</GRIDSQUARE></RECORD>\n<RECORD>\n</RECORDS></ADX>",
+         1, "not well-formed ADX: Opening and ending tag mismatch."},
+        {"cut short", "<ADX><RECORDS><RECORD><GRIDSQUARE>FN42</GRIDSQUARE></RECORD>\n<RECORD>", 1,
+         "not well-formed ADX: Premature end of document."},
+        {"a text of 5 MiB", "<ADX><RECORDS><RECORD><COMMENT>" + std::string(5 << 20, 'x'), 0,
+         "an XML element or text of more than 4 MiB, which quorvel-calc does not read"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TemporaryFile file(c.input);
+        InputBuffer input(file.descriptor());
+        RecordingConsumer consumer;
+        try {
+            readAdx(input, consumer, nullptr);
+            ADD_FAILURE() << "the document was read to its end";
+        } catch (const AdxError& error) {
+            EXPECT_EQ(error.what(), c.message);
+        }
+        EXPECT_EQ(consumer.records.size(), c.records);
+    }
+}
+
+}  // namespace
+}  // namespace quorvel::cli

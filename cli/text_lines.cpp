@@ -1,0 +1,145 @@
+#include "cli/text_lines.h"
+
+#include "cli/input_format.h"
+#include "cli/messages.h"
+
+#include <algorithm>
+#include <array>
+
+namespace quorvel::cli {
+
+namespace {
+
+char lowerCase(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool startsWithIgnoringCase(std::string_view text, std::string_view prefix)
+{
+    return text.size() >= prefix.size() &&
+           std::equal(prefix.begin(), prefix.end(), text.begin(), [](char p, char t) { return p == lowerCase(t); });
+}
+
+void skipByteOrderMark(InputBuffer& input)
+{
+    input.fill(Utf8ByteOrderMark.size());
+    if (input.available().starts_with(Utf8ByteOrderMark))
+        input.consume(Utf8ByteOrderMark.size());
+}
+
+/// The EDI QSO record's fields that a contact needs, counted from 1.
+constexpr std::size_t ediDateField = 1;
+constexpr std::size_t ediTimeField = 2;
+constexpr std::size_t ediCallField = 3;
+constexpr std::size_t ediLocatorField = 10;
+
+}  // namespace
+
+bool readLine(InputBuffer& input, CappedText& line)
+{
+    line.clear();
+    if (input.atEnd())
+        return false;
+    while (input.fill(1) > 0) {
+        const std::string_view bytes = input.available();
+        const auto lineBreak = std::find_if(bytes.begin(), bytes.end(), [](char c) { return c == '\n' || c == '\r'; });
+        const std::size_t end = lineBreak == bytes.end() ? std::string_view::npos
+                                                         : static_cast<std::size_t>(lineBreak - bytes.begin());
+        if (end == std::string_view::npos) {
+            line.append(bytes);
+            input.consume(bytes.size());
+            continue;
+        }
+        line.append(bytes.substr(0, end));
+        const bool carriageReturn = bytes[end] == '\r';
+        input.consume(end + 1);
+        if (carriageReturn && input.fill(1) > 0 && input.available().front() == '\n')
+            input.consume(1);
+        break;
+    }
+    line.trim();
+    return true;
+}
+
+void readPlainList(InputBuffer& input, ContactConsumer& consumer)
+{
+    skipByteOrderMark(input);
+    ContactRecord record;
+    while (true) {
+        const std::size_t line = input.line();
+        record.clear();
+        if (!readLine(input, record.grid))
+            break;
+        if (record.grid.empty())
+            continue;
+        record.number = record.line = line;
+        record.hasGrid = true;
+        consumer.take(record);
+    }
+}
+
+void readEdi(InputBuffer& input, ContactConsumer& consumer)
+{
+    skipByteOrderMark(input);
+    CappedText line;
+    CappedText ownLocator;
+    bool hasOwnLocator = false;
+    bool inHeader = false;
+    bool inQsoRecords = false;
+    ContactRecord record;
+    while (true) {
+        const std::size_t lineNumber = input.line();
+        if (!readLine(input, line))
+            break;
+        const std::string_view text = line.text();
+        if (text.starts_with('[')) {
+            inQsoRecords = startsWithIgnoringCase(text, "[qsorecords");
+            inHeader = startsWithIgnoringCase(text, "[reg1test");
+            if (inHeader) {
+                hasOwnLocator = false;
+                ownLocator.clear();
+            }
+            continue;
+        }
+        if (!inQsoRecords) {
+            if (inHeader && startsWithIgnoringCase(text, "pwwlo=")) {
+                ownLocator.clear();
+                ownLocator.append(text.substr(6));
+                ownLocator.trim();
+                hasOwnLocator = !ownLocator.empty();
+            }
+            continue;
+        }
+        if (line.empty())
+            continue;
+
+        record.clear();
+        record.number = record.line = lineNumber;
+        record.hasOwnGrid = hasOwnLocator;
+        record.ownGrid.append(ownLocator);
+        record.ownGridName = messages::ediOwnLocatorName;
+
+        std::array<std::string_view, ediLocatorField> fields;
+        std::size_t count = 0;
+        std::string_view rest = text;
+        while (count < fields.size()) {
+            const std::size_t separator = rest.find(';');
+            fields[count++] = trimBlanks(rest.substr(0, separator));
+            if (separator == std::string_view::npos)
+                break;
+            rest.remove_prefix(separator + 1);
+        }
+        if (count < ediLocatorField) {
+            record.problem = messages::tooFewEdiFields(text, line.cut(), count, ediLocatorField);
+            consumer.take(record);
+            continue;
+        }
+        record.grid.append(fields[ediLocatorField - 1]);
+        record.hasGrid = !record.grid.empty();
+        record.call.append(fields[ediCallField - 1]);
+        record.qsoDate.append(fields[ediDateField - 1]);
+        record.timeOn.append(fields[ediTimeField - 1]);
+        record.hasCall = record.hasQsoDate = record.hasTimeOn = true;
+        consumer.take(record);
+    }
+}
+
+}  // namespace quorvel::cli
