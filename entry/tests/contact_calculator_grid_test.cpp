@@ -13,7 +13,7 @@
 namespace quorvel {
 namespace {
 
-using testing_support::withDegreeSign;
+using test_support::withDegreeSign;
 
 constexpr double pi = 3.14159265358979323846;
 
@@ -40,7 +40,7 @@ double haversineKmFromDefault(double latitudeDegrees, double longitudeDegrees)
 
 TEST(ContactCalculatorGrid, SixCharactersGiveExactlyWhatTheWindowGives)
 {
-    for (const testing_support::GoldenContact& c : testing_support::goldenContacts) {
+    for (const test_support::GoldenContact& c : test_support::goldenContacts) {
         SCOPED_TRACE(c.locator);
         ContactCalculator window;
         ContactCalculator batch;

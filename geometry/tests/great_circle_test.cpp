@@ -94,7 +94,7 @@ TEST(GreatCircle, CoursesAndLongPathsWorkedOutIndependently)
 TEST(GreatCircle, TheCentralAngleGivesTheWindowsDistance)
 {
     const SpherePoint own{DefaultOwnLatitude, DefaultOwnLongitude};
-    for (const testing_support::GoldenContact& c : testing_support::goldenContacts) {
+    for (const test_support::GoldenContact& c : test_support::goldenContacts) {
         SCOPED_TRACE(c.locator);
         EXPECT_EQ(wholeKilometres(centralAngle(own, centreOf(c.locator))), c.distanceKm);
     }
