@@ -27,7 +27,7 @@ public:
 
     ShortText& operator=(std::string_view text)
     {
-        text_ = std::string(text.substr(0, Limit));
+        text_.assign(text.substr(0, Limit));
         return *this;
     }
 
