@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -66,20 +67,29 @@ inline char* digitsBefore(char* end, unsigned long long value)
     static constexpr char pairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
                                     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
                                     "8081828384858687888990919293949596979899";
-    while (value >= 100) {
+    while (value > 0xFFFFFFFFu) {
         const auto pair = static_cast<unsigned>(value % 100) * 2;
         value /= 100;
         end -= 2;
         end[0] = pairs[pair];
         end[1] = pairs[pair + 1];
     }
-    if (value >= 10) {
-        const auto pair = static_cast<unsigned>(value) * 2;
+    // The rest in 32 bits, whose division by 100 is cheaper.
+    auto small = static_cast<std::uint32_t>(value);
+    while (small >= 100) {
+        const auto pair = small % 100 * 2;
+        small /= 100;
+        end -= 2;
+        end[0] = pairs[pair];
+        end[1] = pairs[pair + 1];
+    }
+    if (small >= 10) {
+        const auto pair = small * 2;
         end -= 2;
         end[0] = pairs[pair];
         end[1] = pairs[pair + 1];
     } else {
-        *--end = static_cast<char>('0' + value);
+        *--end = static_cast<char>('0' + small);
     }
     return end;
 }

@@ -120,7 +120,11 @@ std::string resultLine(CalcState& state)
     setPadding(state, paddingFor(state.PadWidth));
     const std::string_view locator = state.LocatorText;
     const std::string_view padding = state.PadText;
-    std::string line(locator.size() + padding.size() + static_cast<std::size_t>(numberSize) + 4, ' ');
+    const std::size_t size = locator.size() + padding.size() + static_cast<std::size_t>(numberSize) + 4;
+    // Blanks of a known count, filled without a library call, then cut to size.
+    constexpr std::size_t usual = 24;
+    std::string line = size <= usual ? std::string(usual, ' ') : std::string(size, ' ');
+    line.resize(size);
     char* out = line.data();
     for (const char c : locator)
         *out++ = c;
