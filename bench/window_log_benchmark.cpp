@@ -1,0 +1,75 @@
+// What a confirmation costs the main window, with an empty log and with a log
+// of about 32,000 bytes: typing a locator into the locator box and pressing
+// Enter, offscreen. The two should cost the same; an append that copies the
+// whole log text makes the second one dearer.
+#include "shell/forms.h"
+#include "shell/main_window.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+namespace {
+
+/// Log lines of about `bytes` bytes, as a saved log counts them (CR LF each).
+QString logOf(int bytes)
+{
+    QString text;
+    for (int size = 0; size + 19 <= bytes; size += 19)
+        text += QStringLiteral("IO91WM    474 km.\n");
+    return text;
+}
+
+void Confirmation(benchmark::State& benchmarkState)
+{
+    const QString filler = logOf(static_cast<int>(benchmarkState.range(0)));
+    auto* locatorBox = Form1->findChild<QLineEdit*>(QStringLiteral("Edit1"));
+    auto* log = Form1->findChild<QPlainTextEdit*>(QStringLiteral("Memo1"));
+    if (!locatorBox || !log) {
+        benchmarkState.SkipWithError("no locator box or log");
+        return;
+    }
+    int sinceFilled = 0;
+    for (auto _ : benchmarkState) {
+        // A fresh log of the wanted size every ten contacts keeps it within
+        // what the window takes (32,758 bytes).
+        if (sinceFilled++ % 10 == 0) {
+            benchmarkState.PauseTiming();
+            log->setPlainText(filler);
+            benchmarkState.ResumeTiming();
+        }
+        QTest::keyClicks(locatorBox, QStringLiteral("IO91WM"));
+        QTest::keyClick(locatorBox, Qt::Key_Return);
+    }
+    benchmarkState.SetLabel(std::to_string(benchmarkState.range(0)) + " bytes of log");
+}
+BENCHMARK(Confirmation)->Arg(0)->Arg(31500)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    QTemporaryDir directory;  // the window reads and writes history.lst in the current directory
+    QDir::setCurrent(directory.path());
+    quorvel::shell::setUpApplication();
+    const quorvel::shell::Forms forms;
+    Form1->show();
+    Form1->activateWindow();
+    if (!QTest::qWaitForWindowActive(Form1))
+        return 1;
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
