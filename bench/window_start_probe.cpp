@@ -3,7 +3,8 @@
 //
 //   window_start_probe SETTLE_MS PROGRAM [ARGUMENTS...]
 //
-// Prints "MAP_MS RSS_KB" and ends the program. Needs an X display without a
+// Prints "MAP_MS RSS_KB ANONYMOUS_KB FILE_KB" (the resident memory, then its
+// anonymous and file-backed parts) and ends the program. Needs an X display without a
 // window manager (Xvfb): top-level windows are then the root window's children.
 #include <X11/Xlib.h>
 
@@ -23,17 +24,19 @@ static double now_ms()
     return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
-static long resident_kb(pid_t pid)
+/// A "Name:   N kB" line of /proc/PID/status, in kB; -1 when missing.
+static long status_kb(pid_t pid, const char* name)
 {
     char path[64], line[256];
+    const size_t length = strlen(name);
     long kb = -1;
     snprintf(path, sizeof path, "/proc/%d/status", (int)pid);
     FILE* status = fopen(path, "r");
     if (!status)
         return -1;
     while (fgets(line, sizeof line, status))
-        if (strncmp(line, "VmRSS:", 6) == 0)
-            kb = strtol(line + 6, NULL, 10);
+        if (strncmp(line, name, length) == 0 && line[length] == ':')
+            kb = strtol(line + length + 1, NULL, 10);
     fclose(status);
     return kb;
 }
@@ -90,10 +93,12 @@ int main(int argc, char* argv[])
     }
     struct timespec pause = {settle_ms / 1000, (settle_ms % 1000) * 1000000L};
     nanosleep(&pause, NULL);
-    const long rss = resident_kb(child);
+    const long rss = status_kb(child, "VmRSS");
+    const long anonymous = status_kb(child, "RssAnon");
+    const long files = status_kb(child, "RssFile");
     kill(child, SIGTERM);
     waitpid(child, NULL, 0);
     XCloseDisplay(display);
-    printf("%.1f %ld\n", mapped - started, rss);
+    printf("%.1f %ld %ld %ld\n", mapped - started, rss, anonymous, files);
     return 0;
 }

@@ -104,13 +104,13 @@ thread_local SineAndCosine ownLatitude;
 //
 // The direction is Trunc(atan(E / D2) 180 / pi + 0.5), pi the extended one: its
 // boundaries are the ratios tan((k + 1/2) pi / 180), k = 0 to 89. The fast path
-// compares u = min(E, D2) / max(E, D2), which lies within u of the true ratio,
+// compares r = min(E, D2) / max(E, D2), within u of the exact quotient (r <= 1),
 // with a table of tan((k + 1/2) pi / 180), k = 0 to 44, worked out in extended
 // and rounded to double (within u/2). Above 45 degrees it compares D2 / E with
 // the same table, as 90 minus the angle; the exact boundaries there differ from
 // the table's by (true pi - extended pi) / 2 < 3e-20 in the angle. The exact
 // calculation's quotient, atanl and conversion to degrees move its own
-// boundaries by less than 1e-17 in u. Margin: 1e-13, far above these 1.6e-16.
+// boundaries by less than 1e-17 in r. Margin: 1e-13, far above these 1.6e-16.
 //
 // Most contacts need neither that square root nor E: squared, the test E / D2
 // >= t reads E^2 / D2^2 >= t^2, and E^2 = N (1 + d)^2 with N = |D1^2 - D2^2|

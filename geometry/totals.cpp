@@ -155,6 +155,28 @@ std::string distanceBox(long long value)
     box.resize(width + 3);
     return box;
 }
+
+/// The last box text made for one box, made again only for a new value: the
+/// best distance rarely changes, the average less and less often.
+class LastDistanceBox {
+public:
+    std::string of(long long value)
+    {
+        if (value != value_) {
+            text_ = distanceBox(value);
+            value_ = value;
+        }
+        return shortString(text_.data(), text_.size());  // a short string's buffer holds 15 characters
+    }
+
+private:
+    long long value_ = -1;
+    std::string text_;
+};
+
+thread_local LastDistanceBox bestBox;
+thread_local LastDistanceBox averageBox;
+
 }  // namespace
 
 void updateStatistics(CalcState& state)
@@ -197,7 +219,7 @@ StatisticsTexts statisticsTexts(CalcState& state)
     for (std::size_t i = 0; i < count.size(); ++i)
         out[i] = count[i];
     countBox.resize(padding.size() + count.size());
-    return {distanceBox(best), distanceBox(total), distanceBox(average), std::move(countBox)};
+    return {bestBox.of(best), distanceBox(total), averageBox.of(average), std::move(countBox)};
 }
 
 namespace exact {
