@@ -163,15 +163,19 @@ public:
     std::string of(long long value)
     {
         if (value != value_) {
-            text_ = distanceBox(value);
+            const std::string text = distanceBox(value);
+            std::memcpy(chars_, text.data(), text.size());
+            size_ = text.size();
             value_ = value;
         }
-        return shortString(text_.data(), text_.size());  // a short string's buffer holds 15 characters
+        return shortString(chars_, size_);
     }
 
 private:
+    // Plain data, so that the thread's copy needs no construction on each use.
     long long value_ = -1;
-    std::string text_;
+    char chars_[16] = {};
+    std::size_t size_ = 0;
 };
 
 thread_local LastDistanceBox bestBox;
