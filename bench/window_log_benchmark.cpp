@@ -50,7 +50,9 @@ void Confirmation(benchmark::State& benchmarkState)
     }
     benchmarkState.SetLabel(std::to_string(benchmarkState.range(0)) + " bytes of log");
 }
-BENCHMARK(Confirmation)->Arg(0)->Arg(31500)->Unit(benchmark::kMicrosecond);
+// A fixed number of contacts per run: the window's counter stops at 32,767
+// (with an error box), so up to 8 repetitions fit in one run.
+BENCHMARK(Confirmation)->Arg(0)->Arg(31500)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
