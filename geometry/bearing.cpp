@@ -114,11 +114,13 @@ thread_local SineAndCosine ownLatitude;
 //
 // Most contacts need neither that square root nor E: squared, the test E / D2
 // >= t reads E^2 / D2^2 >= t^2, and E^2 = N (1 + d)^2 with N = |D1^2 - D2^2|
-// and |d| <= 2^-40 (the store's rounding). So q = N / D2^2 (or D2^2 / N
-// above 45 degrees), within u of the true quotient of two whole numbers, is
-// compared with the squared thresholds (within u); wherever q lies farther
-// than 2^-38 q from them (more than twice 2^-40 + u + u), E's side of each
-// threshold is q's side. Nearer, E is computed and the test above decides.
+// and |d| <= 2^-40 (the store's rounding). So q = N / D2^2, formed as N times
+// 1 / D2^2 (within 2u of the quotient of the two whole numbers), is compared
+// with all 90 squared thresholds tan^2((k + 1/2) pi / 180), worked out in
+// extended (within u); wherever q lies farther than 2^-38 q from them (more
+// than 2 2^-40 + 3u), E's side of each threshold is q's side, and the angle is
+// the number of thresholds below q. Nearer, E is computed and the test above
+// decides.
 constexpr double radiusKm = static_cast<double>(0xc.752591630089443p+9L);
 constexpr double nearLimit = 1 - 5e-13;
 constexpr double farLimit = 1 - 5e-7;
@@ -139,42 +141,57 @@ std::int32_t roundedUp(double y, double bound)
 }
 
 /// Thresholds of the direction's rounding, with sentinels: ratio[0] is -inf,
-/// ratio[k + 1] = tan((k + 1/2) degrees) for k = 0 to 44, ratio[46] is +inf,
-/// and squared[k] the same squared. below[b] counts the thresholds below
-/// b / 64, squaredBelow[b] the squared ones below b / 4096; no bucket holds two
-/// of them (the ratios lie at least 0.0174 apart, their squares 6.1e-4).
+/// ratio[k + 1] = tan((k + 1/2) degrees) for k = 0 to 44, ratio[46] is +inf;
+/// below[b] counts them below b / 64, and no 1/64 holds two of them (they lie
+/// at least 0.0174 apart). squared[k + 1] = tan^2((k + 1/2) degrees) for all k
+/// from 0 to 89, with the sentinels squared[0] and squared[91]; squaredBelow[b]
+/// counts them below the lowest q whose double has the bucket number b (the
+/// top 8 fraction bits and the exponent, from 2^-24 to 2^16): a bucket spans
+/// less than 0.4 % of q, and neighbouring squared thresholds lie at least 7 %
+/// apart, so none holds two.
 struct DirectionThresholds {
     static constexpr int buckets = 64;
-    static constexpr int squaredBuckets = 4096;
+    static constexpr int bucketShift = 44;  // 52 fraction bits less the 8 kept
+    static constexpr std::int64_t firstBucket = std::int64_t{1023 - 24} << 8;
+    static constexpr int squaredBuckets = 40 << 8;  // 2^-24 up to 2^16
     double ratio[47];
-    double squared[47];
+    double squared[92];
     std::uint8_t below[buckets + 1];
-    std::uint8_t squaredBelow[squaredBuckets + 1];
+    std::uint8_t squaredBelow[squaredBuckets];
 
     DirectionThresholds()
     {
         constexpr double infinity = std::numeric_limits<double>::infinity();
         ratio[0] = -infinity;
         squared[0] = -infinity;
-        for (int k = 0; k < 45; ++k) {
+        for (int k = 0; k < 90; ++k) {
             const Extended tangent = std::tan((k + Extended{0.5}) * pi / 180);
-            ratio[k + 1] = static_cast<double>(tangent);
+            if (k < 45)
+                ratio[k + 1] = static_cast<double>(tangent);
             squared[k + 1] = static_cast<double>(tangent * tangent);
         }
         ratio[46] = infinity;
-        squared[46] = infinity;
-        countBelow(ratio, below, buckets);
-        countBelow(squared, squaredBelow, squaredBuckets);
+        squared[91] = infinity;
+        for (int bucket = 0; bucket <= buckets; ++bucket) {
+            int count = 0;
+            while (count < 45 && ratio[count + 1] < static_cast<double>(bucket) / buckets)
+                ++count;
+            below[bucket] = static_cast<std::uint8_t>(count);
+        }
+        for (int bucket = 0; bucket < squaredBuckets; ++bucket) {
+            const double lowest = std::bit_cast<double>(static_cast<std::uint64_t>(firstBucket + bucket) << bucketShift);
+            int count = 0;
+            while (count < 90 && squared[count + 1] < lowest)
+                ++count;
+            squaredBelow[bucket] = static_cast<std::uint8_t>(count);
+        }
     }
 
-    static void countBelow(const double (&thresholds)[47], std::uint8_t* counts, int bucketCount)
+    /// The bucket of a q >= 0; those below 2^-24 and above 2^16 share the end buckets.
+    static int squaredBucketOf(double q)
     {
-        for (int bucket = 0; bucket <= bucketCount; ++bucket) {
-            int count = 0;
-            while (count < 45 && thresholds[count + 1] < static_cast<double>(bucket) / bucketCount)
-                ++count;
-            counts[bucket] = static_cast<std::uint8_t>(count);
-        }
+        const auto number = static_cast<std::int64_t>(std::bit_cast<std::uint64_t>(q) >> bucketShift) - firstBucket;
+        return static_cast<int>(std::clamp<std::int64_t>(number, 0, squaredBuckets - 1));
     }
 };
 
@@ -212,20 +229,19 @@ int angleOf(double eastWest, double northSouth)
 }
 
 /// The same angle from the whole numbers D1 and D2 > 0, through the squared
-/// quotient, without E where the squared thresholds are far enough.
-inline int angleOfLegs(std::int32_t d1, std::int32_t d2)
+/// quotient q = (D1^2 - D2^2) / D2^2, without E where the squared thresholds
+/// are far enough. inverseSquare is 1 / D2^2, worked out while the distance is.
+inline int angleOfLegs(std::int32_t d1, std::int32_t d2, double inverseSquare)
 {
     const DirectionThresholds& thresholds = directionThresholds();
     const auto eastWestSquared = static_cast<double>(std::abs(std::int64_t{d1} * d1 - std::int64_t{d2} * d2));
-    const auto northSouthSquared = static_cast<double>(std::int64_t{d2} * d2);
-    const bool steep = eastWestSquared > northSouthSquared;
-    const double q = std::min(eastWestSquared, northSouthSquared) / std::max(eastWestSquared, northSouthSquared);
-    int k = thresholds.squaredBelow[static_cast<int>(q * DirectionThresholds::squaredBuckets)];
+    const double q = eastWestSquared * inverseSquare;
+    int k = thresholds.squaredBelow[DirectionThresholds::squaredBucketOf(q)];
     k += q >= thresholds.squared[k + 1];
     const double margin = q * squaredMargin;
     if (q - thresholds.squared[k] <= margin || thresholds.squared[k + 1] - q <= margin)
         return angleOf(eastWestLeg(d1, d2), d2);
-    return steep ? 90 - k : k;
+    return k;
 }
 
 struct Centres {
@@ -296,7 +312,8 @@ inline bool fastBearingOf(const Centres& c, Bearing& bearing)
         bearing.northSouthKm = roundedUp(std::fabs(latitude - ownLatitude) * radiusKm, farBoundKm);
         if (bearing.northSouthKm < 0)
             return false;
-        angle = angleOfLegs(bearing.distanceKm, bearing.northSouthKm);
+        const double northSouth = bearing.northSouthKm;
+        angle = angleOfLegs(bearing.distanceKm, bearing.northSouthKm, 1 / (northSouth * northSouth));
         if (angle < 0)
             return false;
     }

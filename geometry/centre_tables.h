@@ -14,6 +14,7 @@
 #include "geometry/calc_state.h"
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -89,12 +90,25 @@ int longitudeIndex(const LocatorCodeArray& codes);
 /// The index of the latitude of the codes, or -1.
 int latitudeIndex(const LocatorCodeArray& codes);
 
+/// The indices of the last centre that convertLocatorCodes stored on this
+/// thread: the calculation and the texts that follow it look up the same
+/// values, which a comparison then finds.
+struct LastConverted {
+    double latitude = std::numeric_limits<double>::quiet_NaN();
+    double longitude = std::numeric_limits<double>::quiet_NaN();
+    int latitudeIndex = -1;
+    int longitudeIndex = -1;
+};
+inline thread_local LastConverted lastConverted;
+
 /// The index of the centre whose stored value equals `value`, or -1 when it is
 /// no locator's centre. A stored centre lies within 2^-40 of its exact angle,
 /// far less than half an index step away, so rounding finds the only
 /// candidate; equality confirms it.
 inline int longitudeIndexOf(double value)
 {
+    if (value == lastConverted.longitude)
+        return lastConverted.longitudeIndex;
     const double x = value * (2160 / 3.14159265358979323846) + 2160;
     if (!(x >= 0 && x < PerAxis))
         return -1;
@@ -104,6 +118,8 @@ inline int longitudeIndexOf(double value)
 
 inline int latitudeIndexOf(double value)
 {
+    if (value == lastConverted.latitude)
+        return lastConverted.latitudeIndex;
     const double x = value * (4320 / 3.14159265358979323846) + 2160;
     if (!(x >= 0 && x < PerAxis))
         return -1;

@@ -94,6 +94,7 @@ void convertLocatorCodes(CalcState& state)
     const centres::Axis& latitudes = centres::latitudes();
     state.Longitude = longitudes.centres[longitude].angle;
     state.Latitude = latitudes.centres[latitude].angle;
+    centres::lastConverted = {state.Latitude.exactDouble(), state.Longitude.exactDouble(), latitude, longitude};
     // The hemisphere texts mostly stay as they are.
     if (!isHemisphere(state.EastWest, longitudes.hemisphere[longitude]))
         state.EastWest = hemisphereText(longitudes.hemisphere[longitude]);
