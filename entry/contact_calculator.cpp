@@ -23,11 +23,18 @@ KeyPressResult ContactCalculator::filterKey(char key)
 std::optional<Confirmation> ContactCalculator::confirm(std::string_view text)
 {
     state_.KeyCount = 0;
-    const std::string locator = capitals(text);
-    const std::optional<LocatorCodeArray> codes = locatorCodesOf(locator);
-    if (!codes)
+    // Only a six-character text can be a locator: its capitals fit a small buffer.
+    if (text.size() != 6)
         return std::nullopt;
-    state_.LocatorCodes = *codes;
+    char capitalLetters[6];
+    for (std::size_t i = 0; i < 6; ++i)
+        capitalLetters[i] = (text[i] >= 'a' && text[i] <= 'z') ? static_cast<char>(text[i] - 'a' + 'A') : text[i];
+    const std::string_view locator(capitalLetters, 6);
+    if (!locatorCodesOf(locator))
+        return std::nullopt;
+    // The codes go straight into the state, each where it is read later.
+    for (std::size_t i = 0; i < 6; ++i)
+        state_.LocatorCodes[i] = static_cast<std::int16_t>(static_cast<unsigned char>(capitalLetters[i]) - 65);
     state_.LocatorText = locator;
     // The count is checked here, before anything else changes, but only raised
     // once the log took the contact's line (countContact).
@@ -38,12 +45,12 @@ std::optional<Confirmation> ContactCalculator::confirm(std::string_view text)
         ownLocator_ = locator;
         takeConfirmedAsOwnPosition(state_);
     }
-    Confirmation confirmation;
-    confirmation.kind = classifyConfirmedLocator(state_, ownLocator_);
-    switch (confirmation.kind) {
+    std::optional<Confirmation> confirmation(std::in_place);
+    confirmation->kind = classifyConfirmedLocator(state_, ownLocator_);
+    switch (confirmation->kind) {
     case ConfirmedLocatorCase::NewOwnLocator:
         state_.OwnLocatorPending = false;
-        confirmation.logLine = ownLocatorLine(locator);
+        confirmation->logLine = ownLocatorLine(locator);
         return confirmation;
     case ConfirmedLocatorCase::ContactInOwnLocator:
         state_.Distance = Real48();
@@ -53,7 +60,7 @@ std::optional<Confirmation> ContactCalculator::confirm(std::string_view text)
         direction_ = computeBearing(state_);
         break;
     }
-    confirmation.logLine = resultLine(state_);
+    confirmation->logLine = resultLine(state_);
     return confirmation;
 }
 

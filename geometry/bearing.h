@@ -9,6 +9,8 @@
 
 #include "geometry/calc_state.h"
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 namespace quorvel {
@@ -26,6 +28,28 @@ void computeDistance(CalcState& state);
 /// restored. It does not count the contact: the caller runs the statistics
 /// update next.
 std::int16_t computeBearing(CalcState& state);
+
+/// The results of one bearing calculation.
+struct Bearing {
+    std::int32_t distanceKm = 0;    ///< D1, the full distance
+    std::int32_t northSouthKm = 0;  ///< D2, the north-south leg along the own meridian
+    std::int16_t direction = 0;     ///< whole degrees, 0 to 359
+};
+
+/// The bearing worked out in double precision from the centre tables, when
+/// both positions are locators' centres and the error bound shows that the
+/// exact calculation rounds every step the same way; no value otherwise.
+/// computeBearing and computeDistance take this path and fall back to the
+/// exact one (below) when it gives no value.
+std::optional<Bearing> fastBearing(const Real48& latitude, const Real48& longitude, const Real48& ownLatitude,
+                                   const Real48& ownLongitude);
+
+/// The definition of the calculation, every step in extended precision: what
+/// computeDistance and computeBearing return, bit for bit, only slower.
+namespace exact {
+void computeDistance(CalcState& state);
+std::int16_t computeBearing(CalcState& state);
+}  // namespace exact
 
 /// The antenna box's text of a direction: the whole degrees followed by "º" (e.g. 264º).
 std::string directionText(std::int16_t degrees);

@@ -27,7 +27,16 @@ public:
 
     ShortText& operator=(std::string_view text)
     {
-        text_ = std::string(text.substr(0, Limit));
+        text = text.substr(0, Limit);
+        // A text of the same length (the usual case: a locator, a count of the
+        // same number of digits) is copied over the old one in place.
+        if (text.size() == text_.size()) {
+            char* out = text_.data();
+            for (const char c : text)
+                *out++ = c;
+        } else {
+            text_.assign(text);
+        }
         return *this;
     }
 

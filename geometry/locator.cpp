@@ -1,6 +1,8 @@
 #include "geometry/locator.h"
 
+#include "geometry/centre_tables.h"
 #include "geometry/errors.h"
+#include "geometry/text_buffer.h"
 
 #include <cmath>
 
@@ -24,6 +26,19 @@ Real48 centre(std::int16_t field, std::int16_t fieldWidth, std::int16_t square, 
     degrees -= offset;
     return Real48::store(degrees * radiansPerDegree);
 }
+
+/// " E", " W", " N" or " S" for its letter.
+std::string_view hemisphereText(char letter)
+{
+    switch (letter) {
+    case 'E': return " E";
+    case 'W': return " W";
+    case 'N': return " N";
+    default: return " S";
+    }
+}
+
+bool isHemisphere(std::string_view text, char letter) { return text.size() == 2 && text[0] == ' ' && text[1] == letter; }
 }  // namespace
 
 bool isAllowedAt(int position, char character)
@@ -35,18 +50,16 @@ bool isAllowedAt(int position, char character)
            code <= static_cast<unsigned char>(LocatorLimits[position + 5]);
 }
 
-std::optional<LocatorCodeArray> locatorCodesOf(std::string_view text)
+namespace exact {
+
+Real48 longitudeCentre(std::int16_t field, std::int16_t square, std::int16_t subsquare)
 {
-    if (text.size() != 6)
-        return std::nullopt;
-    LocatorCodeArray codes{};
-    for (int position = 1; position <= 6; ++position) {
-        const char character = text[position - 1];
-        if (!isAllowedAt(position, character))
-            return std::nullopt;
-        codes[position - 1] = static_cast<std::int16_t>(static_cast<unsigned char>(character) - 65);
-    }
-    return codes;
+    return centre(field, 20, square, 2, subsquare, 12, oneTwentyFourth, 146);
+}
+
+Real48 latitudeCentre(std::int16_t field, std::int16_t square, std::int16_t subsquare)
+{
+    return centre(field, 10, square, 1, subsquare, 24, oneFortyEighth, 73);
 }
 
 void convertLocatorCodes(CalcState& state)
@@ -54,12 +67,39 @@ void convertLocatorCodes(CalcState& state)
     const auto& c = state.LocatorCodes;
     state.EastWest = " W";
     state.NorthSouth = " S";
-    state.Longitude = centre(c[0], 20, c[2], 2, c[4], 12, oneTwentyFourth, 146);
-    state.Latitude = centre(c[1], 10, c[3], 1, c[5], 24, oneFortyEighth, 73);
+    state.Longitude = longitudeCentre(c[0], c[2], c[4]);
+    state.Latitude = latitudeCentre(c[1], c[3], c[5]);
     if (std::fabs(state.Longitude.value()) == state.Longitude.value())
         state.EastWest = " E";
     if (std::fabs(state.Latitude.value()) == state.Latitude.value())
         state.NorthSouth = " N";
+}
+
+CoordinateTexts showCoordinates(const CalcState& state)
+{
+    return {coordinateText(state.Longitude, state.EastWest), coordinateText(state.Latitude, state.NorthSouth)};
+}
+
+}  // namespace exact
+
+void convertLocatorCodes(CalcState& state)
+{
+    const int longitude = centres::longitudeIndex(state.LocatorCodes);
+    const int latitude = centres::latitudeIndex(state.LocatorCodes);
+    if (longitude < 0 || latitude < 0) {
+        exact::convertLocatorCodes(state);
+        return;
+    }
+    const centres::Axis& longitudes = centres::longitudes();
+    const centres::Axis& latitudes = centres::latitudes();
+    state.Longitude = longitudes.centres[longitude].angle;
+    state.Latitude = latitudes.centres[latitude].angle;
+    centres::lastConverted = {state.Latitude.exactDouble(), state.Longitude.exactDouble(), latitude, longitude};
+    // The hemisphere texts mostly stay as they are.
+    if (!isHemisphere(state.EastWest, longitudes.hemisphere[longitude]))
+        state.EastWest = hemisphereText(longitudes.hemisphere[longitude]);
+    if (!isHemisphere(state.NorthSouth, latitudes.hemisphere[latitude]))
+        state.NorthSouth = hemisphereText(latitudes.hemisphere[latitude]);
 }
 
 std::string coordinateText(const Real48& angle, std::string_view hemisphere)
@@ -68,19 +108,24 @@ std::string coordinateText(const Real48& angle, std::string_view hemisphere)
     const std::int32_t degrees = truncToInt(v);
     const std::int32_t minutes = truncToInt(frac(v) * 60);
     const std::int32_t seconds = roundToInt(frac(frac(v) * 60) * 60);
-    std::string text = std::to_string(degrees);
-    text += DegreeSign;
-    text += std::to_string(minutes);
-    text += '\'';
-    text += std::to_string(seconds);
-    text += '"';
-    text += hemisphere;
-    return text;
+    TextBuffer<64> text;
+    text.appendDigits(degrees) << DegreeSign;
+    text.appendDigits(minutes) << '\'';
+    text.appendDigits(seconds) << '"';
+    if (text.size() + hemisphere.size() > 64)
+        return std::string(text.view()) + std::string(hemisphere);
+    text << hemisphere;
+    return text.str();
 }
 
 CoordinateTexts showCoordinates(const CalcState& state)
 {
-    return {coordinateText(state.Longitude, state.EastWest), coordinateText(state.Latitude, state.NorthSouth)};
+    const int longitude = centres::longitudeIndexOf(state.Longitude.exactDouble());
+    const int latitude = centres::latitudeIndexOf(state.Latitude.exactDouble());
+    if (longitude < 0 || latitude < 0 || !isHemisphere(state.EastWest, centres::longitudes().hemisphere[longitude]) ||
+        !isHemisphere(state.NorthSouth, centres::latitudes().hemisphere[latitude]))
+        return exact::showCoordinates(state);
+    return {centres::longitudeTexts()[longitude].str(), centres::latitudeTexts()[latitude].str()};
 }
 
 }  // namespace quorvel

@@ -17,13 +17,29 @@ bool isAllowedAt(int position, char character);
 /// The codes of a text that is a complete locator: exactly six characters, each
 /// allowed at its position (capitals only; callers turn small letters into
 /// capitals first where they accept them). Anything else gives no value.
-std::optional<LocatorCodeArray> locatorCodesOf(std::string_view text);
+inline std::optional<LocatorCodeArray> locatorCodesOf(std::string_view text)
+{
+    if (text.size() != 6)
+        return std::nullopt;
+    // Position p allows the codes from its lowest character up to lowest + span.
+    constexpr unsigned char lowest[6] = {'A', 'A', '0', '0', 'A', 'A'};
+    constexpr unsigned char span[6] = {'R' - 'A', 'R' - 'A', 9, 9, 'X' - 'A', 'X' - 'A'};
+    bool allowed = true;
+    for (std::size_t i = 0; i < 6; ++i)
+        allowed &= static_cast<unsigned>(static_cast<unsigned char>(text[i]) - lowest[i]) <= span[i];
+    if (!allowed)
+        return std::nullopt;
+    LocatorCodeArray codes{};
+    for (std::size_t i = 0; i < 6; ++i)
+        codes[i] = static_cast<std::int16_t>(static_cast<unsigned char>(text[i]) - 65);
+    return codes;
+}
 
 /// Turns state.LocatorCodes into the centre of the subsquare: sets EastWest and
 /// NorthSouth (" E"/" W", " N"/" S"), Longitude and Latitude (radians, stored
-/// as Real48), each step in its fixed order, so that the results are the same
-/// to the bit on every machine. Throws Error("Integer overflow") only for codes
-/// no filter lets through.
+/// as Real48). Throws Error("Integer overflow") only for codes no filter lets
+/// through. Codes within LocatorLimits are looked up in the centre tables
+/// (geometry/centre_tables.h), which hold what exact::convertLocatorCodes stores.
 void convertLocatorCodes(CalcState& state);
 
 /// The text of an angle as the coordinate boxes show it: whole degrees, "º",
@@ -37,7 +53,28 @@ struct CoordinateTexts {
 };
 
 /// Both texts of the confirmed position (Longitude with EastWest, Latitude
-/// with NorthSouth).
+/// with NorthSouth). A position that is a locator's centre, with its own
+/// hemisphere texts, is looked up in the centre tables.
 CoordinateTexts showCoordinates(const CalcState& state);
+
+/// The definition of the conversion and its texts, step by step in extended
+/// precision. The functions above return exactly what these return, faster.
+namespace exact {
+
+/// The longitude centre of the codes c1 (field), c3 (square, -17 to -8 for the
+/// digits) and c5 (subsquare), stored as Real48: the whole part in 16-bit
+/// arithmetic with overflow checks, then c5 / 12, the extended 1/24 and -146
+/// added in this order, and the result times the extended pi/180.
+Real48 longitudeCentre(std::int16_t field, std::int16_t square, std::int16_t subsquare);
+/// The latitude centre of the codes c2, c4 and c6: likewise with 10, 1, c6 / 24,
+/// the extended 1/48 and -73.
+Real48 latitudeCentre(std::int16_t field, std::int16_t square, std::int16_t subsquare);
+
+/// convertLocatorCodes computed from the codes.
+void convertLocatorCodes(CalcState& state);
+/// showCoordinates computed from the stored angles.
+CoordinateTexts showCoordinates(const CalcState& state);
+
+}  // namespace exact
 
 }  // namespace quorvel

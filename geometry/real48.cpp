@@ -2,6 +2,7 @@
 
 #include "geometry/errors.h"
 
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -21,6 +22,11 @@ static_assert(std::numeric_limits<Extended>::digits == 64, "Extended must be the
 constexpr int extendedBias = 16383;
 constexpr int extendedExponentMask = 0x7FFF;
 
+// The double format: 52 fraction bits, of which a Real48 keeps the top 39.
+constexpr int doubleBias = 1023;
+constexpr int doubleCut = 52 - fractionBits;
+constexpr std::uint64_t doubleSign = std::uint64_t{1} << 63;
+
 struct ExtendedBits {
     std::uint64_t significand;
     int exponent;  // biased, 0 to 0x7FFF
@@ -39,20 +45,9 @@ ExtendedBits bitsOf(Extended value)
     return bits;
 }
 
-Extended extendedOf(std::uint64_t significand, int exponent, bool negative)
-{
-    unsigned char raw[sizeof(Extended)] = {};
-    std::memcpy(raw, &significand, 8);
-    const unsigned signAndExponent = static_cast<unsigned>(exponent) | (negative ? 0x8000u : 0u);
-    raw[8] = static_cast<unsigned char>(signAndExponent & 0xFF);
-    raw[9] = static_cast<unsigned char>(signAndExponent >> 8);
-    Extended value;
-    std::memcpy(&value, raw, sizeof value);
-    return value;
-}
 }  // namespace
 
-Real48 Real48::store(Extended value)
+Real48 Real48::storeWide(Extended value)
 {
     const ExtendedBits bits = bitsOf(value);
     if (bits.exponent == extendedExponentMask)  // infinity or NaN
@@ -75,7 +70,30 @@ Real48 Real48::store(Extended value)
         throw Error(messages::floatingPointOverflow);
 
     Real48 stored;
-    stored.value_ = extendedOf(significand << 24, exponent - exponentBias + extendedBias, bits.negative);
+    const std::uint64_t doubleBits = (bits.negative ? doubleSign : 0) |
+                                     (static_cast<std::uint64_t>(exponent - exponentBias + doubleBias) << 52) |
+                                     ((significand & fractionMask) << doubleCut);
+    stored.value_ = std::bit_cast<double>(doubleBits);
+    return stored;
+}
+
+Real48 Real48::storeDouble(double value)
+{
+    std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
+    const int doubleExponent = static_cast<int>((bits >> 52) & 0x7FF);
+    if (doubleExponent == 0x7FF)  // infinity or NaN
+        throw Error(messages::floatingPointOverflow);
+    // Below 2^-128 (zero and the subnormals included): 0, before any rounding.
+    if (doubleExponent - doubleBias + exponentBias < 1)
+        return Real48{};
+    // Keep 40 of the 53 significant bits, rounding up when the first bit cut
+    // off is 1; a carry runs on into the exponent, as it should.
+    constexpr std::uint64_t cutMask = (std::uint64_t{1} << doubleCut) - 1;
+    bits = (bits + (std::uint64_t{1} << (doubleCut - 1))) & ~cutMask;
+    if (static_cast<int>((bits >> 52) & 0x7FF) - doubleBias + exponentBias > 255)
+        throw Error(messages::floatingPointOverflow);
+    Real48 stored;
+    stored.value_ = std::bit_cast<double>(bits);
     return stored;
 }
 
@@ -84,12 +102,12 @@ std::array<std::uint8_t, 6> Real48::bytes() const
     std::array<std::uint8_t, 6> bytes{};
     if (value_ == 0)
         return bytes;
-    const ExtendedBits bits = bitsOf(value_);
-    const std::uint64_t fraction = (bits.significand >> 24) & fractionMask;
-    bytes[0] = static_cast<std::uint8_t>(bits.exponent - extendedBias + exponentBias);
+    const auto bits = std::bit_cast<std::uint64_t>(value_);
+    const std::uint64_t fraction = (bits >> doubleCut) & fractionMask;
+    bytes[0] = static_cast<std::uint8_t>(static_cast<int>((bits >> 52) & 0x7FF) - doubleBias + exponentBias);
     for (int i = 0; i < 5; ++i)
         bytes[1 + i] = static_cast<std::uint8_t>(fraction >> (8 * i));
-    if (bits.negative)
+    if (bits & doubleSign)
         bytes[5] |= 0x80;
     return bytes;
 }

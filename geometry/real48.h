@@ -4,9 +4,8 @@
 // (the leading 1 implied), an 8-bit exponent biased by 129 and a sign bit; no
 // infinity, no NaN, no subnormals, and every bit pattern with exponent 0 reads
 // as zero. All arithmetic runs in 80-bit extended precision (`long double` on
-// x86-64) and a value is rounded to Real48 only when it is stored, so that every
-// position, distance and statistic is the same to the bit wherever it is
-// computed, and a stored value reads back exactly.
+// x86-64) and a value is rounded to Real48 only when it is stored, so that
+// every result is defined to the last bit.
 #pragma once
 
 #include <array>
@@ -47,10 +46,24 @@ public:
     ///   bit cut off is 1 (so exact halves go away from zero);
     /// - a result of 2^127 or more, an infinity or a NaN throws
     ///   Error("Floating point overflow").
-    static Real48 store(Extended value);
+    static Real48 store(Extended value)
+    {
+        // Most stored values (whole numbers, sums of stored values) are doubles
+        // already; the rest keep the extended bits that the rounding looks at.
+        const auto narrow = static_cast<double>(value);
+        if (static_cast<Extended>(narrow) == value)
+            return storeDouble(narrow);
+        return storeWide(value);
+    }
+
+    /// The same store for a double value.
+    static Real48 storeDouble(double value);
 
     /// The exact value, read into extended precision.
     Extended value() const { return value_; }
+
+    /// The same exact value in double, for calculations that work in double.
+    double exactDouble() const { return value_; }
 
     /// The six bytes of the value; every pattern with exponent 0 reads back as
     /// six zero bytes, since they all hold zero.
@@ -64,8 +77,11 @@ public:
     friend auto operator<=>(const Real48& a, const Real48& b) { return a.value_ <=> b.value_; }
 
 private:
+    /// store() for values with more significant bits than a double holds.
+    static Real48 storeWide(Extended value);
+
     /// The exact value of six bytes: the 40-bit significand times 2^(exponent - 129 - 39).
-    static constexpr Extended decode(const std::array<std::uint8_t, 6>& bytes)
+    static constexpr double decode(const std::array<std::uint8_t, 6>& bytes)
     {
         if (bytes[0] == 0)
             return 0;
@@ -73,7 +89,7 @@ private:
         for (int i = 4; i >= 0; --i)
             fraction = (fraction << 8) | bytes[1 + i];
         fraction &= (std::uint64_t{1} << 39) - 1;
-        Extended magnitude = static_cast<Extended>(fraction | (std::uint64_t{1} << 39));
+        double magnitude = static_cast<double>(fraction | (std::uint64_t{1} << 39));
         for (int shift = bytes[0] - 129 - 39; shift > 0; --shift)
             magnitude *= 2;
         for (int shift = bytes[0] - 129 - 39; shift < 0; ++shift)
@@ -81,10 +97,12 @@ private:
         return (bytes[5] & 0x80) ? -magnitude : magnitude;
     }
 
-    // Every Real48 value is exact in extended precision, so the value itself is
-    // kept: reading it, which the calculation does far more often than storing,
-    // costs nothing. The bytes are made from it when asked for.
-    Extended value_ = 0;
+    // Every Real48 value is exact in double (40 significant bits, exponents from
+    // -128 to 126), so the value itself is kept as a double: reading it, which
+    // the calculation does far more often than storing, costs a conversion to
+    // extended at most, and an 8-byte value moves through memory without the
+    // stalls of the 10-byte extended format. The bytes are made when asked for.
+    double value_ = 0;
 };
 
 /// Real to integer conversions, all with 32-bit signed results. A value whose

@@ -1,23 +1,33 @@
 #include "geometry/totals.h"
 
+#include "geometry/text_buffer.h"
+
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
+#include <utility>
+#include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace quorvel {
 
-void makePadding(CalcState& state, std::int16_t width)
+namespace {
+
+constexpr std::string_view blanks = "        ";
+
+/// The blanks makePadding gives for a width.
+std::string_view paddingFor(std::int32_t width)
 {
-    state.PadText = (width >= 1 && width <= 7) ? std::string(static_cast<std::size_t>(9 - width), ' ') : std::string();
+    return (width >= 1 && width <= 7) ? blanks.substr(0, static_cast<std::size_t>(9 - width)) : std::string_view();
 }
 
-std::string floatToStr(Extended value)
+/// General format with 15 significant digits; an exponent is written as E15 or E-7.
+std::string generalText(Extended value)
 {
-    if (value > -1e15L && value < 1e15L) {
-        const auto whole = static_cast<long long>(value);
-        if (static_cast<Extended>(whole) == value)
-            return intToStr(whole);
-    }
-    // General format with 15 significant digits; an exponent is written as E15 or E-7.
     char buffer[64];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
     std::string text(buffer, result.ptr);
@@ -31,7 +41,192 @@ std::string floatToStr(Extended value)
     return text;
 }
 
-std::string intToStr(long long value) { return std::to_string(value); }
+/// The digits of a whole number, in a buffer of their own.
+class Digits {
+public:
+    explicit Digits(long long value)
+        : size_(static_cast<std::uint8_t>(std::to_chars(text_, text_ + sizeof text_, value).ptr - text_))
+    {
+    }
+    std::string_view view() const { return {text_, size_}; }
+    std::int32_t size() const { return size_; }
+
+private:
+    char text_[23];
+    std::uint8_t size_;
+};
+
+/// Whether a stored value is a whole number that the general conversion shows
+/// as its plain digits (every distance, total and average is).
+bool isPlainWhole(const Real48& value, long long& whole)
+{
+    const double v = value.exactDouble();
+    if (!(v > -1e15 && v < 1e15))
+        return false;
+    whole = static_cast<long long>(v);
+    return static_cast<double>(whole) == v;
+}
+
+/// Round(total / count), ties to even, for a whole total below 2^31 and a
+/// count of 1 or more. The double quotient decides as the extended one does:
+/// a true half is exact in both, and any other quotient lies at least 1 /
+/// (2 count) > 1.5e-5 from a half, far beyond the double's 2.4e-7 error.
+std::int32_t roundedAverage(double total, std::int16_t count)
+{
+    const double quotient = total / count;
+#if defined(__SSE2__)
+    return _mm_cvtsd_si32(_mm_set_sd(quotient));  // rounds as the default mode does: to nearest, ties to even
+#else
+    return static_cast<std::int32_t>(std::lrint(quotient));
+#endif
+}
+
+/// PadText := blanks, left alone when it holds them already (it mostly does).
+void setPadding(CalcState& state, std::string_view blanksText)
+{
+    const std::string_view current = state.PadText;
+    if (current.size() != blanksText.size() || current.find_first_not_of(' ') != std::string_view::npos)
+        state.PadText = blanksText;
+}
+
+}  // namespace
+
+void makePadding(CalcState& state, std::int16_t width)
+{
+    state.PadText = paddingFor(width);
+}
+
+std::string floatToStr(Extended value)
+{
+    if (value > -1e15L && value < 1e15L) {
+        const auto whole = static_cast<long long>(value);
+        if (static_cast<Extended>(whole) == value)
+            return std::string(Digits(whole).view());
+    }
+    return generalText(value);
+}
+
+std::string intToStr(long long value) { return std::string(Digits(value).view()); }
+
+std::string resultLine(CalcState& state)
+{
+    long long whole = 0;
+    if (!isPlainWhole(state.Distance, whole) || whole < 0)
+        return exact::resultLine(state);
+    char digits[24];
+    const char* number = digitsBefore(digits + sizeof digits, static_cast<unsigned long long>(whole));
+    const auto numberSize = static_cast<std::int32_t>(digits + sizeof digits - number);
+    state.PadWidth = checkedInt16(numberSize + 2);
+    setPadding(state, paddingFor(state.PadWidth));
+    const std::string_view locator = state.LocatorText;
+    const std::string_view padding = state.PadText;
+    const std::size_t size = locator.size() + padding.size() + static_cast<std::size_t>(numberSize) + 4;
+    // Blanks of a known count, filled without a library call, then cut to size.
+    constexpr std::size_t usual = 24;
+    std::string line = size <= usual ? std::string(usual, ' ') : std::string(size, ' ');
+    line.resize(size);
+    char* out = line.data();
+    for (const char c : locator)
+        *out++ = c;
+    out += padding.size();  // the blanks are there already
+    for (std::int32_t i = 0; i < numberSize; ++i)
+        *out++ = number[i];
+    out[1] = 'k';
+    out[2] = 'm';
+    out[3] = '.';
+    return line;
+}
+
+namespace {
+/// A distance box's text for a whole number from 0 to 10^12 - 1: the number
+/// right-aligned in 9 characters (or as it is when longer), then " km".
+std::string distanceBox(long long value)
+{
+    char digits[24];
+    const char* number = digitsBefore(digits + sizeof digits, static_cast<unsigned long long>(value));
+    const auto numberSize = static_cast<std::size_t>(digits + sizeof digits - number);
+    const std::size_t width = numberSize <= 7 ? 9 : numberSize;  // as paddingFor(numberSize) pads
+    std::string box = fifteenBlanks();
+    char* out = box.data() + width - numberSize;
+    for (std::size_t i = 0; i < numberSize; ++i)
+        out[i] = number[i];
+    box[width + 1] = 'k';
+    box[width + 2] = 'm';
+    box.resize(width + 3);
+    return box;
+}
+
+/// The last box text made for one box, made again only for a new value: the
+/// best distance rarely changes, the average less and less often.
+class LastDistanceBox {
+public:
+    std::string of(long long value)
+    {
+        if (value != value_) {
+            const std::string text = distanceBox(value);
+            std::memcpy(chars_, text.data(), text.size());
+            size_ = text.size();
+            value_ = value;
+        }
+        return shortString(chars_, size_);
+    }
+
+private:
+    // Plain data, so that the thread's copy needs no construction on each use.
+    long long value_ = -1;
+    char chars_[16] = {};
+    std::size_t size_ = 0;
+};
+
+thread_local LastDistanceBox bestBox;
+thread_local LastDistanceBox averageBox;
+
+}  // namespace
+
+void updateStatistics(CalcState& state)
+{
+    long long total = 0;
+    long long distance = 0;
+    // Whole numbers whose sum stays below 2^31: the double sum is the exact one,
+    // and the average rounds as roundedAverage explains.
+    if (state.QsoCount < 1 || !isPlainWhole(state.TotalDistance, total) || !isPlainWhole(state.Distance, distance) ||
+        total < 0 || distance < 0 || total + distance > 0x7FFFFFFF) {
+        exact::updateStatistics(state);
+        return;
+    }
+    if (state.BestDistance < state.Distance)
+        state.BestDistance = state.Distance;
+    const auto sum = static_cast<double>(total + distance);
+    state.TotalDistance = Real48::storeDouble(sum);
+    state.AverageDistance = Real48::storeDouble(roundedAverage(sum, state.QsoCount));
+    char digits[8];
+    const char* count = digitsBefore(digits + sizeof digits, static_cast<unsigned long long>(state.QsoCount));
+    state.NumberText = std::string_view(count, static_cast<std::size_t>(digits + sizeof digits - count));
+}
+
+StatisticsTexts statisticsTexts(CalcState& state)
+{
+    constexpr long long boxLimit = 1000000000000LL;  // 12 digits and " km" fit a short string
+    long long best = 0, total = 0, average = 0;
+    // The total box shows Round(total), which for a whole total within 32 bits is the total itself.
+    const std::string_view count = state.NumberText;
+    if (!isPlainWhole(state.BestDistance, best) || !isPlainWhole(state.TotalDistance, total) ||
+        !isPlainWhole(state.AverageDistance, average) || best < 0 || best >= boxLimit || average < 0 ||
+        average >= boxLimit || total < 0 || total > 0x7FFFFFFF || count.size() > 15)
+        return exact::statisticsTexts(state);
+    // Only the last width and blanks stay in the state.
+    state.PadWidth = checkedInt16(static_cast<std::int32_t>(count.size()) + 4);
+    const std::string_view padding = paddingFor(state.PadWidth);
+    setPadding(state, padding);
+    std::string countBox = fifteenBlanks();
+    char* out = countBox.data() + padding.size();
+    for (std::size_t i = 0; i < count.size(); ++i)
+        out[i] = count[i];
+    countBox.resize(padding.size() + count.size());
+    return {bestBox.of(best), distanceBox(total), averageBox.of(average), std::move(countBox)};
+}
+
+namespace exact {
 
 std::string resultLine(CalcState& state)
 {
@@ -74,6 +269,8 @@ StatisticsTexts statisticsTexts(CalcState& state)
     texts.count = state.PadText.str() + state.NumberText.str();
     return texts;
 }
+
+}  // namespace exact
 
 void resetStatistics(CalcState& state)
 {

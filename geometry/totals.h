@@ -54,6 +54,15 @@ inline constexpr std::string_view StandardOwnLocatorLine = "Own loc.: ZO31VO";
 
 enum class TotalKind { Total, Best, Average };
 
+/// The definitions of the statistics and their texts, every step as the
+/// functions above specify it, in extended precision and through the general
+/// number conversion. The functions above return exactly the same, faster.
+namespace exact {
+std::string resultLine(CalcState& state);
+void updateStatistics(CalcState& state);
+StatisticsTexts statisticsTexts(CalcState& state);
+}  // namespace exact
+
 /// One total line of the Print command, built from the current statistics:
 /// "Total  : ", "Best   : " or "Average: ", blanks, the number and " km.", for
 /// example "Total  :    1368 km.". Sets PadWidth and PadText.

@@ -1,0 +1,99 @@
+// Compares the fast calculation with the exact one on every locator's centre,
+// 18,662,400 of them, seen from each own locator given, on all cores.
+//
+//   verify_fast_path [--stride N] [--threads N] [--random COUNT [--seed S]] [OWN...]
+//
+// OWN defaults to JO31IX, the default own position. --random adds COUNT own
+// locators drawn with the seed S (default 1). Prints one line per own locator
+// (contacts, fallbacks to the exact calculation, differences, seconds), then
+// the differences found; exit status 1 when there is any.
+#include "geometry/verification/fast_path_check.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+int usage()
+{
+    std::fputs("usage: verify_fast_path [--stride N] [--threads N] [--random COUNT [--seed S]] [OWN...]\n", stderr);
+    return 2;
+}
+
+std::vector<std::string> randomLocators(int count, unsigned seed)
+{
+    std::mt19937_64 generator(seed);
+    std::uniform_int_distribution<std::int64_t> centre(0, quorvel::verification::AllCentres - 1);
+    std::vector<std::string> locators;
+    for (int i = 0; i < count; ++i)
+        locators.push_back(quorvel::verification::locatorOfCentre(centre(generator)));
+    return locators;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    quorvel::verification::Options options;
+    std::vector<std::string> owns;
+    int randomCount = 0;
+    unsigned seed = 1;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (argument == "--stride" && hasValue)
+            options.stride = std::atoll(argv[++i]);
+        else if (argument == "--threads" && hasValue)
+            options.threads = static_cast<unsigned>(std::atoi(argv[++i]));
+        else if (argument == "--random" && hasValue)
+            randomCount = std::atoi(argv[++i]);
+        else if (argument == "--seed" && hasValue)
+            seed = static_cast<unsigned>(std::atoi(argv[++i]));
+        else if (!argument.empty() && argument[0] == '-')
+            return usage();
+        else
+            owns.emplace_back(argument);
+    }
+    for (const std::string& locator : randomLocators(randomCount, seed))
+        owns.push_back(locator);
+    if (owns.empty())
+        owns.emplace_back("JO31IX");
+
+    std::int64_t contacts = 0, fallbacks = 0, differences = 0;
+    std::vector<std::pair<std::string, quorvel::verification::Difference>> listed;
+    const auto started = std::chrono::steady_clock::now();
+    for (const std::string& own : owns) {
+        const auto ownStarted = std::chrono::steady_clock::now();
+        quorvel::verification::Report report;
+        try {
+            report = quorvel::verification::compareFromOwnLocator(own, options);
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "verify_fast_path: %s\n", error.what());
+            return 2;
+        }
+        const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - ownStarted;
+        std::printf("own %s: %lld contacts, %lld fallbacks (1 in %.0f), %lld differences, %.1f s\n", own.c_str(),
+                    static_cast<long long>(report.contacts), static_cast<long long>(report.fallbacks),
+                    report.fallbacks ? static_cast<double>(report.contacts) / static_cast<double>(report.fallbacks) : 0.0,
+                    static_cast<long long>(report.differences), seconds.count());
+        std::fflush(stdout);
+        contacts += report.contacts;
+        fallbacks += report.fallbacks;
+        differences += report.differences;
+        for (auto& difference : report.listed)
+            listed.emplace_back(own, difference);
+    }
+    const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - started;
+    std::printf("all %zu own locators: %lld contacts, %lld fallbacks, %lld differences, %.1f s\n", owns.size(),
+                static_cast<long long>(contacts), static_cast<long long>(fallbacks),
+                static_cast<long long>(differences), seconds.count());
+    for (const auto& [own, d] : listed)
+        std::printf("  from %s, %s %s: fast %s, exact %s\n", own.c_str(), d.locator.c_str(), d.what.c_str(),
+                    d.fast.c_str(), d.exact.c_str());
+    return differences == 0 ? 0 : 1;
+}

@@ -1,0 +1,79 @@
+// What a confirmation costs the main window, with an empty log and with a log
+// of about 32,000 bytes: typing a locator into the locator box and pressing
+// Enter, offscreen. The two should cost the same; an append that copies the
+// whole log text makes the second one dearer.
+#include "shell/program_windows.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+namespace {
+
+/// Log lines of about `bytes` bytes, as a saved log counts them (CR LF each).
+QString logOf(int bytes)
+{
+    QString text;
+    for (int size = 0; size + 19 <= bytes; size += 19)
+        text += QStringLiteral("IO91WM    474 km.\n");
+    return text;
+}
+
+quorvel::shell::MainWindow* mainWindow = nullptr;
+
+void Confirmation(benchmark::State& benchmarkState)
+{
+    const QString filler = logOf(static_cast<int>(benchmarkState.range(0)));
+    auto* locatorBox = mainWindow->findChild<QLineEdit*>(QStringLiteral("Edit1"));
+    auto* log = mainWindow->findChild<QPlainTextEdit*>(QStringLiteral("Memo1"));
+    if (!locatorBox || !log) {
+        benchmarkState.SkipWithError("no locator box or log");
+        return;
+    }
+    int sinceFilled = 0;
+    for (auto _ : benchmarkState) {
+        // A fresh log of the wanted size every ten contacts keeps it within
+        // what the window takes (32,758 bytes).
+        if (sinceFilled++ % 10 == 0) {
+            benchmarkState.PauseTiming();
+            log->setPlainText(filler);
+            benchmarkState.ResumeTiming();
+        }
+        QTest::keyClicks(locatorBox, QStringLiteral("IO91WM"));
+        QTest::keyClick(locatorBox, Qt::Key_Return);
+    }
+    benchmarkState.SetLabel(std::to_string(benchmarkState.range(0)) + " bytes of log");
+}
+// A fixed number of contacts per run: the window's counter stops at 32,767
+// (with an error box), so up to 8 repetitions fit in one run.
+BENCHMARK(Confirmation)->Arg(0)->Arg(31500)->Iterations(2000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    QTemporaryDir directory;  // the window reads and writes history.lst in the current directory
+    QDir::setCurrent(directory.path());
+    quorvel::shell::setUpApplication();
+    quorvel::shell::ProgramWindows windows;
+    mainWindow = &windows.mainWindow();
+    mainWindow->show();
+    mainWindow->activateWindow();
+    if (!QTest::qWaitForWindowActive(mainWindow))
+        return 1;
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

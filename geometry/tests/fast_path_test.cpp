@@ -1,0 +1,126 @@
+#include "geometry/bearing.h"
+#include "geometry/centre_tables.h"
+#include "geometry/errors.h"
+#include "geometry/locator.h"
+#include "geometry/totals.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string_view>
+
+namespace quorvel {
+namespace {
+
+/// A state seen from the default own position with the locator converted exactly.
+CalcState seenFromDefault(std::string_view locator)
+{
+    CalcState state;
+    state.OwnLongitude = DefaultOwnLongitude;
+    state.OwnLatitude = DefaultOwnLatitude;
+    state.LocatorCodes = locatorCodesOf(locator).value();
+    exact::convertLocatorCodes(state);
+    return state;
+}
+
+std::optional<Bearing> fastFromDefault(std::string_view locator)
+{
+    const CalcState state = seenFromDefault(locator);
+    return fastBearing(state.Latitude, state.Longitude, state.OwnLatitude, state.OwnLongitude);
+}
+
+TEST(FastPath, OrdinaryContactsNeedNoFallback)
+{
+    for (const char* locator : {"IO91WM", "JN58TD", "QF56OD", "RR99XX", "AA00AA"}) {
+        SCOPED_TRACE(locator);
+        CalcState exactState = seenFromDefault(locator);
+        const std::optional<Bearing> fast = fastFromDefault(locator);
+        ASSERT_TRUE(fast);
+        EXPECT_EQ(fast->direction, exact::computeBearing(exactState));
+        EXPECT_EQ(fast->distanceKm, exactState.Distance.value());
+    }
+}
+
+// Each rounding boundary has its own test; these contacts sit on one.
+TEST(FastPath, ContactsOnOrNearARoundingBoundaryGiveTheExactResult)
+{
+    const char* const cases[] = {
+        "AD38IA",  // opposite the own centre: the central angle is pi
+        "JO31IX",  // the own position itself: the central angle is 0
+        "JF31IX",  // 90 degrees of latitude south: the north-south leg is exactly 10019 km, a tie
+        "JO31JX",  // the next subsquare east, 5.71 km: the near tier and its wider bound
+    };
+    for (const char* locator : cases) {
+        SCOPED_TRACE(locator);
+        CalcState exactState = seenFromDefault(locator);
+        CalcState fastState = exactState;
+        EXPECT_EQ(computeBearing(fastState), exact::computeBearing(exactState));
+        EXPECT_EQ(fastState.Distance, exactState.Distance);
+    }
+    EXPECT_FALSE(fastFromDefault("AD38IA"));
+    EXPECT_FALSE(fastFromDefault("JO31IX"));
+    EXPECT_FALSE(fastFromDefault("JF31IX"));
+}
+
+TEST(FastPath, PositionsOffTheGridTakeTheExactPath)
+{
+    CalcState state = seenFromDefault("IO91WM");
+    state.Latitude = Real48::store(state.Latitude.value() + Extended{1e-6});  // between two centres
+    CalcState exactState = state;
+    EXPECT_FALSE(fastBearing(state.Latitude, state.Longitude, state.OwnLatitude, state.OwnLongitude));
+    EXPECT_EQ(computeBearing(state), exact::computeBearing(exactState));
+    EXPECT_EQ(state.Distance, exactState.Distance);
+}
+
+TEST(CentreTables, IndicesOfCodesAndOfStoredValuesAgree)
+{
+    for (const char* locator : {"AA00AA", "JO31IX", "IO91WM", "RR99XX", "AR09XA"}) {
+        SCOPED_TRACE(locator);
+        const LocatorCodeArray codes = locatorCodesOf(locator).value();
+        CalcState state;
+        state.LocatorCodes = codes;
+        exact::convertLocatorCodes(state);
+        const int latitude = centres::latitudeIndex(codes);
+        const int longitude = centres::longitudeIndex(codes);
+        EXPECT_EQ(centres::latitudeIndexOf(state.Latitude.exactDouble()), latitude);
+        EXPECT_EQ(centres::longitudeIndexOf(state.Longitude.exactDouble()), longitude);
+        EXPECT_EQ(centres::latitudes().centres[latitude].angle, state.Latitude);
+        EXPECT_EQ(centres::longitudes().centres[longitude].angle, state.Longitude);
+    }
+    EXPECT_EQ(centres::latitudeIndexOf(0.5), -1);
+    EXPECT_EQ(centres::longitudeIndexOf(-4.0), -1);
+}
+
+TEST(CentreTables, CodesOutsideTheLimitsAreConvertedExactly)
+{
+    // The whole part overflows 16 bits: no table holds such a centre.
+    CalcState state;
+    state.LocatorCodes = {2000, 0, -17, -17, 0, 0};
+    EXPECT_EQ(centres::longitudeIndex(state.LocatorCodes), -1);
+    EXPECT_THROW(convertLocatorCodes(state), Error);
+}
+
+TEST(FastStatistics, AgreeWithTheExactOnesAlsoForLongNumbers)
+{
+    for (const long total : {0L, 7L, 9999999L, 10000000L, 2147483647L}) {
+        SCOPED_TRACE(total);
+        CalcState fast;
+        fast.QsoCount = 3;
+        fast.TotalDistance = Real48::store(total);
+        fast.BestDistance = Real48::store(total / 3);
+        fast.AverageDistance = Real48::store(total / 7);
+        fast.NumberText = "3";
+        CalcState exactState = fast;
+        const StatisticsTexts texts = statisticsTexts(fast);
+        const StatisticsTexts exactTexts = exact::statisticsTexts(exactState);
+        EXPECT_EQ(texts.best, exactTexts.best);
+        EXPECT_EQ(texts.total, exactTexts.total);
+        EXPECT_EQ(texts.average, exactTexts.average);
+        EXPECT_EQ(texts.count, exactTexts.count);
+        EXPECT_EQ(fast.PadText.str(), exactState.PadText.str());
+        EXPECT_EQ(fast.PadWidth, exactState.PadWidth);
+    }
+}
+
+}  // namespace
+}  // namespace quorvel
