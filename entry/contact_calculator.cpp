@@ -40,17 +40,21 @@ std::optional<Confirmation> ContactCalculator::confirm(std::string_view text)
     // once the log took the contact's line (countContact).
     checkedInt16(state_.QsoCount + 1);
     convertLocatorCodes(state_);
+    return std::optional<Confirmation>(takeConfirmedPosition(locator));
+}
 
+Confirmation ContactCalculator::takeConfirmedPosition(std::string_view locator)
+{
     if (state_.OwnLocatorPending) {
         ownLocator_ = locator;
         takeConfirmedAsOwnPosition(state_);
     }
-    std::optional<Confirmation> confirmation(std::in_place);
-    confirmation->kind = classifyConfirmedLocator(state_, ownLocator_);
-    switch (confirmation->kind) {
+    Confirmation confirmation;
+    confirmation.kind = classifyConfirmedLocator(state_, ownLocator_);
+    switch (confirmation.kind) {
     case ConfirmedLocatorCase::NewOwnLocator:
         state_.OwnLocatorPending = false;
-        confirmation->logLine = ownLocatorLine(locator);
+        confirmation.logLine = ownLocatorLine(locator);
         return confirmation;
     case ConfirmedLocatorCase::ContactInOwnLocator:
         state_.Distance = Real48();
@@ -60,7 +64,7 @@ std::optional<Confirmation> ContactCalculator::confirm(std::string_view text)
         direction_ = computeBearing(state_);
         break;
     }
-    confirmation->logLine = resultLine(state_);
+    confirmation.logLine = resultLine(state_);
     return confirmation;
 }
 
@@ -125,28 +129,7 @@ std::optional<Confirmation> ContactCalculator::confirmGrid(std::string_view text
     state_.LocatorText = locator;
     checkedInt16(state_.QsoCount + 1);
     storeConfirmedCentre(state_, *centre);
-
-    if (state_.OwnLocatorPending) {
-        ownLocator_ = locator;
-        takeConfirmedAsOwnPosition(state_);
-    }
-    Confirmation confirmation;
-    confirmation.kind = classifyConfirmedLocator(state_, ownLocator_);
-    switch (confirmation.kind) {
-    case ConfirmedLocatorCase::NewOwnLocator:
-        state_.OwnLocatorPending = false;
-        confirmation.logLine = ownLocatorLine(locator);
-        return confirmation;
-    case ConfirmedLocatorCase::ContactInOwnLocator:
-        state_.Distance = Real48();
-        direction_.reset();
-        break;
-    case ConfirmedLocatorCase::Contact:
-        direction_ = computeBearing(state_);
-        break;
-    }
-    confirmation.logLine = resultLine(state_);
-    return confirmation;
+    return takeConfirmedPosition(locator);
 }
 
 std::optional<Confirmation> ContactCalculator::changeOwnLocatorTo(std::string_view text)

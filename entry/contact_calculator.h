@@ -124,6 +124,10 @@ public:
     CalcState& state() { return state_; }
 
 private:
+    /// The rest of a confirmation once the locator's centre is stored: the new
+    /// own locator, a contact in the own locator, or distance and direction.
+    Confirmation takeConfirmedPosition(std::string_view locator);
+
     CalcState state_;
     std::string ownLocator_;
     std::optional<std::int16_t> direction_;
