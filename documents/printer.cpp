@@ -19,10 +19,7 @@ namespace {
 
 }  // namespace
 
-Printer::Printer()
-    : printer_(QPrinter::HighResolution)
-{
-}
+Printer::Printer() = default;
 
 Printer::~Printer()
 {
@@ -32,7 +29,11 @@ Printer::~Printer()
 
 QPrinter& Printer::qprinter()
 {
-    return printer_;
+    // Made when first needed: a QPrinter sets up the print system (CUPS, its
+    // printers), which the window's start-up does not need to wait for.
+    if (!printer_)
+        printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *printer_;
 }
 
 QFont Printer::font() const
@@ -74,7 +75,7 @@ void Printer::ensureIdle() const
 void Printer::beginJob()
 {
     ensureIdle();
-    if (!printer_.isValid() || !painter_.begin(&printer_))
+    if (!qprinter().isValid() || !painter_.begin(&qprinter()))
         throwPrinterNotValid();
     painter_.setFont(font_);
     painter_.setPen(textColor_);
@@ -94,13 +95,13 @@ void Printer::writeLine(QStringView line)
     if (text.isEmpty()) {
         drawPiece(text);
     } else {
-        QTextLayout layout(text, painter_.font(), &printer_);
+        QTextLayout layout(text, painter_.font(), &qprinter());
         QTextOption option;
         option.setWrapMode(QTextOption::WrapAnywhere);
         layout.setTextOption(option);
         layout.beginLayout();
         for (QTextLine piece = layout.createLine(); piece.isValid(); piece = layout.createLine()) {
-            piece.setLineWidth(printer_.width());
+            piece.setLineWidth(qprinter().width());
             drawPiece(text.mid(piece.textStart(), piece.textLength()));
         }
         layout.endLayout();
@@ -113,10 +114,10 @@ void Printer::writeLine(QStringView line)
 
 void Printer::drawPiece(const QString& piece)
 {
-    const QFontMetricsF metrics(painter_.font(), &printer_);
+    const QFontMetricsF metrics(painter_.font(), &qprinter());
     // A page takes at least one line, even in a font taller than the page.
-    if (lineTop_ > 0 && lineTop_ + metrics.lineSpacing() > printer_.height()) {
-        if (!printer_.newPage()) {
+    if (lineTop_ > 0 && lineTop_ + metrics.lineSpacing() > qprinter().height()) {
+        if (!qprinter().newPage()) {
             discardJob();
             throwPrinterNotValid();
         }
@@ -154,12 +155,12 @@ void Printer::discardJob()
 {
     printing_ = false;
     aborted_ = false;
-    const bool cancelled = printer_.abort();
+    const bool cancelled = qprinter().abort();
     painter_.end();
     // Qt's PDF engine cannot cancel, and writes its file as it goes: remove what it
     // wrote, so an aborted print to a file leaves no partial document behind.
-    if (!cancelled && !printer_.outputFileName().isEmpty())
-        QFile::remove(printer_.outputFileName());
+    if (!cancelled && !qprinter().outputFileName().isEmpty())
+        QFile::remove(qprinter().outputFileName());
 }
 
 }  // namespace quorvel::documents

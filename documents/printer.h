@@ -21,6 +21,7 @@
 #include <QStringView>
 
 #include <functional>
+#include <memory>
 
 namespace quorvel::documents {
 
@@ -81,7 +82,7 @@ private:
     void drawPiece(const QString& piece);
     void discardJob();
 
-    QPrinter printer_;
+    std::unique_ptr<QPrinter> printer_;
     QFont font_;
     QColor textColor_ = Qt::black;
     QPainter painter_;

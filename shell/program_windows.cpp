@@ -19,11 +19,30 @@ void setUpApplication()
 
 ProgramWindows::ProgramWindows()
 {
-    QObject::connect(&mainWindow_, &MainWindow::aboutRequested, &aboutWindow_, &AboutWindow::exec);
-    QObject::connect(&mainWindow_, &MainWindow::helpRequested, &helpWindow_, &HelpWindow::showHelp);
-    // Closing the main window ends the program, also while the help window is open.
-    aboutWindow_.setAttribute(Qt::WA_QuitOnClose, false);
-    helpWindow_.setAttribute(Qt::WA_QuitOnClose, false);
+    QObject::connect(&mainWindow_, &MainWindow::aboutRequested, &mainWindow_, [this] { aboutWindow().exec(); });
+    QObject::connect(&mainWindow_, &MainWindow::helpRequested, &mainWindow_, [this] { helpWindow().showHelp(); });
+}
+
+ProgramWindows::~ProgramWindows() = default;
+
+AboutWindow& ProgramWindows::aboutWindow()
+{
+    // Made on first use: the start-up need not wait for its picture and texts.
+    if (!aboutWindow_) {
+        aboutWindow_ = std::make_unique<AboutWindow>();
+        // Closing the main window ends the program, also while another is open.
+        aboutWindow_->setAttribute(Qt::WA_QuitOnClose, false);
+    }
+    return *aboutWindow_;
+}
+
+HelpWindow& ProgramWindows::helpWindow()
+{
+    if (!helpWindow_) {
+        helpWindow_ = std::make_unique<HelpWindow>();
+        helpWindow_->setAttribute(Qt::WA_QuitOnClose, false);
+    }
+    return *helpWindow_;
 }
 
 }  // namespace quorvel::shell

@@ -1,12 +1,14 @@
-// The program's three windows, created at start-up in this order and kept until
-// the program ends: the main window, the About window and the help window. The
-// main window asks for the other two through its signals; this is the one place
-// that connects them.
+// The program's three windows: the main window, the About window and the help
+// window, kept until the program ends. The main window is made at start-up; the
+// other two when first asked for, through the main window's signals, which this
+// is the one place to connect.
 #pragma once
 
 #include "shell/about_window.h"
 #include "shell/help_window.h"
 #include "shell/main_window.h"
+
+#include <memory>
 
 namespace quorvel::shell {
 
@@ -19,15 +21,18 @@ public:
     ProgramWindows();
     ProgramWindows(const ProgramWindows&) = delete;
     ProgramWindows& operator=(const ProgramWindows&) = delete;
+    ~ProgramWindows();
 
     MainWindow& mainWindow() { return mainWindow_; }
-    AboutWindow& aboutWindow() { return aboutWindow_; }
-    HelpWindow& helpWindow() { return helpWindow_; }
+    /// The About window, made at its first use.
+    AboutWindow& aboutWindow();
+    /// The help window, made at its first use.
+    HelpWindow& helpWindow();
 
 private:
     MainWindow mainWindow_;
-    AboutWindow aboutWindow_;
-    HelpWindow helpWindow_;
+    std::unique_ptr<AboutWindow> aboutWindow_;
+    std::unique_ptr<HelpWindow> helpWindow_;
 };
 
 }  // namespace quorvel::shell
