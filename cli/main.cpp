@@ -162,14 +162,13 @@ bool namesTheInput(const std::optional<QString>& path, std::string_view option, 
 /// cannot open is still written, with a warning.
 bool writeLogFile(const QString& path, const std::string& log, DescriptorOutput& errors)
 {
-    const QString text = quorvel::documents::fromAnsi(log);
     try {
-        quorvel::documents::writeLogFile(path, text);
+        quorvel::documents::writeLogFileBytes(path, log);
     } catch (const quorvel::Error& error) {
         writeError(errors, error.what());
         return false;
     }
-    const qsizetype bytes = quorvel::documents::logFileBytes(text);
+    const qsizetype bytes = quorvel::documents::ansiLogFileBytes(log);
     if (bytes > quorvel::documents::MaxLogFileBytes)
         writeError(errors, messages::logFileTooLongForWindow(path.toStdString(), bytes,
                                                              quorvel::documents::MaxLogFileBytes));

@@ -8,6 +8,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 namespace quorvel::documents {
 namespace {
 
@@ -48,6 +50,23 @@ void writeLogFile(const QString& path, const QString& text)
     QString withCrLf = text;
     withCrLf.replace(u'\n', QStringLiteral("\r\n"));
     writeWholeFile(path, encodeWindows1252(withCrLf));
+}
+
+void writeLogFileBytes(const QString& path, std::string_view ansiText)
+{
+    QByteArray withCrLf;
+    withCrLf.reserve(ansiLogFileBytes(ansiText));
+    for (const char byte : ansiText) {
+        if (byte == '\n')
+            withCrLf.append('\r');
+        withCrLf.append(byte);
+    }
+    writeWholeFile(path, withCrLf);
+}
+
+qsizetype ansiLogFileBytes(std::string_view ansiText)
+{
+    return static_cast<qsizetype>(ansiText.size()) + std::count(ansiText.begin(), ansiText.end(), '\n');
 }
 
 }  // namespace quorvel::documents

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <string_view>
+
 namespace quorvel::documents {
 
 /// The whole content of the log file at `path` as in-memory text (see log_text.h):
@@ -21,9 +23,17 @@ QString readLogFile(const QString& path);
 /// Writes `text` to `path`, each '\n' as CR LF, Windows-1252, whatever its size.
 /// An existing file is replaced only once the whole text is written, so a failure
 /// leaves it whole, unless it had to be written in place (a writable file in a folder
-/// without write permission). It keeps its permission bits. Throws Error("Cannot create file " + path) when the file cannot
-/// be created and Error("Stream write error") when writing fails or comes out short
-/// (whole_file.h tells which failure gives which message).
+/// without write permission). It keeps its permission bits. Throws
+/// Error("Cannot create file " + path) when the file cannot be created and
+/// Error("Stream write error") when writing fails or comes out short (whole_file.h
+/// tells which failure gives which message).
 void writeLogFile(const QString& path, const QString& text);
+
+/// The same for a log already held as Windows-1252 bytes with '\n' line breaks (as
+/// quorvel-calc makes it): the bytes go to the file as they are, each '\n' as CR LF.
+void writeLogFileBytes(const QString& path, std::string_view ansiText);
+
+/// The size `ansiText` would have in its file: every '\n' counts 2 bytes.
+qsizetype ansiLogFileBytes(std::string_view ansiText);
 
 }  // namespace quorvel::documents

@@ -1,10 +1,11 @@
 #include "documents/log_file.h"
 
+#include "documents/log_text.h"
 #include "documents/tests/expect_error.h"
+#include "documents/tests/test_files.h"
+#include "documents/windows1252.h"
 #include "testing/file_contents.h"
 #include "testing/file_size_limit.h"
-#include "documents/log_text.h"
-#include "documents/tests/test_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -75,6 +76,23 @@ TEST_F(LogFile, WritesCrLfAndWindows1252)
         writeLogFile(path, c.text);
         EXPECT_EQ(fileBytes(path), c.bytes);
     }
+}
+
+TEST_F(LogFile, ALogHeldAsBytesIsWrittenAsTheSameLogAsText)
+{
+    // Every byte but CR, with LF line breaks, as quorvel-calc holds its log.
+    std::string ansi;
+    for (int byte = 1; byte < 256; ++byte)
+        if (byte != '\r')
+            ansi += static_cast<char>(byte);
+    ansi += "\nIO91WM    474 km.\n\nlast line without a break";
+    const QString asText = pathOf(QStringLiteral("text.qvl"));
+    const QString asBytes = pathOf(QStringLiteral("bytes.qvl"));
+    writeLogFile(asText, fromAnsi(ansi));
+    writeLogFileBytes(asBytes, ansi);
+    EXPECT_EQ(fileBytes(asBytes), fileBytes(asText));
+    EXPECT_EQ(ansiLogFileBytes(ansi), fileBytes(asBytes).size());
+    EXPECT_EQ(ansiLogFileBytes(ansi), logFileBytes(fromAnsi(ansi)));
 }
 
 TEST_F(LogFile, RoundTripsByteForByte)
