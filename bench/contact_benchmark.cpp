@@ -1,10 +1,11 @@
 // How much one contact costs: from the locator's text to its result line, the
 // coordinate and direction texts and the statistics boxes, as the window and
 // quorvel-calc compute them.
-#include "entry/contact_calculator.h"
+#include "bench/spread_locators.h"
 #include "cli/batch_run.h"
 #include "cli/output_stream.h"
 #include "cli/text_lines.h"
+#include "entry/contact_calculator.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -16,23 +17,8 @@
 
 namespace {
 
-/// The counter's limit: a batch can hold this many contacts.
-constexpr int maxContacts = 32767;
-
-/// n different locators spread over the whole grid, the same on every run.
-std::vector<std::string> spreadLocators(int n)
-{
-    constexpr std::string_view fields = "ABCDEFGHIJKLMNOPQR";
-    constexpr std::string_view subsquares = "ABCDEFGHIJKLMNOPQRSTUVWX";
-    std::vector<std::string> locators;
-    locators.reserve(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i) {
-        locators.push_back({fields[i % 18], fields[(i / 18) % 18], static_cast<char>('0' + (i / 324) % 10),
-                            static_cast<char>('0' + (i / 3240) % 10), subsquares[(i * 7) % 24],
-                            subsquares[(i * 11) % 24]});
-    }
-    return locators;
-}
+using quorvel::bench::maxContacts;
+using quorvel::bench::spreadLocators;
 
 void OneContact(benchmark::State& benchmarkState)
 {

@@ -6,6 +6,7 @@
 //
 // bench/contact-comparison runs it and prints the ratios.
 #include "bench/bare_double.h"
+#include "bench/spread_locators.h"
 #include "entry/contact_calculator.h"
 
 #include <benchmark/benchmark.h>
@@ -20,22 +21,8 @@ extern "C" int locator2longlat(double* longitude, double* latitude, const char* 
 
 namespace {
 
-constexpr int maxContacts = 32767;
-
-/// n different locators spread over the whole grid, the same on every run.
-std::vector<std::string> spreadLocators(int n)
-{
-    constexpr std::string_view fields = "ABCDEFGHIJKLMNOPQR";
-    constexpr std::string_view subsquares = "ABCDEFGHIJKLMNOPQRSTUVWX";
-    std::vector<std::string> locators;
-    locators.reserve(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i) {
-        locators.push_back({fields[i % 18], fields[(i / 18) % 18], static_cast<char>('0' + (i / 324) % 10),
-                            static_cast<char>('0' + (i / 3240) % 10), subsquares[(i * 7) % 24],
-                            subsquares[(i * 11) % 24]});
-    }
-    return locators;
-}
+using quorvel::bench::maxContacts;
+using quorvel::bench::spreadLocators;
 
 const std::vector<std::string>& locators()
 {

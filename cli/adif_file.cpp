@@ -1,5 +1,6 @@
 #include "cli/adif_file.h"
 
+#include "cli/input_format.h"
 #include "cli/messages.h"
 
 #include <algorithm>
@@ -24,11 +25,9 @@ enum class Piece : char {
     FieldEnd = 'f',       ///< where a field's data ends
 };
 
-char lowerCase(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
 bool equalIgnoringCase(std::string_view text, std::string_view lowerName)
 {
-    return std::ranges::equal(text, lowerName, [](char t, char n) { return lowerCase(t) == n; });
+    return std::ranges::equal(text, lowerName, [](char t, char n) { return asciiLowerCase(t) == n; });
 }
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }

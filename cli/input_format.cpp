@@ -6,14 +6,6 @@ namespace quorvel::cli {
 
 namespace {
 
-char lowerCase(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool startsWithIgnoringCase(std::string_view text, std::string_view prefix)
-{
-    return text.size() >= prefix.size() &&
-           std::equal(prefix.begin(), prefix.end(), text.begin(), [](char p, char t) { return p == lowerCase(t); });
-}
-
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 /// Whether `text` holds <EOH>, or a tag whose name is followed by ':' and a digit.
@@ -46,6 +38,18 @@ InputFormat detectFormat(std::string_view start)
     if (holdsAdifTag(text))
         return InputFormat::Adif;
     return InputFormat::PlainList;
+}
+
+char asciiLowerCase(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool startsWithIgnoringCase(std::string_view text, std::string_view lowerPrefix)
+{
+    return text.size() >= lowerPrefix.size() &&
+           std::equal(lowerPrefix.begin(), lowerPrefix.end(), text.begin(),
+                      [](char p, char t) { return p == asciiLowerCase(t); });
 }
 
 }  // namespace quorvel::cli

@@ -20,6 +20,13 @@ inline constexpr std::size_t FormatLookahead = 64 * 1024;
 /// Tag and section names count in any mix of small letters and capitals.
 InputFormat detectFormat(std::string_view start);
 
+/// The character with A to Z as a to z; every other byte as it is.
+char asciiLowerCase(char c);
+
+/// Whether `text` begins with `lowerPrefix` (written in small letters), the
+/// letters of `text` compared in any case, as tag and section names are.
+bool startsWithIgnoringCase(std::string_view text, std::string_view lowerPrefix);
+
 /// The UTF-8 byte order mark, which every reader passes over.
 inline constexpr std::string_view Utf8ByteOrderMark = "\xEF\xBB\xBF";
 

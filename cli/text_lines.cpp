@@ -10,14 +10,6 @@ namespace quorvel::cli {
 
 namespace {
 
-char lowerCase(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool startsWithIgnoringCase(std::string_view text, std::string_view prefix)
-{
-    return text.size() >= prefix.size() &&
-           std::equal(prefix.begin(), prefix.end(), text.begin(), [](char p, char t) { return p == lowerCase(t); });
-}
-
 void skipByteOrderMark(InputBuffer& input)
 {
     input.fill(Utf8ByteOrderMark.size());

@@ -341,18 +341,24 @@ void computeDistance(CalcState& state)
     ownLatitude.of(state.OwnLatitude.value());
     const Extended a = confirmedLatitude.sine * ownLatitude.sine;
     const Extended b = confirmedLatitude.cosine * ownLatitude.cosine;
-    Extended x = std::cos(state.OwnLongitude.value() - state.Longitude.value()) * b + a;
-    if (state.Latitude == state.OwnLatitude && state.Longitude == state.OwnLongitude)
+    const Extended x = std::cos(state.OwnLongitude.value() - state.Longitude.value()) * b + a;
+    const Extended centralAngle = centralAngleOfCosine(
+        x, state.Latitude == state.OwnLatitude && state.Longitude == state.OwnLongitude);
+    state.Distance = Real48::store(roundToInt(centralAngle * EarthRadiusKm + Extended{0.5}));
+}
+
+Extended centralAngleOfCosine(Extended cosine, bool samePosition)
+{
+    Extended x = cosine;
+    if (samePosition)
         x = 1;
     else if (x > 1)
         x = 1;
     else if (x < -1)
         x = -1;
-    // arccos x as pi/2 minus the arcsine, the arcsine as an arctangent; at x = +-1
-    // the quotient is infinite and the arctangent gives +-pi/2.
+    // At x = +-1 the quotient is infinite and the arctangent gives +-pi/2.
     static const Extended halfPi = 2 * std::atan(Extended{1});
-    const Extended centralAngle = halfPi - std::atan(x / std::sqrt(1 - x * x));
-    state.Distance = Real48::store(roundToInt(centralAngle * EarthRadiusKm + Extended{0.5}));
+    return halfPi - std::atan(x / std::sqrt(1 - x * x));
 }
 
 std::int16_t computeBearing(CalcState& state)

@@ -49,6 +49,12 @@ std::optional<Bearing> fastBearing(const Real48& latitude, const Real48& longitu
 namespace exact {
 void computeDistance(CalcState& state);
 std::int16_t computeBearing(CalcState& state);
+
+/// The central angle, radians 0 to pi, of two positions whose angle has the
+/// cosine `cosine` (clamped to -1 to 1): arccos as pi/2 minus the arcsine, the
+/// arcsine as an arctangent. Equal positions (`samePosition`) give 0 whatever
+/// the cosine's rounding. The distance and the great circle's long path share it.
+Extended centralAngleOfCosine(Extended cosine, bool samePosition);
 }  // namespace exact
 
 /// The antenna box's text of a direction: the whole degrees followed by "º" (e.g. 264º).

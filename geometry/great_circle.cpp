@@ -43,15 +43,8 @@ bool samePosition(const SpherePoint& a, const SpherePoint& b)
 Extended centralAngleOf(const PathTerms& t, bool same)
 {
     // cos is even, so the cosine of lon2 - lon1 is that of lon1 - lon2 to the bit.
-    Extended x = t.cosLongitudes * (t.cosLatitude2 * t.cosLatitude1) + t.sinLatitude2 * t.sinLatitude1;
-    if (same)
-        x = 1;
-    else if (x > 1)
-        x = 1;
-    else if (x < -1)
-        x = -1;
-    static const Extended halfPi = 2 * std::atan(Extended{1});
-    return halfPi - std::atan(x / std::sqrt(1 - x * x));
+    const Extended x = t.cosLongitudes * (t.cosLatitude2 * t.cosLatitude1) + t.sinLatitude2 * t.sinLatitude1;
+    return exact::centralAngleOfCosine(x, same);
 }
 
 Extended courseOf(const PathTerms& t)
