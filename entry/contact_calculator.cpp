@@ -119,9 +119,10 @@ void ContactCalculator::resetStatistics()
 
 std::optional<Confirmation> ContactCalculator::confirmGrid(std::string_view text)
 {
+    // Six characters are the window's locators: confirm makes their capitals itself.
+    if (text.size() == 6)
+        return confirm(text);
     const std::string locator = capitals(text);
-    if (locator.size() == 6)
-        return confirm(locator);
     state_.KeyCount = 0;
     const std::optional<GridCellCentre> centre = gridCellCentre(locator);
     if (!centre)
