@@ -79,9 +79,9 @@ CoordinateTexts ContactCalculator::coordinateTexts() const
     return showCoordinates(state_);
 }
 
-std::string ContactCalculator::directionText() const
+DirectionText ContactCalculator::directionText() const
 {
-    return direction_ ? quorvel::directionText(*direction_) : std::string();
+    return direction_ ? quorvel::directionText(*direction_) : DirectionText();
 }
 
 std::string ContactCalculator::distanceText() const

@@ -20,6 +20,7 @@
 #include "entry/key_filter.h"
 #include "entry/own_locator.h"
 #include "geometry/calc_state.h"
+#include "geometry/fixed_text.h"
 #include "geometry/locator.h"
 #include "geometry/totals.h"
 
@@ -34,7 +35,7 @@ namespace quorvel {
 struct Confirmation {
     ConfirmedLocatorCase kind = ConfirmedLocatorCase::Contact;
     /// A result line ("IO91WM    474 km.") or, for a new own locator, "Own Loc.: IO91WM".
-    std::string logLine;
+    LineText logLine;
 
     /// Whether it is a contact, to be counted once the log took its line.
     bool isContact() const { return kind != ConfirmedLocatorCase::NewOwnLocator; }
@@ -72,7 +73,7 @@ public:
     /// The antenna box after the last confirmation: the direction, or empty
     /// for a contact in the own locator. After a new own locator the box keeps
     /// what it showed, so this keeps the text of the contact before.
-    std::string directionText() const;
+    DirectionText directionText() const;
     /// The last contact's distance in whole km, as decimal digits.
     std::string distanceText() const;
     /// The last contact's direction in whole degrees, none for a contact in

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdlib>
+#include <cstring>
 #include <cmath>
 #include <limits>
 
@@ -454,13 +455,17 @@ struct DirectionTexts {
 constexpr DirectionTexts directionTexts;
 }  // namespace
 
-std::string directionText(std::int16_t degrees)
+DirectionText directionText(std::int16_t degrees)
 {
-    if (degrees >= 0 && degrees < 360)
-        return shortString(directionTexts.chars[degrees], directionTexts.sizes[degrees]);
-    TextBuffer<16> text;
-    text.appendDigits(degrees) << DegreeSign;
-    return text.str();
+    DirectionText text;
+    if (degrees >= 0 && degrees < 360) {
+        std::memcpy(text.buffer(), directionTexts.chars[degrees], 8);  // at most 4 of them are the text
+        text.setSize(directionTexts.sizes[degrees]);
+        return text;
+    }
+    TextBuffer<16> digits;
+    digits.appendDigits(degrees) << DegreeSign;
+    return digits.view();
 }
 
 }  // namespace quorvel

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "geometry/calc_state.h"
+#include "geometry/fixed_text.h"
 
 #include <cstdint>
 #include <optional>
@@ -58,6 +59,6 @@ Extended centralAngleOfCosine(Extended cosine, bool samePosition);
 }  // namespace exact
 
 /// The antenna box's text of a direction: the whole degrees followed by "º" (e.g. 264º).
-std::string directionText(std::int16_t degrees);
+DirectionText directionText(std::int16_t degrees);
 
 }  // namespace quorvel

@@ -12,8 +12,10 @@
 #pragma once
 
 #include "geometry/calc_state.h"
+#include "geometry/fixed_text.h"
 
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -38,11 +40,10 @@ struct CentreText {
 
     std::string_view view() const { return {characters, length}; }
     /// All 15 bytes copied at once (a copy of known size), then cut.
-    std::string str() const
+    void copyTo(CoordinateText& text) const
     {
-        std::string text(characters, sizeof characters);
-        text.resize(length);
-        return text;
+        std::memcpy(text.buffer(), characters, sizeof characters);
+        text.setSize(length);
     }
 };
 

@@ -125,7 +125,10 @@ CoordinateTexts showCoordinates(const CalcState& state)
     if (longitude < 0 || latitude < 0 || !isHemisphere(state.EastWest, centres::longitudes().hemisphere[longitude]) ||
         !isHemisphere(state.NorthSouth, centres::latitudes().hemisphere[latitude]))
         return exact::showCoordinates(state);
-    return {centres::longitudeTexts()[longitude].str(), centres::latitudeTexts()[latitude].str()};
+    CoordinateTexts texts;
+    centres::longitudeTexts()[longitude].copyTo(texts.longitude);
+    centres::latitudeTexts()[latitude].copyTo(texts.latitude);
+    return texts;
 }
 
 }  // namespace quorvel

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "geometry/calc_state.h"
+#include "geometry/fixed_text.h"
 
 #include <optional>
 #include <string>
@@ -48,8 +49,8 @@ void convertLocatorCodes(CalcState& state);
 std::string coordinateText(const Real48& angle, std::string_view hemisphere);
 
 struct CoordinateTexts {
-    std::string longitude;  ///< for the longitude box, with EastWest
-    std::string latitude;   ///< for the latitude box, with NorthSouth
+    CoordinateText longitude;  ///< for the longitude box, with EastWest
+    CoordinateText latitude;   ///< for the latitude box, with NorthSouth
 };
 
 /// Both texts of the confirmed position (Longitude with EastWest, Latitude

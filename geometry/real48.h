@@ -59,6 +59,15 @@ public:
     /// The same store for a double value.
     static Real48 storeDouble(double value);
 
+    /// The store of a 32-bit whole number: always exact, as 40 significant
+    /// bits hold every one of them.
+    static constexpr Real48 ofWhole(std::int32_t value)
+    {
+        Real48 stored;
+        stored.value_ = value;
+        return stored;
+    }
+
     /// The exact value, read into extended precision.
     Extended value() const { return value_; }
 

@@ -85,8 +85,37 @@ std::int32_t roundedAverage(double total, std::int16_t count)
 void setPadding(CalcState& state, std::string_view blanksText)
 {
     const std::string_view current = state.PadText;
-    if (current.size() != blanksText.size() || current.find_first_not_of(' ') != std::string_view::npos)
+    bool same = current.size() == blanksText.size();
+    for (std::size_t i = 0; same && i < current.size(); ++i)
+        same = current[i] == ' ';
+    if (!same)
         state.PadText = blanksText;
+}
+
+constexpr char eightBlanks[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+
+/// How many decimal digits a whole number has; the usual ones, below 100000,
+/// without a loop.
+inline std::size_t digitCount(unsigned long long value)
+{
+    std::size_t count = 1 + (value >= 10) + (value >= 100) + (value >= 1000) + (value >= 10000);
+    for (unsigned long long rest = value / 100000; rest > 0; rest /= 10)
+        ++count;
+    return count;
+}
+
+/// A distance box's text for a whole number from 0 to 10^20 - 1, written in
+/// place: the number right-aligned in 9 characters (or as it is when longer),
+/// then " km".
+void writeDistanceBox(BoxText& box, unsigned long long value)
+{
+    const std::size_t numberSize = digitCount(value);
+    const std::size_t width = numberSize <= 7 ? 9 : numberSize;  // as paddingFor(numberSize) pads
+    char* out = box.buffer();
+    std::memcpy(out, eightBlanks, sizeof eightBlanks);  // at most 8 lead the number
+    digitsBefore(out + width, value);
+    std::memcpy(out + width, " km", 3);
+    box.setSize(width + 3);
 }
 
 }  // namespace
@@ -108,74 +137,52 @@ std::string floatToStr(Extended value)
 
 std::string intToStr(long long value) { return std::string(Digits(value).view()); }
 
-std::string resultLine(CalcState& state)
+LineText resultLine(CalcState& state)
 {
     long long whole = 0;
     if (!isPlainWhole(state.Distance, whole) || whole < 0)
         return exact::resultLine(state);
-    char digits[24];
-    const char* number = digitsBefore(digits + sizeof digits, static_cast<unsigned long long>(whole));
-    const auto numberSize = static_cast<std::int32_t>(digits + sizeof digits - number);
-    state.PadWidth = checkedInt16(numberSize + 2);
-    setPadding(state, paddingFor(state.PadWidth));
+    const auto number = static_cast<unsigned long long>(whole);
+    const std::size_t numberSize = digitCount(number);
+    state.PadWidth = checkedInt16(static_cast<std::int32_t>(numberSize) + 2);
+    const std::string_view padding = paddingFor(state.PadWidth);
+    setPadding(state, padding);
     const std::string_view locator = state.LocatorText;
-    const std::string_view padding = state.PadText;
-    const std::size_t size = locator.size() + padding.size() + static_cast<std::size_t>(numberSize) + 4;
-    // Blanks of a known count, filled without a library call, then cut to size.
-    constexpr std::size_t usual = 24;
-    std::string line = size <= usual ? std::string(usual, ' ') : std::string(size, ' ');
-    line.resize(size);
-    char* out = line.data();
-    for (const char c : locator)
-        *out++ = c;
-    out += padding.size();  // the blanks are there already
-    for (std::int32_t i = 0; i < numberSize; ++i)
-        *out++ = number[i];
-    out[1] = 'k';
-    out[2] = 'm';
-    out[3] = '.';
+    // At most 22 + 8 + 15 + 4 characters: the line's capacity holds them.
+    LineText line;
+    char* out = line.buffer();
+    if (locator.size() == 6)
+        std::memcpy(out, locator.data(), 6);  // the usual size, copied without a library call
+    else
+        std::memcpy(out, locator.data(), locator.size());
+    out += locator.size();
+    std::memcpy(out, eightBlanks, sizeof eightBlanks);
+    out += padding.size();
+    digitsBefore(out + numberSize, number);
+    out += numberSize;
+    std::memcpy(out, " km.", 4);
+    line.setSize(static_cast<std::size_t>(out + 4 - line.buffer()));
     return line;
 }
 
 namespace {
-/// A distance box's text for a whole number from 0 to 10^12 - 1: the number
-/// right-aligned in 9 characters (or as it is when longer), then " km".
-std::string distanceBox(long long value)
-{
-    char digits[24];
-    const char* number = digitsBefore(digits + sizeof digits, static_cast<unsigned long long>(value));
-    const auto numberSize = static_cast<std::size_t>(digits + sizeof digits - number);
-    const std::size_t width = numberSize <= 7 ? 9 : numberSize;  // as paddingFor(numberSize) pads
-    std::string box = fifteenBlanks();
-    char* out = box.data() + width - numberSize;
-    for (std::size_t i = 0; i < numberSize; ++i)
-        out[i] = number[i];
-    box[width + 1] = 'k';
-    box[width + 2] = 'm';
-    box.resize(width + 3);
-    return box;
-}
-
 /// The last box text made for one box, made again only for a new value: the
 /// best distance rarely changes, the average less and less often.
 class LastDistanceBox {
 public:
-    std::string of(long long value)
+    const BoxText& of(long long value)
     {
         if (value != value_) {
-            const std::string text = distanceBox(value);
-            std::memcpy(chars_, text.data(), text.size());
-            size_ = text.size();
+            writeDistanceBox(box_, static_cast<unsigned long long>(value));
             value_ = value;
         }
-        return shortString(chars_, size_);
+        return box_;
     }
 
 private:
     // Plain data, so that the thread's copy needs no construction on each use.
     long long value_ = -1;
-    char chars_[16] = {};
-    std::size_t size_ = 0;
+    BoxText box_;
 };
 
 thread_local LastDistanceBox bestBox;
@@ -196,9 +203,9 @@ void updateStatistics(CalcState& state)
     }
     if (state.BestDistance < state.Distance)
         state.BestDistance = state.Distance;
-    const auto sum = static_cast<double>(total + distance);
-    state.TotalDistance = Real48::storeDouble(sum);
-    state.AverageDistance = Real48::storeDouble(roundedAverage(sum, state.QsoCount));
+    const auto sum = static_cast<std::int32_t>(total + distance);
+    state.TotalDistance = Real48::ofWhole(sum);
+    state.AverageDistance = Real48::ofWhole(roundedAverage(sum, state.QsoCount));
     char digits[8];
     const char* count = digitsBefore(digits + sizeof digits, static_cast<unsigned long long>(state.QsoCount));
     state.NumberText = std::string_view(count, static_cast<std::size_t>(digits + sizeof digits - count));
@@ -206,7 +213,7 @@ void updateStatistics(CalcState& state)
 
 StatisticsTexts statisticsTexts(CalcState& state)
 {
-    constexpr long long boxLimit = 1000000000000LL;  // 12 digits and " km" fit a short string
+    constexpr long long boxLimit = 1000000000000LL;  // 12 digits and " km" fit a box
     long long best = 0, total = 0, average = 0;
     // The total box shows Round(total), which for a whole total within 32 bits is the total itself.
     const std::string_view count = state.NumberText;
@@ -218,17 +225,20 @@ StatisticsTexts statisticsTexts(CalcState& state)
     state.PadWidth = checkedInt16(static_cast<std::int32_t>(count.size()) + 4);
     const std::string_view padding = paddingFor(state.PadWidth);
     setPadding(state, padding);
-    std::string countBox = fifteenBlanks();
-    char* out = countBox.data() + padding.size();
-    for (std::size_t i = 0; i < count.size(); ++i)
-        out[i] = count[i];
-    countBox.resize(padding.size() + count.size());
-    return {bestBox.of(best), distanceBox(total), averageBox.of(average), std::move(countBox)};
+    StatisticsTexts texts;
+    texts.best = bestBox.of(best);
+    writeDistanceBox(texts.total, static_cast<unsigned long long>(total));
+    texts.average = averageBox.of(average);
+    char* out = texts.count.buffer();
+    std::memcpy(out, eightBlanks, sizeof eightBlanks);
+    std::memcpy(out + padding.size(), count.data(), count.size());
+    texts.count.setSize(padding.size() + count.size());
+    return texts;
 }
 
 namespace exact {
 
-std::string resultLine(CalcState& state)
+LineText resultLine(CalcState& state)
 {
     const std::string number = floatToStr(state.Distance.value());
     state.PadWidth = checkedInt16(static_cast<std::int32_t>(number.size()) + 2);
@@ -280,7 +290,7 @@ void resetStatistics(CalcState& state)
     state.AverageDistance = Real48{};
 }
 
-std::string ownLocatorLine(std::string_view locator) { return "Own Loc.: " + std::string(locator); }
+LineText ownLocatorLine(std::string_view locator) { return "Own Loc.: " + std::string(locator); }
 
 std::string totalLine(CalcState& state, TotalKind kind)
 {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "geometry/calc_state.h"
+#include "geometry/fixed_text.h"
 
 #include <string>
 
@@ -25,13 +26,13 @@ std::string intToStr(long long value);
 /// state.LocatorText and state.Distance, e.g. "IO91WM    474 km.". Sets
 /// PadWidth and PadText. The caller appends it to the log; when that append
 /// fails the statistics are not updated.
-std::string resultLine(CalcState& state);
+LineText resultLine(CalcState& state);
 
 struct StatisticsTexts {
-    std::string best;     ///< for the best-distance box, e.g. "      123 km"
-    std::string total;    ///< for the total-distance box
-    std::string average;  ///< for the average box
-    std::string count;    ///< for the number-of-contacts box, e.g. "    1"
+    BoxText best;     ///< for the best-distance box, e.g. "      123 km"
+    BoxText total;    ///< for the total-distance box
+    BoxText average;  ///< for the average box
+    BoxText count;    ///< for the number-of-contacts box, e.g. "    1"
 };
 
 /// Second half: updates BestDistance (strictly larger only), TotalDistance,
@@ -47,7 +48,7 @@ StatisticsTexts statisticsTexts(CalcState& state);
 void resetStatistics(CalcState& state);
 
 /// The log line of a locator taken over as the new own locator: "Own Loc.: " + locator.
-std::string ownLocatorLine(std::string_view locator);
+LineText ownLocatorLine(std::string_view locator);
 
 /// The log line of the Standard locator command.
 inline constexpr std::string_view StandardOwnLocatorLine = "Own loc.: ZO31VO";
@@ -58,7 +59,7 @@ enum class TotalKind { Total, Best, Average };
 /// functions above specify it, in extended precision and through the general
 /// number conversion. The functions above return exactly the same, faster.
 namespace exact {
-std::string resultLine(CalcState& state);
+LineText resultLine(CalcState& state);
 void updateStatistics(CalcState& state);
 StatisticsTexts statisticsTexts(CalcState& state);
 }  // namespace exact

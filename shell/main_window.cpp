@@ -389,7 +389,7 @@ void MainWindow::confirmLocator()
     showPosition();
     showOwnLocator();
     if (confirmation->isContact())
-        ui->Edit8->setText(fromAnsi(calculator_.directionText()));
+        ui->Edit8->setText(ansiText(calculator_.directionText()));
     appendLogLine(confirmation->logLine);
     if (!confirmation->isContact())
         return;
@@ -400,8 +400,8 @@ void MainWindow::confirmLocator()
 void MainWindow::showPosition()
 {
     const CoordinateTexts texts = calculator_.coordinateTexts();
-    ui->Edit7->setText(fromAnsi(texts.longitude));
-    ui->Edit6->setText(fromAnsi(texts.latitude));
+    ui->Edit7->setText(ansiText(texts.longitude));
+    ui->Edit6->setText(ansiText(texts.latitude));
 }
 
 void MainWindow::showOwnLocator()
@@ -414,10 +414,10 @@ void MainWindow::showOwnLocator()
 void MainWindow::showStatistics()
 {
     const StatisticsTexts texts = calculator_.statisticsTexts();
-    ui->Edit2->setText(fromAnsi(texts.best));
-    ui->Edit3->setText(fromAnsi(texts.total));
-    ui->Edit4->setText(fromAnsi(texts.average));
-    ui->Edit5->setText(fromAnsi(texts.count));
+    ui->Edit2->setText(ansiText(texts.best));
+    ui->Edit3->setText(ansiText(texts.total));
+    ui->Edit4->setText(ansiText(texts.average));
+    ui->Edit5->setText(ansiText(texts.count));
 }
 
 void MainWindow::resetTotals()

@@ -97,8 +97,8 @@ TEST(ContactCalculatorGrid, OtherLengthsAreMeasuredFromTheCentreOfTheirCell)
         std::string upper = c.locator;
         for (char& character : upper)
             character = static_cast<char>(std::toupper(static_cast<unsigned char>(character)));
-        EXPECT_TRUE(contact->logLine.starts_with(upper + " ")) << contact->logLine;
-        EXPECT_TRUE(contact->logLine.ends_with(calculator.distanceText() + " km.")) << contact->logLine;
+        EXPECT_TRUE(contact->logLine.view().starts_with(upper + " ")) << contact->logLine;
+        EXPECT_TRUE(contact->logLine.view().ends_with(calculator.distanceText() + " km.")) << contact->logLine;
         EXPECT_EQ(calculator.statisticsTexts().count, "    1");
     }
 }

@@ -85,9 +85,9 @@ TEST(LocatorConversion, SecondsAreAlways30ForLongitudesAnd15Or45ForLatitudes)
         const std::string locator = std::string("JO31") + sub + sub;
         SCOPED_TRACE(locator);
         const CoordinateTexts texts = showCoordinates(confirmed(locator));
-        EXPECT_NE(texts.longitude.find("'30\""), std::string::npos) << texts.longitude;
-        const bool latitudeSeconds = texts.latitude.find("'15\"") != std::string::npos ||
-                                     texts.latitude.find("'45\"") != std::string::npos;
+        EXPECT_NE(texts.longitude.view().find("'30\""), std::string::npos) << texts.longitude;
+        const bool latitudeSeconds = texts.latitude.view().find("'15\"") != std::string::npos ||
+                                     texts.latitude.view().find("'45\"") != std::string::npos;
         EXPECT_TRUE(latitudeSeconds) << texts.latitude;
     }
 }

@@ -112,6 +112,11 @@ private:
     static std::string shown(const Real48& value) { return bytesText(value); }
     static std::string shown(std::int16_t value) { return std::to_string(value); }
     static std::string shown(const std::string& value) { return value; }
+    template <std::size_t Capacity>
+    static std::string shown(const FixedText<Capacity>& value)
+    {
+        return value.str();
+    }
 
     // Equal values have equal bytes: a Real48 value has one encoding.
     static bool same(const Real48& a, const Real48& b) { return a == b; }

@@ -54,8 +54,8 @@ protected:
         state.LocatorCodes = *locatorCodesOf(locator);
         convertLocatorCodes(state);
         state.LocatorText = locator;
-        const std::string direction = directionText(computeBearing(state));
-        return {documents::fromAnsi(resultLine(state)), documents::fromAnsi(direction)};
+        const std::string direction = directionText(computeBearing(state)).str();
+        return {documents::fromAnsi(resultLine(state).str()), documents::fromAnsi(direction)};
     }
 };
 
