@@ -22,16 +22,18 @@ KeyPressResult ContactCalculator::filterKey(char key)
 
 std::optional<Confirmation> ContactCalculator::confirm(std::string_view text)
 {
+    // One named result on every path, so that the line is written where the caller keeps it.
+    std::optional<Confirmation> confirmation;
     state_.KeyCount = 0;
     // Only a six-character text can be a locator: its capitals fit a small buffer.
     if (text.size() != 6)
-        return std::nullopt;
+        return confirmation;
     char capitalLetters[6];
     for (std::size_t i = 0; i < 6; ++i)
         capitalLetters[i] = (text[i] >= 'a' && text[i] <= 'z') ? static_cast<char>(text[i] - 'a' + 'A') : text[i];
     const std::string_view locator(capitalLetters, 6);
     if (!locatorCodesOf(locator))
-        return std::nullopt;
+        return confirmation;
     // The codes go straight into the state, each where it is read later.
     for (std::size_t i = 0; i < 6; ++i)
         state_.LocatorCodes[i] = static_cast<std::int16_t>(static_cast<unsigned char>(capitalLetters[i]) - 65);
@@ -40,22 +42,22 @@ std::optional<Confirmation> ContactCalculator::confirm(std::string_view text)
     // once the log took the contact's line (countContact).
     checkedInt16(state_.QsoCount + 1);
     convertLocatorCodes(state_);
-    return std::optional<Confirmation>(takeConfirmedPosition(locator));
+    takeConfirmedPosition(locator, confirmation.emplace());
+    return confirmation;
 }
 
-Confirmation ContactCalculator::takeConfirmedPosition(std::string_view locator)
+void ContactCalculator::takeConfirmedPosition(std::string_view locator, Confirmation& confirmation)
 {
     if (state_.OwnLocatorPending) {
         ownLocator_ = locator;
         takeConfirmedAsOwnPosition(state_);
     }
-    Confirmation confirmation;
     confirmation.kind = classifyConfirmedLocator(state_, ownLocator_);
     switch (confirmation.kind) {
     case ConfirmedLocatorCase::NewOwnLocator:
         state_.OwnLocatorPending = false;
         confirmation.logLine = ownLocatorLine(locator);
-        return confirmation;
+        return;
     case ConfirmedLocatorCase::ContactInOwnLocator:
         state_.Distance = Real48();
         direction_.reset();
@@ -64,8 +66,7 @@ Confirmation ContactCalculator::takeConfirmedPosition(std::string_view locator)
         direction_ = computeBearing(state_);
         break;
     }
-    confirmation.logLine = resultLine(state_);
-    return confirmation;
+    writeResultLine(state_, confirmation.logLine);
 }
 
 void ContactCalculator::countContact()
@@ -125,12 +126,14 @@ std::optional<Confirmation> ContactCalculator::confirmGrid(std::string_view text
     const std::string locator = capitals(text);
     state_.KeyCount = 0;
     const std::optional<GridCellCentre> centre = gridCellCentre(locator);
+    std::optional<Confirmation> confirmation;
     if (!centre)
-        return std::nullopt;
+        return confirmation;
     state_.LocatorText = locator;
     checkedInt16(state_.QsoCount + 1);
     storeConfirmedCentre(state_, *centre);
-    return takeConfirmedPosition(locator);
+    takeConfirmedPosition(locator, confirmation.emplace());
+    return confirmation;
 }
 
 std::optional<Confirmation> ContactCalculator::changeOwnLocatorTo(std::string_view text)

@@ -127,7 +127,7 @@ public:
 private:
     /// The rest of a confirmation once the locator's centre is stored: the new
     /// own locator, a contact in the own locator, or distance and direction.
-    Confirmation takeConfirmedPosition(std::string_view locator);
+    void takeConfirmedPosition(std::string_view locator, Confirmation& confirmation);
 
     CalcState state_;
     std::string ownLocator_;

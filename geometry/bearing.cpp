@@ -457,6 +457,7 @@ constexpr DirectionTexts directionTexts;
 
 DirectionText directionText(std::int16_t degrees)
 {
+    // One named result on every path, so that it is written where the caller keeps it.
     DirectionText text;
     if (degrees >= 0 && degrees < 360) {
         std::memcpy(text.buffer(), directionTexts.chars[degrees], 8);  // at most 4 of them are the text
@@ -465,7 +466,8 @@ DirectionText directionText(std::int16_t degrees)
     }
     TextBuffer<16> digits;
     digits.appendDigits(degrees) << DegreeSign;
-    return digits.view();
+    text = digits.view();
+    return text;
 }
 
 }  // namespace quorvel

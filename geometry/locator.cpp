@@ -120,12 +120,15 @@ std::string coordinateText(const Real48& angle, std::string_view hemisphere)
 
 CoordinateTexts showCoordinates(const CalcState& state)
 {
+    // One named result on every path, so that it is written where the caller keeps it.
+    CoordinateTexts texts;
     const int longitude = centres::longitudeIndexOf(state.Longitude.exactDouble());
     const int latitude = centres::latitudeIndexOf(state.Latitude.exactDouble());
     if (longitude < 0 || latitude < 0 || !isHemisphere(state.EastWest, centres::longitudes().hemisphere[longitude]) ||
-        !isHemisphere(state.NorthSouth, centres::latitudes().hemisphere[latitude]))
-        return exact::showCoordinates(state);
-    CoordinateTexts texts;
+        !isHemisphere(state.NorthSouth, centres::latitudes().hemisphere[latitude])) {
+        texts = exact::showCoordinates(state);
+        return texts;
+    }
     centres::longitudeTexts()[longitude].copyTo(texts.longitude);
     centres::latitudeTexts()[latitude].copyTo(texts.latitude);
     return texts;

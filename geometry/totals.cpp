@@ -137,11 +137,13 @@ std::string floatToStr(Extended value)
 
 std::string intToStr(long long value) { return std::string(Digits(value).view()); }
 
-LineText resultLine(CalcState& state)
+void writeResultLine(CalcState& state, LineText& line)
 {
     long long whole = 0;
-    if (!isPlainWhole(state.Distance, whole) || whole < 0)
-        return exact::resultLine(state);
+    if (!isPlainWhole(state.Distance, whole) || whole < 0) {
+        line = exact::resultLine(state);
+        return;
+    }
     const auto number = static_cast<unsigned long long>(whole);
     const std::size_t numberSize = digitCount(number);
     state.PadWidth = checkedInt16(static_cast<std::int32_t>(numberSize) + 2);
@@ -149,7 +151,6 @@ LineText resultLine(CalcState& state)
     setPadding(state, padding);
     const std::string_view locator = state.LocatorText;
     // At most 22 + 8 + 15 + 4 characters: the line's capacity holds them.
-    LineText line;
     char* out = line.buffer();
     if (locator.size() == 6)
         std::memcpy(out, locator.data(), 6);  // the usual size, copied without a library call
@@ -162,7 +163,6 @@ LineText resultLine(CalcState& state)
     out += numberSize;
     std::memcpy(out, " km.", 4);
     line.setSize(static_cast<std::size_t>(out + 4 - line.buffer()));
-    return line;
 }
 
 namespace {
@@ -213,19 +213,22 @@ void updateStatistics(CalcState& state)
 
 StatisticsTexts statisticsTexts(CalcState& state)
 {
+    // One named result on every path, so that it is written where the caller keeps it.
+    StatisticsTexts texts;
     constexpr long long boxLimit = 1000000000000LL;  // 12 digits and " km" fit a box
     long long best = 0, total = 0, average = 0;
     // The total box shows Round(total), which for a whole total within 32 bits is the total itself.
     const std::string_view count = state.NumberText;
     if (!isPlainWhole(state.BestDistance, best) || !isPlainWhole(state.TotalDistance, total) ||
         !isPlainWhole(state.AverageDistance, average) || best < 0 || best >= boxLimit || average < 0 ||
-        average >= boxLimit || total < 0 || total > 0x7FFFFFFF || count.size() > 15)
-        return exact::statisticsTexts(state);
+        average >= boxLimit || total < 0 || total > 0x7FFFFFFF || count.size() > 15) {
+        texts = exact::statisticsTexts(state);
+        return texts;
+    }
     // Only the last width and blanks stay in the state.
     state.PadWidth = checkedInt16(static_cast<std::int32_t>(count.size()) + 4);
     const std::string_view padding = paddingFor(state.PadWidth);
     setPadding(state, padding);
-    StatisticsTexts texts;
     texts.best = bestBox.of(best);
     writeDistanceBox(texts.total, static_cast<unsigned long long>(total));
     texts.average = averageBox.of(average);

@@ -23,10 +23,18 @@ std::string floatToStr(Extended value);
 std::string intToStr(long long value);
 
 /// First half of the statistics update: the result line of the contact held in
-/// state.LocatorText and state.Distance, e.g. "IO91WM    474 km.". Sets
-/// PadWidth and PadText. The caller appends it to the log; when that append
-/// fails the statistics are not updated.
-LineText resultLine(CalcState& state);
+/// state.LocatorText and state.Distance, e.g. "IO91WM    474 km.", written
+/// into `line`. Sets PadWidth and PadText. The caller appends it to the log;
+/// when that append fails the statistics are not updated.
+void writeResultLine(CalcState& state, LineText& line);
+
+/// The same line, returned.
+inline LineText resultLine(CalcState& state)
+{
+    LineText line;
+    writeResultLine(state, line);
+    return line;
+}
 
 struct StatisticsTexts {
     BoxText best;     ///< for the best-distance box, e.g. "      123 km"
