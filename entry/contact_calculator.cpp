@@ -9,7 +9,16 @@
 
 namespace quorvel {
 
-ContactCalculator::ContactCalculator() : ownLocator_(DefaultOwnLocator)
+namespace {
+/// The default own position is the centre of JO31IX.
+centres::CentreIndices defaultOwnCentre()
+{
+    return {centres::latitudeIndexOf(DefaultOwnLatitude.exactDouble()),
+            centres::longitudeIndexOf(DefaultOwnLongitude.exactDouble())};
+}
+}  // namespace
+
+ContactCalculator::ContactCalculator() : ownCentre_(defaultOwnCentre()), ownLocator_(DefaultOwnLocator)
 {
     restoreDefaultOwnPosition(state_);
     quorvel::resetStatistics(state_);
@@ -41,7 +50,7 @@ std::optional<Confirmation> ContactCalculator::confirm(std::string_view text)
     // The count is checked here, before anything else changes, but only raised
     // once the log took the contact's line (countContact).
     checkedInt16(state_.QsoCount + 1);
-    convertLocatorCodes(state_);
+    confirmedCentre_ = convertLocatorCodes(state_);
     takeConfirmedPosition(locator, confirmation.emplace());
     return confirmation;
 }
@@ -51,6 +60,7 @@ void ContactCalculator::takeConfirmedPosition(std::string_view locator, Confirma
     if (state_.OwnLocatorPending) {
         ownLocator_ = locator;
         takeConfirmedAsOwnPosition(state_);
+        ownCentre_ = confirmedCentre_;
     }
     confirmation.kind = classifyConfirmedLocator(state_, ownLocator_);
     switch (confirmation.kind) {
@@ -63,7 +73,7 @@ void ContactCalculator::takeConfirmedPosition(std::string_view locator, Confirma
         direction_.reset();
         break;
     case ConfirmedLocatorCase::Contact:
-        direction_ = computeBearing(state_);
+        direction_ = computeBearing(state_, confirmedCentre_, ownCentre_);
         break;
     }
     writeResultLine(state_, confirmation.logLine);
@@ -109,6 +119,7 @@ void ContactCalculator::restoreStandardLocator()
 {
     ownLocator_ = DefaultOwnLocator;
     restoreDefaultOwnPosition(state_);
+    ownCentre_ = defaultOwnCentre();
 }
 
 void ContactCalculator::resetStatistics()
@@ -132,6 +143,7 @@ std::optional<Confirmation> ContactCalculator::confirmGrid(std::string_view text
     state_.LocatorText = locator;
     checkedInt16(state_.QsoCount + 1);
     storeConfirmedCentre(state_, *centre);
+    confirmedCentre_ = {};
     takeConfirmedPosition(locator, confirmation.emplace());
     return confirmation;
 }

@@ -130,6 +130,11 @@ private:
     void takeConfirmedPosition(std::string_view locator, Confirmation& confirmation);
 
     CalcState state_;
+    /// Where the confirmed and the own position stand in the centre tables,
+    /// while they are locators' centres, so that the bearing need not look
+    /// them up again.
+    centres::CentreIndices confirmedCentre_;
+    centres::CentreIndices ownCentre_;
     std::string ownLocator_;
     std::optional<std::int16_t> direction_;
 };

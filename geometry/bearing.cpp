@@ -413,7 +413,7 @@ void computeDistance(CalcState& state)
     Centres c{};
     if (centresOf(state.Latitude, state.Longitude, state.OwnLatitude, state.OwnLongitude, c)) {
         if (const std::int32_t distance = fastDistance(c); distance >= 0) {
-            state.Distance = Real48::storeDouble(distance);
+            state.Distance = Real48::ofWhole(distance);
             return;
         }
     }
@@ -426,10 +426,30 @@ std::int16_t computeBearing(CalcState& state)
     Bearing bearing;
     if (centresOf(state.Latitude, state.Longitude, state.OwnLatitude, state.OwnLongitude, c) &&
         fastBearingOf(c, bearing)) {
-        state.Distance = Real48::storeDouble(bearing.distanceKm);
+        state.Distance = Real48::ofWhole(bearing.distanceKm);
         return bearing.direction;
     }
     return exact::computeBearing(state);
+}
+
+std::int16_t computeBearing(CalcState& state, const centres::CentreIndices& confirmed,
+                            const centres::CentreIndices& own)
+{
+    if (!confirmed.known() || !own.known())
+        return computeBearing(state);
+    const centres::Axis& latitudes = centres::latitudes();
+    const centres::Axis& longitudes = centres::longitudes();
+    const Centres c{&latitudes.centres[confirmed.latitude], &longitudes.centres[confirmed.longitude],
+                    &latitudes.centres[own.latitude], &longitudes.centres[own.longitude]};
+    // The indices stand for the stored positions only while the state holds them.
+    if (c.latitude->angle != state.Latitude || c.longitude->angle != state.Longitude ||
+        c.ownLatitude->angle != state.OwnLatitude || c.ownLongitude->angle != state.OwnLongitude)
+        return computeBearing(state);
+    Bearing bearing;
+    if (!fastBearingOf(c, bearing))
+        return exact::computeBearing(state);
+    state.Distance = Real48::ofWhole(bearing.distanceKm);
+    return bearing.direction;
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "geometry/calc_state.h"
+#include "geometry/centre_tables.h"
 #include "geometry/fixed_text.h"
 
 #include <cstdint>
@@ -29,6 +30,14 @@ void computeDistance(CalcState& state);
 /// restored. It does not count the contact: the caller runs the statistics
 /// update next.
 std::int16_t computeBearing(CalcState& state);
+
+/// computeBearing for a confirmed position and an own position that are the
+/// locators' centres at these table indices (as convertLocatorCodes found
+/// them): the same result, without looking the positions up again. Indices
+/// that are unknown or name other positions than the state holds give
+/// computeBearing(state).
+std::int16_t computeBearing(CalcState& state, const centres::CentreIndices& confirmed,
+                            const centres::CentreIndices& own);
 
 /// The results of one bearing calculation.
 struct Bearing {

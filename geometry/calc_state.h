@@ -10,45 +10,43 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
 namespace quorvel {
 
 /// A text field with a fixed limit: a longer value is cut to its first Limit
-/// characters, without any error.
+/// characters, without any error. The characters live in the field itself,
+/// so that setting one (every contact sets several) never allocates.
 template <std::size_t Limit>
 class ShortText {
 public:
     static constexpr std::size_t limit = Limit;
 
     ShortText() = default;
-    explicit ShortText(std::string_view text) : text_(text.substr(0, Limit)) {}
+    explicit ShortText(std::string_view text) { *this = text; }
 
     ShortText& operator=(std::string_view text)
     {
         text = text.substr(0, Limit);
-        // A text of the same length (the usual case: a locator, a count of the
-        // same number of digits) is copied over the old one in place.
-        if (text.size() == text_.size()) {
-            char* out = text_.data();
-            for (const char c : text)
-                *out++ = c;
-        } else {
-            text_.assign(text);
-        }
+        if (!text.empty())
+            std::memcpy(chars_.data(), text.data(), text.size());
+        size_ = static_cast<std::uint8_t>(text.size());
         return *this;
     }
 
-    const std::string& str() const { return text_; }
-    operator std::string_view() const { return text_; }  // NOLINT
-    std::size_t size() const { return text_.size(); }
-    bool empty() const { return text_.empty(); }
+    std::string str() const { return std::string(view()); }
+    std::string_view view() const { return {chars_.data(), size_}; }
+    operator std::string_view() const { return view(); }  // NOLINT
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
 
-    friend bool operator==(const ShortText& a, std::string_view b) { return a.text_ == b; }
+    friend bool operator==(const ShortText& a, std::string_view b) { return a.view() == b; }
 
 private:
-    std::string text_;
+    std::array<char, Limit> chars_{};
+    std::uint8_t size_ = 0;
 };
 
 /// Lowest allowed character of locator positions 1 to 6, then the highest of

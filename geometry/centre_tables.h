@@ -85,6 +85,15 @@ inline const CentreText* latitudeTexts()
     return texts;
 }
 
+/// Where a locator's centre stands in the tables, or -1 on an axis where the
+/// position is no locator's centre.
+struct CentreIndices {
+    int latitude = -1;
+    int longitude = -1;
+
+    bool known() const { return (latitude | longitude) >= 0; }
+};
+
 /// The index of the longitude of the codes, or -1 when a code lies outside
 /// LocatorLimits.
 int longitudeIndex(const LocatorCodeArray& codes);

@@ -46,7 +46,8 @@ private:
     {
         if (text.size() > Capacity)
             throw std::length_error("a text longer than its field");
-        std::memcpy(chars_, text.data(), text.size());
+        if (!text.empty())
+            std::memcpy(chars_, text.data(), text.size());
         size_ = static_cast<std::uint8_t>(text.size());
     }
 

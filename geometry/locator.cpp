@@ -82,13 +82,13 @@ CoordinateTexts showCoordinates(const CalcState& state)
 
 }  // namespace exact
 
-void convertLocatorCodes(CalcState& state)
+centres::CentreIndices convertLocatorCodes(CalcState& state)
 {
     const int longitude = centres::longitudeIndex(state.LocatorCodes);
     const int latitude = centres::latitudeIndex(state.LocatorCodes);
     if (longitude < 0 || latitude < 0) {
         exact::convertLocatorCodes(state);
-        return;
+        return {};
     }
     const centres::Axis& longitudes = centres::longitudes();
     const centres::Axis& latitudes = centres::latitudes();
@@ -100,6 +100,7 @@ void convertLocatorCodes(CalcState& state)
         state.EastWest = hemisphereText(longitudes.hemisphere[longitude]);
     if (!isHemisphere(state.NorthSouth, latitudes.hemisphere[latitude]))
         state.NorthSouth = hemisphereText(latitudes.hemisphere[latitude]);
+    return {latitude, longitude};
 }
 
 std::string coordinateText(const Real48& angle, std::string_view hemisphere)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "geometry/calc_state.h"
+#include "geometry/centre_tables.h"
 #include "geometry/fixed_text.h"
 
 #include <optional>
@@ -40,8 +41,9 @@ inline std::optional<LocatorCodeArray> locatorCodesOf(std::string_view text)
 /// NorthSouth (" E"/" W", " N"/" S"), Longitude and Latitude (radians, stored
 /// as Real48). Throws Error("Integer overflow") only for codes no filter lets
 /// through. Codes within LocatorLimits are looked up in the centre tables
-/// (geometry/centre_tables.h), which hold what exact::convertLocatorCodes stores.
-void convertLocatorCodes(CalcState& state);
+/// (geometry/centre_tables.h), which hold what exact::convertLocatorCodes stores;
+/// it returns where it found them (unknown when the exact conversion ran).
+centres::CentreIndices convertLocatorCodes(CalcState& state);
 
 /// The text of an angle as the coordinate boxes show it: whole degrees, "º",
 /// whole minutes, "'", seconds rounded (ties to even), '"', then the hemisphere

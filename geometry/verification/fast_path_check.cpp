@@ -32,7 +32,14 @@ std::string bytesText(const Real48& value)
 /// One thread's share: its own two states and what it found.
 class Worker {
 public:
-    Worker(const CalcState& own, const Options& options) : fast_(own), exact_(own), maxListed_(options.maxListed) {}
+    Worker(const CalcState& own, const Options& options)
+        : fast_(own),
+          exact_(own),
+          ownCentre_{centres::latitudeIndexOf(own.OwnLatitude.exactDouble()),
+                     centres::longitudeIndexOf(own.OwnLongitude.exactDouble())},
+          maxListed_(options.maxListed)
+    {
+    }
 
     void check(std::int64_t number)
     {
@@ -49,7 +56,7 @@ public:
             state->LocatorText = locator;
         }
 
-        convertLocatorCodes(fast_);
+        const centres::CentreIndices confirmedCentre = convertLocatorCodes(fast_);
         exact::convertLocatorCodes(exact_);
         compare("Longitude bytes", fast_.Longitude, exact_.Longitude);
         compare("Latitude bytes", fast_.Latitude, exact_.Latitude);
@@ -62,7 +69,8 @@ public:
 
         const std::optional<Bearing> fastOnly =
             fastBearing(fast_.Latitude, fast_.Longitude, fast_.OwnLatitude, fast_.OwnLongitude);
-        const std::int16_t fastDirection = computeBearing(fast_);
+        // As the contact calculator asks for it: with the centres' table indices.
+        const std::int16_t fastDirection = computeBearing(fast_, confirmedCentre, ownCentre_);
         const std::int16_t exactDirection = exact::computeBearing(exact_);
         compare("distance bytes", fast_.Distance, exact_.Distance);
         compare("Longitude bytes after the bearing", fast_.Longitude, exact_.Longitude);
@@ -139,6 +147,7 @@ private:
     CalcState fast_;
     CalcState exact_;
     CalcState leg_;
+    centres::CentreIndices ownCentre_;
     std::size_t maxListed_;
     const std::string* locator_ = nullptr;
     Report report_;
