@@ -37,13 +37,24 @@ std::optional<Confirmation> ContactCalculator::confirm(std::string_view text)
     // Only a six-character text can be a locator: its capitals fit a small buffer.
     if (text.size() != 6)
         return confirmation;
+    // Capitals and the check against LocatorLimits in one pass without
+    // branches: position i allows the codes from lowest[i] up to lowest[i] + span[i].
+    constexpr unsigned char lowest[6] = {'A', 'A', '0', '0', 'A', 'A'};
+    constexpr unsigned char span[6] = {'R' - 'A', 'R' - 'A', 9, 9, 'X' - 'A', 'X' - 'A'};
     char capitalLetters[6];
-    for (std::size_t i = 0; i < 6; ++i)
-        capitalLetters[i] = (text[i] >= 'a' && text[i] <= 'z') ? static_cast<char>(text[i] - 'a' + 'A') : text[i];
-    const std::string_view locator(capitalLetters, 6);
-    if (!locatorCodesOf(locator))
+    bool allowed = true;
+#pragma GCC unroll 6
+    for (std::size_t i = 0; i < 6; ++i) {
+        auto c = static_cast<unsigned char>(text[i]);
+        c = static_cast<unsigned char>(c - (static_cast<unsigned>(c - 'a') <= 'z' - 'a' ? 'a' - 'A' : 0));
+        capitalLetters[i] = static_cast<char>(c);
+        allowed &= static_cast<unsigned>(c - lowest[i]) <= span[i];
+    }
+    if (!allowed)
         return confirmation;
+    const std::string_view locator(capitalLetters, 6);
     // The codes go straight into the state, each where it is read later.
+#pragma GCC unroll 6
     for (std::size_t i = 0; i < 6; ++i)
         state_.LocatorCodes[i] = static_cast<std::int16_t>(static_cast<unsigned char>(capitalLetters[i]) - 65);
     state_.LocatorText = locator;

@@ -138,11 +138,9 @@ std::int32_t roundToInt(Extended x)
 
 Extended frac(Extended x) { return x - std::trunc(x); }
 
-std::int16_t checkedInt16(std::int32_t value)
+void throwIntegerOverflow()
 {
-    if (value < std::numeric_limits<std::int16_t>::min() || value > std::numeric_limits<std::int16_t>::max())
-        throw Error(messages::integerOverflow);
-    return static_cast<std::int16_t>(value);
+    throw Error(messages::integerOverflow);
 }
 
 }  // namespace quorvel

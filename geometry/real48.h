@@ -123,8 +123,16 @@ std::int32_t roundToInt(Extended x);
 /// frac(x) = x - truncToInt(x), in extended precision.
 Extended frac(Extended x);
 
+/// Throws Error("Integer overflow").
+[[noreturn]] void throwIntegerOverflow();
+
 /// 16-bit signed counter arithmetic with overflow checks: a result outside
 /// -32768 to 32767 throws Error("Integer overflow").
-std::int16_t checkedInt16(std::int32_t value);
+inline std::int16_t checkedInt16(std::int32_t value)
+{
+    if (value < -32768 || value > 32767)
+        throwIntegerOverflow();
+    return static_cast<std::int16_t>(value);
+}
 
 }  // namespace quorvel

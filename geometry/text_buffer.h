@@ -3,9 +3,11 @@
 // std::string costs a library call per piece.
 #pragma once
 
+#include <bit>
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -60,13 +62,52 @@ private:
     std::size_t size_ = 0;
 };
 
+/// The two digits of each number from 0 to 99.
+inline constexpr char digitPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                                     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                                     "8081828384858687888990919293949596979899";
+
+/// How many decimal digits a whole number has; the usual ones, below 100000,
+/// without a loop.
+inline std::size_t digitCount(unsigned long long value)
+{
+    std::size_t count = 1 + (value >= 10) + (value >= 100) + (value >= 1000) + (value >= 10000);
+    for (unsigned long long rest = value / 100000; rest > 0; rest /= 10)
+        ++count;
+    return count;
+}
+
+/// Eight characters holding a whole number below 10^8 of `count` digits,
+/// right-aligned behind blanks, as one 8-byte word in memory order: a box or
+/// a result line takes it with a single store instead of one per digit.
+inline std::uint64_t rightAlignedDigits(std::uint32_t value, std::size_t count)
+{
+    const auto pair = [](std::uint32_t twoDigits) {
+        std::uint16_t characters;
+        std::memcpy(&characters, digitPairs + 2 * twoDigits, 2);
+        return std::uint64_t{characters};
+    };
+    const std::uint32_t high = value / 10000;
+    const std::uint32_t low = value % 10000;
+    const std::uint64_t pairs[4] = {pair(high / 100), pair(high % 100), pair(low / 100), pair(low % 100)};
+    // A pair read as 16 bits keeps its memory order, so the first pair goes
+    // where the first bytes of the word lie.
+    std::uint64_t word = 0;
+    for (int i = 0; i < 4; ++i)
+        word |= pairs[i] << (std::endian::native == std::endian::little ? 16 * i : 48 - 16 * i);
+    // The leading zeros, 8 - count of them (at most 7), become blanks.
+    const auto leading = static_cast<unsigned>(8 - count);
+    std::uint64_t blanksMask = (std::uint64_t{1} << (8 * leading)) - 1;
+    if (std::endian::native != std::endian::little)
+        blanksMask = ~(~std::uint64_t{0} >> (8 * leading));
+    return (word & ~blanksMask) | (0x2020202020202020u & blanksMask);
+}
+
 /// Writes the decimal digits of `value` so that they end just before `end`;
 /// returns where they start (at most 20 characters).
 inline char* digitsBefore(char* end, unsigned long long value)
 {
-    static constexpr char pairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-                                    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-                                    "8081828384858687888990919293949596979899";
+    const char* const pairs = digitPairs;
     while (value > 0xFFFFFFFFu) {
         const auto pair = static_cast<unsigned>(value % 100) * 2;
         value /= 100;

@@ -94,24 +94,23 @@ void setPadding(CalcState& state, std::string_view blanksText)
 
 constexpr char eightBlanks[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
 
-/// How many decimal digits a whole number has; the usual ones, below 100000,
-/// without a loop.
-inline std::size_t digitCount(unsigned long long value)
-{
-    std::size_t count = 1 + (value >= 10) + (value >= 100) + (value >= 1000) + (value >= 10000);
-    for (unsigned long long rest = value / 100000; rest > 0; rest /= 10)
-        ++count;
-    return count;
-}
-
 /// A distance box's text for a whole number from 0 to 10^20 - 1, written in
 /// place: the number right-aligned in 9 characters (or as it is when longer),
 /// then " km".
 void writeDistanceBox(BoxText& box, unsigned long long value)
 {
     const std::size_t numberSize = digitCount(value);
-    const std::size_t width = numberSize <= 7 ? 9 : numberSize;  // as paddingFor(numberSize) pads
     char* out = box.buffer();
+    if (numberSize <= 7) {
+        // The usual box: a blank, the number right-aligned in 8, " km".
+        const std::uint64_t digits = rightAlignedDigits(static_cast<std::uint32_t>(value), numberSize);
+        out[0] = ' ';
+        std::memcpy(out + 1, &digits, 8);
+        std::memcpy(out + 9, " km", 3);
+        box.setSize(12);
+        return;
+    }
+    const std::size_t width = numberSize;  // as paddingFor(numberSize) pads: no blanks
     std::memcpy(out, eightBlanks, sizeof eightBlanks);  // at most 8 lead the number
     digitsBefore(out + width, value);
     std::memcpy(out + width, " km", 3);
@@ -150,8 +149,17 @@ void writeResultLine(CalcState& state, LineText& line)
     const std::string_view padding = paddingFor(state.PadWidth);
     setPadding(state, padding);
     const std::string_view locator = state.LocatorText;
-    // At most 22 + 8 + 15 + 4 characters: the line's capacity holds them.
     char* out = line.buffer();
+    if (locator.size() == 6 && numberSize <= 5) {
+        // The usual line: the locator, then the number right-aligned in 7, " km.".
+        const std::uint64_t digits = rightAlignedDigits(static_cast<std::uint32_t>(number), numberSize);
+        std::memcpy(out + 5, &digits, 8);  // its first character, a blank, goes under the locator's last
+        std::memcpy(out, locator.data(), 6);
+        std::memcpy(out + 13, " km.", 4);
+        line.setSize(17);
+        return;
+    }
+    // At most 22 + 8 + 15 + 4 characters: the line's capacity holds them.
     if (locator.size() == 6)
         std::memcpy(out, locator.data(), 6);  // the usual size, copied without a library call
     else
