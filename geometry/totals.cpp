@@ -174,8 +174,9 @@ void writeResultLine(CalcState& state, LineText& line)
 }
 
 namespace {
-/// The last box text made for one box, made again only for a new value: the
-/// best distance rarely changes, the average less and less often.
+/// The last box text made for the best distance, made again only for a new
+/// value: the best distance rarely changes. (The average changes too often
+/// for a comparison that the processor could foresee; its box is written.)
 class LastDistanceBox {
 public:
     const BoxText& of(long long value)
@@ -194,7 +195,6 @@ private:
 };
 
 thread_local LastDistanceBox bestBox;
-thread_local LastDistanceBox averageBox;
 
 }  // namespace
 
@@ -239,7 +239,7 @@ StatisticsTexts statisticsTexts(CalcState& state)
     setPadding(state, padding);
     texts.best = bestBox.of(best);
     writeDistanceBox(texts.total, static_cast<unsigned long long>(total));
-    texts.average = averageBox.of(average);
+    writeDistanceBox(texts.average, static_cast<unsigned long long>(average));
     char* out = texts.count.buffer();
     std::memcpy(out, eightBlanks, sizeof eightBlanks);
     std::memcpy(out + padding.size(), count.data(), count.size());
