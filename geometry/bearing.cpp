@@ -173,15 +173,16 @@ struct DirectionThresholds {
         }
         ratio[46] = infinity;
         squared[91] = infinity;
+        // The buckets' lowest values rise, so each count goes on from the last.
+        int count = 0;
         for (int bucket = 0; bucket <= buckets; ++bucket) {
-            int count = 0;
             while (count < 45 && ratio[count + 1] < static_cast<double>(bucket) / buckets)
                 ++count;
             below[bucket] = static_cast<std::uint8_t>(count);
         }
+        count = 0;
         for (int bucket = 0; bucket < squaredBuckets; ++bucket) {
             const double lowest = std::bit_cast<double>(static_cast<std::uint64_t>(firstBucket + bucket) << bucketShift);
-            int count = 0;
             while (count < 90 && squared[count + 1] < lowest)
                 ++count;
             squaredBelow[bucket] = static_cast<std::uint8_t>(count);
