@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <stdexcept>
+#include <string>
 #include <string_view>
 
 namespace quorvel {
@@ -72,6 +74,59 @@ TEST(FastPath, PositionsOffTheGridTakeTheExactPath)
     EXPECT_EQ(state.Distance, exactState.Distance);
 }
 
+TEST(FastPath, TableIndicesAreTrustedOnlyWhileTheStateHoldsTheirPositions)
+{
+    CalcState exactState = seenFromDefault("IO91WM");
+    const std::int16_t expected = exact::computeBearing(exactState);
+    const centres::CentreIndices own{centres::latitudeIndexOf(DefaultOwnLatitude.exactDouble()),
+                                     centres::longitudeIndexOf(DefaultOwnLongitude.exactDouble())};
+    CalcState other = seenFromDefault("QF56OD");
+    const centres::CentreIndices stale = convertLocatorCodes(other);
+    CalcState state = seenFromDefault("IO91WM");
+    const centres::CentreIndices found = convertLocatorCodes(state);
+    ASSERT_TRUE(found.known() && own.known());
+    const struct {
+        const char* what;
+        centres::CentreIndices confirmed;
+        centres::CentreIndices own;
+    } cases[] = {
+        {"the position's own indices", found, own},
+        {"indices of another contact", stale, own},
+        {"the contact's indices as the own", found, found},
+        {"unknown indices", {}, own},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CalcState fastState = state;
+        EXPECT_EQ(computeBearing(fastState, c.confirmed, c.own), expected);
+        EXPECT_EQ(fastState.Distance, exactState.Distance);
+    }
+}
+
+TEST(FastResultLine, EveryNumberWidthAndLocatorLengthAgreesWithTheExactLine)
+{
+    for (const char* locator : {"IO91WM", "JO31", "IO91WM12AB"}) {
+        for (const int distance : {0, 7, 10, 474, 9999, 20039, 99999, 100000, 1234567, 2147483647}) {
+            SCOPED_TRACE(std::string(locator) + " " + std::to_string(distance));
+            CalcState fast;
+            fast.LocatorText = locator;
+            fast.Distance = Real48::ofWhole(distance);
+            fast.PadText = "x";
+            CalcState exactState = fast;
+            EXPECT_EQ(resultLine(fast), exact::resultLine(exactState));
+            EXPECT_EQ(fast.PadText.str(), exactState.PadText.str());
+            EXPECT_EQ(fast.PadWidth, exactState.PadWidth);
+        }
+    }
+}
+
+TEST(FixedText, ATextLongerThanItsFieldIsAFaultNotACut)
+{
+    EXPECT_EQ(FixedText<4>("abcd"), "abcd");
+    EXPECT_THROW(FixedText<4>("abcde"), std::length_error);
+    EXPECT_TRUE(FixedText<4>().empty());
+}
+
 TEST(CentreTables, IndicesOfCodesAndOfStoredValuesAgree)
 {
     for (const char* locator : {"AA00AA", "JO31IX", "IO91WM", "RR99XX", "AR09XA"}) {
@@ -102,7 +157,7 @@ TEST(CentreTables, CodesOutsideTheLimitsAreConvertedExactly)
 
 TEST(FastStatistics, AgreeWithTheExactOnesAlsoForLongNumbers)
 {
-    for (const long total : {0L, 7L, 9999999L, 10000000L, 2147483647L}) {
+    for (const long total : {0L, 7L, 9999999L, 10000000L, 99999999L, 2147483647L}) {
         SCOPED_TRACE(total);
         CalcState fast;
         fast.QsoCount = 3;
