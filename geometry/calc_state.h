@@ -6,6 +6,7 @@
 #pragma once
 
 #include "geometry/real48.h"
+#include "geometry/small_copy.h"
 
 #include <array>
 #include <cstddef>
@@ -30,8 +31,7 @@ public:
     ShortText& operator=(std::string_view text)
     {
         text = text.substr(0, Limit);
-        if (!text.empty())
-            std::memcpy(chars_.data(), text.data(), text.size());
+        copySmall(chars_.data(), text.data(), text.size());
         size_ = static_cast<std::uint8_t>(text.size());
         return *this;
     }

@@ -3,6 +3,8 @@
 // they live in the object itself; copying one never allocates.
 #pragma once
 
+#include "geometry/small_copy.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -46,8 +48,7 @@ private:
     {
         if (text.size() > Capacity)
             throw std::length_error("a text longer than its field");
-        if (!text.empty())
-            std::memcpy(chars_, text.data(), text.size());
+        copySmall(chars_, text.data(), text.size());
         size_ = static_cast<std::uint8_t>(text.size());
     }
 

@@ -72,8 +72,10 @@ inline constexpr char digitPairs[] = "000102030405060708091011121314151617181920
 inline std::size_t digitCount(unsigned long long value)
 {
     std::size_t count = 1 + (value >= 10) + (value >= 100) + (value >= 1000) + (value >= 10000);
-    for (unsigned long long rest = value / 100000; rest > 0; rest /= 10)
-        ++count;
+    if (value >= 100000) [[unlikely]] {
+        for (unsigned long long rest = value / 100000; rest > 0; rest /= 10)
+            ++count;
+    }
     return count;
 }
 

@@ -22,7 +22,8 @@ constexpr std::string_view blanks = "        ";
 /// The blanks makePadding gives for a width.
 std::string_view paddingFor(std::int32_t width)
 {
-    return (width >= 1 && width <= 7) ? blanks.substr(0, static_cast<std::size_t>(9 - width)) : std::string_view();
+    return (width >= 1 && width <= 7) ? std::string_view(blanks.data(), static_cast<std::size_t>(9 - width))
+                                      : std::string_view();
 }
 
 /// General format with 15 significant digits; an exponent is written as E15 or E-7.
@@ -81,17 +82,6 @@ std::int32_t roundedAverage(double total, std::int16_t count)
 #endif
 }
 
-/// PadText := blanks, left alone when it holds them already (it mostly does).
-void setPadding(CalcState& state, std::string_view blanksText)
-{
-    const std::string_view current = state.PadText;
-    bool same = current.size() == blanksText.size();
-    for (std::size_t i = 0; same && i < current.size(); ++i)
-        same = current[i] == ' ';
-    if (!same)
-        state.PadText = blanksText;
-}
-
 constexpr char eightBlanks[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
 
 /// A distance box's text for a whole number from 0 to 10^20 - 1, written in
@@ -108,6 +98,20 @@ void writeDistanceBox(BoxText& box, unsigned long long value)
         std::memcpy(out + 1, &digits, 8);
         std::memcpy(out + 9, " km", 3);
         box.setSize(12);
+        return;
+    }
+    if (numberSize <= 10) {
+        // 8 to 10 digits, no blanks (as paddingFor pads such a number): the
+        // first one or two, then the last eight as one word.
+        const auto high = static_cast<std::uint32_t>(value / 100000000);
+        const std::uint64_t low = rightAlignedDigits(static_cast<std::uint32_t>(value % 100000000), 8);
+        if (numberSize == 10)
+            std::memcpy(out, digitPairs + 2 * high, 2);
+        else if (numberSize == 9)
+            out[0] = static_cast<char>('0' + high);
+        std::memcpy(out + numberSize - 8, &low, 8);
+        std::memcpy(out + numberSize, " km", 3);
+        box.setSize(numberSize + 3);
         return;
     }
     const std::size_t width = numberSize;  // as paddingFor(numberSize) pads: no blanks
@@ -147,7 +151,7 @@ void writeResultLine(CalcState& state, LineText& line)
     const std::size_t numberSize = digitCount(number);
     state.PadWidth = checkedInt16(static_cast<std::int32_t>(numberSize) + 2);
     const std::string_view padding = paddingFor(state.PadWidth);
-    setPadding(state, padding);
+    state.PadText = padding;
     const std::string_view locator = state.LocatorText;
     char* out = line.buffer();
     if (locator.size() == 6 && numberSize <= 5) {
@@ -214,9 +218,13 @@ void updateStatistics(CalcState& state)
     const auto sum = static_cast<std::int32_t>(total + distance);
     state.TotalDistance = Real48::ofWhole(sum);
     state.AverageDistance = Real48::ofWhole(roundedAverage(sum, state.QsoCount));
-    char digits[8];
-    const char* count = digitsBefore(digits + sizeof digits, static_cast<unsigned long long>(state.QsoCount));
-    state.NumberText = std::string_view(count, static_cast<std::size_t>(digits + sizeof digits - count));
+    // A count of 1 to 32767: five digits at most, the last of the eight.
+    const auto count = static_cast<std::uint32_t>(state.QsoCount);
+    const std::size_t countSize = digitCount(count);
+    const std::uint64_t digits = rightAlignedDigits(count, countSize);
+    char characters[8];
+    std::memcpy(characters, &digits, 8);
+    state.NumberText = std::string_view(characters + 8 - countSize, countSize);
 }
 
 StatisticsTexts statisticsTexts(CalcState& state)
@@ -236,7 +244,7 @@ StatisticsTexts statisticsTexts(CalcState& state)
     // Only the last width and blanks stay in the state.
     state.PadWidth = checkedInt16(static_cast<std::int32_t>(count.size()) + 4);
     const std::string_view padding = paddingFor(state.PadWidth);
-    setPadding(state, padding);
+    state.PadText = padding;
     texts.best = bestBox.of(best);
     writeDistanceBox(texts.total, static_cast<unsigned long long>(total));
     writeDistanceBox(texts.average, static_cast<unsigned long long>(average));
