@@ -27,17 +27,6 @@ Real48 centre(std::int16_t field, std::int16_t fieldWidth, std::int16_t square, 
     return Real48::store(degrees * radiansPerDegree);
 }
 
-/// " E", " W", " N" or " S" for its letter.
-std::string_view hemisphereText(char letter)
-{
-    switch (letter) {
-    case 'E': return " E";
-    case 'W': return " W";
-    case 'N': return " N";
-    default: return " S";
-    }
-}
-
 bool isHemisphere(std::string_view text, char letter) { return text.size() == 2 && text[0] == ' ' && text[1] == letter; }
 }  // namespace
 
@@ -95,11 +84,12 @@ centres::CentreIndices convertLocatorCodes(CalcState& state)
     state.Longitude = longitudes.centres[longitude].angle;
     state.Latitude = latitudes.centres[latitude].angle;
     centres::lastConverted = {state.Latitude.exactDouble(), state.Longitude.exactDouble(), latitude, longitude};
-    // The hemisphere texts mostly stay as they are.
-    if (!isHemisphere(state.EastWest, longitudes.hemisphere[longitude]))
-        state.EastWest = hemisphereText(longitudes.hemisphere[longitude]);
-    if (!isHemisphere(state.NorthSouth, latitudes.hemisphere[latitude]))
-        state.NorthSouth = hemisphereText(latitudes.hemisphere[latitude]);
+    // Set whether or not they change: which hemisphere a contact lies in is
+    // no pattern the processor could foresee.
+    const char eastWest[2] = {' ', longitudes.hemisphere[longitude]};
+    const char northSouth[2] = {' ', latitudes.hemisphere[latitude]};
+    state.EastWest = std::string_view(eastWest, 2);
+    state.NorthSouth = std::string_view(northSouth, 2);
     return {latitude, longitude};
 }
 
