@@ -67,16 +67,33 @@ inline constexpr char digitPairs[] = "000102030405060708091011121314151617181920
                                      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
                                      "8081828384858687888990919293949596979899";
 
-/// How many decimal digits a whole number has; the usual ones, below 100000,
-/// without a loop.
+/// How many decimal digits a whole number has: from its bit length (times
+/// log10(2), 1233 / 4096), less one where it lies below that power of ten.
 inline std::size_t digitCount(unsigned long long value)
 {
-    std::size_t count = 1 + (value >= 10) + (value >= 100) + (value >= 1000) + (value >= 10000);
-    if (value >= 100000) [[unlikely]] {
-        for (unsigned long long rest = value / 100000; rest > 0; rest /= 10)
-            ++count;
-    }
-    return count;
+    static constexpr unsigned long long powers[20] = {1ULL,
+                                                      10ULL,
+                                                      100ULL,
+                                                      1000ULL,
+                                                      10000ULL,
+                                                      100000ULL,
+                                                      1000000ULL,
+                                                      10000000ULL,
+                                                      100000000ULL,
+                                                      1000000000ULL,
+                                                      10000000000ULL,
+                                                      100000000000ULL,
+                                                      1000000000000ULL,
+                                                      10000000000000ULL,
+                                                      100000000000000ULL,
+                                                      1000000000000000ULL,
+                                                      10000000000000000ULL,
+                                                      100000000000000000ULL,
+                                                      1000000000000000000ULL,
+                                                      10000000000000000000ULL};
+    const auto bits = static_cast<unsigned>(std::bit_width(value | 1));
+    const unsigned estimate = bits * 1233 >> 12;  // floor(log10(2^bits)), 0 to 19
+    return estimate + 1 - (value < powers[estimate]);
 }
 
 /// Eight characters holding a whole number below 10^8 of `count` digits,
