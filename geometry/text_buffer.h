@@ -91,9 +91,11 @@ inline std::size_t digitCount(unsigned long long value)
                                                       100000000000000000ULL,
                                                       1000000000000000000ULL,
                                                       10000000000000000000ULL};
-    const auto bits = static_cast<unsigned>(std::bit_width(value | 1));
+    // value | 1 keeps 0 at one digit, and no power of ten above 1 lies between value and value | 1.
+    const unsigned long long atLeastOne = value | 1;
+    const auto bits = static_cast<unsigned>(std::bit_width(atLeastOne));
     const unsigned estimate = bits * 1233 >> 12;  // floor(log10(2^bits)), 0 to 19
-    return estimate + 1 - (value < powers[estimate]);
+    return estimate + 1 - (atLeastOne < powers[estimate]);
 }
 
 /// Eight characters holding a whole number below 10^8 of `count` digits,

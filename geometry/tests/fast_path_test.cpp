@@ -2,13 +2,16 @@
 #include "geometry/centre_tables.h"
 #include "geometry/errors.h"
 #include "geometry/locator.h"
+#include "geometry/text_buffer.h"
 #include "geometry/totals.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <stdexcept>
+#include <cstring>
 #include <string>
+#include <vector>
 #include <string_view>
 
 namespace quorvel {
@@ -116,6 +119,24 @@ TEST(FastResultLine, EveryNumberWidthAndLocatorLengthAgreesWithTheExactLine)
             EXPECT_EQ(resultLine(fast), exact::resultLine(exactState));
             EXPECT_EQ(fast.PadText.str(), exactState.PadText.str());
             EXPECT_EQ(fast.PadWidth, exactState.PadWidth);
+        }
+    }
+}
+
+TEST(Digits, CountsAndRightAlignedDigitsAroundEveryPowerOfTen)
+{
+    std::vector<unsigned long long> values{0, 18446744073709551615ULL};
+    for (unsigned long long power = 1; power <= 1000000000000000000ULL; power *= 10)
+        values.insert(values.end(), {power - 1, power, power + 1});
+    for (const unsigned long long value : values) {
+        SCOPED_TRACE(value);
+        const std::string digits = std::to_string(value);
+        EXPECT_EQ(digitCount(value), digits.size());
+        if (value < 100000000) {
+            const std::uint64_t word = rightAlignedDigits(static_cast<std::uint32_t>(value), digits.size());
+            char characters[8];
+            std::memcpy(characters, &word, 8);
+            EXPECT_EQ(std::string(characters, 8), std::string(8 - digits.size(), ' ') + digits);
         }
     }
 }
