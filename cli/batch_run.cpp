@@ -2,6 +2,7 @@
 
 #include "cli/messages.h"
 #include "cli/text_escape.h"
+#include "geometry/centre_tables.h"
 #include "geometry/errors.h"
 #include "geometry/great_circle.h"
 #include "geometry/grid_cell.h"
@@ -29,6 +30,16 @@ void appendDegrees(std::string& out, const Real48& angle)
     const double degrees = static_cast<double>(angle.value() * degreesPerRadian);
     const auto end = std::to_chars(digits, digits + sizeof digits, degrees, std::chars_format::fixed, 6).ptr;
     out.append(digits, end);
+}
+
+/// Whether a text goes into a CSV row as it is: ASCII, so that it is its own
+/// UTF-8 whichever way it is read, and nothing that needs quotes.
+bool isPlainCsvText(std::string_view text)
+{
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80 || c == '"' || c == ',' || c == '\r' || c == '\n')
+            return false;
+    return true;
 }
 
 template <typename Integer>
@@ -93,7 +104,9 @@ std::optional<std::int32_t> BatchRun::take(const ContactRecord& record)
         refuse(record, error.what());
         return std::nullopt;
     }
-    if (options_.standardOutput != StandardOutputKind::Log)
+    if (options_.standardOutput == StandardOutputKind::Csv)
+        writeCsvRow(record);
+    else if (options_.standardOutput == StandardOutputKind::Json)
         writeRow(record);
     return roundToInt(calculator_.state().Distance.value());
 }
@@ -159,6 +172,158 @@ void BatchRun::refuse(const ContactRecord& record, std::string_view reason)
     message += reason;
     errors_.write(messages::line(message));
     everyContactTaken_ = false;
+}
+
+bool BatchRun::CachedField::assign(std::string_view text, std::string_view hemisphereText)
+{
+    if (text.empty() || text.size() > sizeof characters || hemisphereText.size() > sizeof hemisphere)
+        return false;
+    length = static_cast<std::uint8_t>(text.size());
+    text.copy(characters, sizeof characters);
+    hemisphereLength = static_cast<std::uint8_t>(hemisphereText.copy(hemisphere, sizeof hemisphere));
+    return true;
+}
+
+bool BatchRun::CachedField::holds(std::string_view hemisphereText) const
+{
+    return length > 0 && hemisphereText == std::string_view(hemisphere, hemisphereLength);
+}
+
+BatchRun::CsvTexts::CsvTexts() : coordinates(2 * centres::PerAxis), degrees(2 * centres::PerAxis) {}
+
+void BatchRun::appendCoordinateFields(const CalcState& state)
+{
+    // A six-character locator's coordinate texts are those of its centre and
+    // hemisphere alone: made once per centre, then copied.
+    CsvTexts& texts = *csvTexts_;
+    const int latitude = centres::latitudeIndexOf(state.Latitude.exactDouble());
+    const int longitude = centres::longitudeIndexOf(state.Longitude.exactDouble());
+    if (state.LocatorText.size() == 6 && latitude >= 0 && longitude >= 0) {
+        CachedField& latitudeField = texts.coordinates[latitude];
+        CachedField& longitudeField = texts.coordinates[centres::PerAxis + longitude];
+        if (!latitudeField.holds(state.NorthSouth) || !longitudeField.holds(state.EastWest)) {
+            const CoordinateTexts coordinates = calculator_.gridCoordinateTexts();
+            const std::string latitudeText = csvFieldOfAnsi(coordinates.latitude);
+            const std::string longitudeText = csvFieldOfAnsi(coordinates.longitude);
+            if (!latitudeField.assign(latitudeText, state.NorthSouth) ||
+                !longitudeField.assign(longitudeText, state.EastWest)) {
+                latitudeField.length = longitudeField.length = 0;
+                row_ += latitudeText;
+                row_ += ',';
+                row_ += longitudeText;
+                return;
+            }
+        }
+        row_ += latitudeField.view();
+        row_ += ',';
+        row_ += longitudeField.view();
+        return;
+    }
+    const CoordinateTexts coordinates = calculator_.gridCoordinateTexts();
+    row_ += csvFieldOfAnsi(coordinates.latitude);
+    row_ += ',';
+    row_ += csvFieldOfAnsi(coordinates.longitude);
+}
+
+std::string BatchRun::csvFieldOfAnsi(std::string_view ansi)
+{
+    scratch_.clear();
+    appendAnsiAsUtf8(scratch_, ansi);
+    std::string field;
+    appendCsvField(field, scratch_);
+    return field;
+}
+
+void BatchRun::appendDegreesField(const Real48& angle, int index)
+{
+    if (index < 0) {
+        appendDegrees(row_, angle);
+        return;
+    }
+    CachedField& field = csvTexts_->degrees[index];
+    if (field.length == 0) {
+        std::string text;
+        appendDegrees(text, angle);
+        if (!field.assign(text, {})) {
+            row_ += text;
+            return;
+        }
+    }
+    row_ += field.view();
+}
+
+void BatchRun::appendCalculationField(std::string_view ansi)
+{
+    if (isPlainCsvText(ansi)) {
+        row_ += ansi;
+        return;
+    }
+    scratch_.clear();
+    appendAnsiAsUtf8(scratch_, ansi);
+    appendCsvField(row_, scratch_);
+}
+
+void BatchRun::appendInputField(std::string_view bytes)
+{
+    if (isPlainCsvText(bytes)) {
+        row_ += bytes;
+        return;
+    }
+    scratch_.clear();
+    appendUtf8(scratch_, bytes);
+    appendCsvField(row_, scratch_);
+}
+
+void BatchRun::writeCsvRow(const ContactRecord& record)
+{
+    const CalcState& state = calculator_.state();
+    if (!csvTexts_)
+        csvTexts_ = std::make_unique<CsvTexts>();
+    std::string& row = row_;
+    row.clear();
+    appendCalculationField(state.LocatorText);
+    row += ',';
+    appendCoordinateFields(state);
+    row += ',';
+    if (const std::optional<std::int16_t> direction = calculator_.direction()) {
+        // Whole degrees 0 to 359; the text of any other value is made each time.
+        CachedField* field = *direction >= 0 && *direction < 360 ? &csvTexts_->directions[*direction] : nullptr;
+        if (!field || field->length == 0) {
+            const std::string text = csvFieldOfAnsi(calculator_.directionText());
+            if (!field || !field->assign(text, {}))
+                row += text;
+            else
+                row += field->view();
+        } else {
+            row += field->view();
+        }
+    }
+    row += ',';
+    appendNumber(row, roundToInt(state.Distance.value()));
+    row += ',';
+    appendNumber(row, static_cast<long long>(record.number));
+    row += ',';
+    appendInputField(record.call.text());
+    row += ',';
+    appendInputField(record.qsoDate.text());
+    row += ',';
+    appendInputField(record.timeOn.text());
+    row += ',';
+    appendCalculationField(calculator_.ownLocator());
+    row += ',';
+    appendDegreesField(state.Latitude, centres::latitudeIndexOf(state.Latitude.exactDouble()));
+    row += ',';
+    const int longitude = centres::longitudeIndexOf(state.Longitude.exactDouble());
+    appendDegreesField(state.Longitude, longitude < 0 ? -1 : centres::PerAxis + longitude);
+    const GreatCircle path = greatCircle({state.OwnLatitude, state.OwnLongitude}, {state.Latitude, state.Longitude});
+    row += ',';
+    appendOptionalNumber(row, path.courseDegrees, "");
+    row += ',';
+    appendOptionalNumber(row, path.longPathCourseDegrees, "");
+    row += ',';
+    appendOptionalNumber(row, path.longPathKm, "");
+    row += '\n';
+    output_.write(row);
 }
 
 void BatchRun::writeRow(const ContactRecord& record)

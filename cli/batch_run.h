@@ -14,9 +14,11 @@
 #include "entry/contact_calculator.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quorvel::cli {
 
@@ -70,7 +72,36 @@ private:
     bool makeRoom();
     bool changeOwnLocator(const ContactRecord& record);
     void appendLogLine(std::string_view line);
+    /// A JSON row (or a CSV row, by the same steps as the JSON one).
     void writeRow(const ContactRecord& record);
+    /// A CSV row, its texts that depend on the centre alone made once per centre.
+    void writeCsvRow(const ContactRecord& record);
+    void appendCoordinateFields(const CalcState& state);
+    void appendDegreesField(const Real48& angle, int index);
+    void appendCalculationField(std::string_view ansi);
+    void appendInputField(std::string_view bytes);
+    /// A calculation text (Windows-1252) as a CSV field in UTF-8.
+    std::string csvFieldOfAnsi(std::string_view ansi);
+
+    /// One CSV field as it was made, with the hemisphere text it was made for.
+    struct CachedField {
+        char characters[22];
+        std::uint8_t length = 0;  ///< 0 while nothing is kept
+        std::uint8_t hemisphereLength = 0;
+        char hemisphere[6];
+
+        /// Keeps the field; false, keeping nothing, when it does not fit.
+        bool assign(std::string_view text, std::string_view hemisphereText);
+        bool holds(std::string_view hemisphereText) const;
+        std::string_view view() const { return {characters, length}; }
+    };
+    /// Latitudes first, then longitudes, indexed as the centre tables are.
+    struct CsvTexts {
+        CsvTexts();
+        std::vector<CachedField> coordinates;
+        std::vector<CachedField> degrees;
+        CachedField directions[360];
+    };
 
     InputFormat format_;
     BatchOptions options_;
@@ -89,6 +120,7 @@ private:
     std::string row_;
     std::string scratch_;
     std::string locator_;
+    std::unique_ptr<CsvTexts> csvTexts_;
 };
 
 }  // namespace quorvel::cli
