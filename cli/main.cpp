@@ -20,6 +20,7 @@
 #include "cli/text_lines.h"
 #include "documents/log_file.h"
 #include "documents/log_text.h"
+#include "documents/whole_file.h"
 #include "documents/windows1252.h"
 #include "entry/contact_calculator.h"
 #include "geometry/errors.h"
@@ -30,6 +31,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -162,15 +164,25 @@ bool namesTheInput(const std::optional<QString>& path, std::string_view option, 
 /// cannot open is still written, with a warning.
 bool writeLogFile(const QString& path, const std::string& log, DescriptorOutput& errors)
 {
+    // The file's bytes: the log as it is held, each '\n' as CR LF, copied a
+    // line at a time.
+    std::string bytes;
+    bytes.reserve(log.size() + log.size() / 8);
+    for (std::size_t start = 0; start < log.size();) {
+        const std::size_t end = std::min(log.find('\n', start), log.size());
+        bytes.append(log, start, end - start);
+        if (end < log.size())
+            bytes += "\r\n";
+        start = end + 1;
+    }
     try {
-        quorvel::documents::writeLogFileBytes(path, log);
+        quorvel::documents::writeWholeFile(path, QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
     } catch (const quorvel::Error& error) {
         writeError(errors, error.what());
         return false;
     }
-    const qsizetype bytes = quorvel::documents::ansiLogFileBytes(log);
-    if (bytes > quorvel::documents::MaxLogFileBytes)
-        writeError(errors, messages::logFileTooLongForWindow(path.toStdString(), bytes,
+    if (static_cast<long long>(bytes.size()) > quorvel::documents::MaxLogFileBytes)
+        writeError(errors, messages::logFileTooLongForWindow(path.toStdString(), static_cast<long long>(bytes.size()),
                                                              quorvel::documents::MaxLogFileBytes));
     return true;
 }
