@@ -7,6 +7,7 @@
 #include "geometry/great_circle.h"
 #include "geometry/grid_cell.h"
 
+#include <algorithm>
 #include <charconv>
 #include <stdexcept>
 
@@ -57,7 +58,7 @@ BatchRun::BatchRun(InputFormat format, const BatchOptions& options, DescriptorOu
                    DescriptorOutput& errors)
     : format_(format), options_(options), output_(output), errors_(errors)
 {
-    logWanted_ = options.standardOutput == StandardOutputKind::Log || options.keepLog;
+    logWanted_ = options.standardOutput == StandardOutputKind::Log || options.keepLog || options.logFile;
     rowsWanted_ = options.standardOutput != StandardOutputKind::Log || options.distancesWanted;
     if (options.standardOutput == StandardOutputKind::Csv) {
         output_.write(CsvHeader);
@@ -162,6 +163,10 @@ void BatchRun::appendLogLine(std::string_view line)
     if (options_.keepLog) {
         log_ += line;
         log_ += '\n';
+    }
+    if (options_.logFile) {
+        options_.logFile->write(line);
+        options_.logFile->write("\r\n");
     }
 }
 
@@ -419,6 +424,15 @@ void BatchRun::finish()
             output_.write(totals);
         if (options_.keepLog)
             log_ += totals;
+        if (options_.logFile) {
+            for (std::size_t start = 0; start < totals.size();) {
+                const std::size_t end = std::min(totals.find('\n', start), totals.size());
+                options_.logFile->write(std::string_view(totals).substr(start, end - start));
+                if (end < totals.size())
+                    options_.logFile->write("\r\n");
+                start = end + 1;
+            }
+        }
     }
     if (withoutGrid_ > 0)
         errors_.write(messages::line(messages::recordsWithoutGrid(withoutGrid_, numbersRecords(format_))));

@@ -40,6 +40,9 @@ struct BatchOptions {
     StandardOutputKind standardOutput = StandardOutputKind::Log;
     /// The log is also kept for a log file (-o).
     bool keepLog = false;
+    /// The log also goes here as its file holds it, each line ending in CR LF
+    /// (-o written as a stream); not owned.
+    ByteSink* logFile = nullptr;
     /// Distances go back into a copy of the input (--adif-out).
     bool distancesWanted = false;
 };

@@ -173,7 +173,6 @@ std::optional<CommandLine> usualCommandLine(int argc, char* argv[])
         commandLine.batch.standardOutput = StandardOutputKind::Csv;
     if (json)
         commandLine.batch.standardOutput = StandardOutputKind::Json;
-    commandLine.batch.keepLog = commandLine.logFile.has_value();
     return commandLine;
 }
 
@@ -210,29 +209,18 @@ bool namesTheInput(const std::optional<std::string>& path, int input, Descriptor
     return true;
 }
 
-/// Writes the log file; false after reporting a failure. A log the window
-/// cannot open is still written, with a warning.
-bool writeLogFile(const std::string& path, const std::string& log, DescriptorOutput& errors)
+/// Puts the log file in place; false after reporting a failure. A log the
+/// window cannot open is still written, with a warning.
+bool commitLogFile(WholeFileOutput& file, const std::string& path, DescriptorOutput& errors)
 {
-    // The file's bytes: the log as it is held, each '\n' as CR LF, copied a
-    // line at a time.
-    std::string bytes;
-    bytes.reserve(log.size() + log.size() / 8);
-    for (std::size_t start = 0; start < log.size();) {
-        const std::size_t end = std::min(log.find('\n', start), log.size());
-        bytes.append(log, start, end - start);
-        if (end < log.size())
-            bytes += "\r\n";
-        start = end + 1;
-    }
     try {
-        writeWholeFile(path, bytes);
+        file.commit();
     } catch (const quorvel::Error& error) {
         writeError(errors, error.what());
         return false;
     }
-    if (static_cast<long long>(bytes.size()) > LogFileLimitBytes)
-        writeError(errors, messages::logFileTooLongForWindow(path, static_cast<long long>(bytes.size()),
+    if (static_cast<long long>(file.size()) > LogFileLimitBytes)
+        writeError(errors, messages::logFileTooLongForWindow(path, static_cast<long long>(file.size()),
                                                              LogFileLimitBytes));
     return true;
 }
@@ -248,10 +236,17 @@ int run(const CommandLine& commandLine, DescriptorOutput& output, DescriptorOutp
         commandLine.input == "-" ? std::string(messages::standardInput) : commandLine.input;
 
     InputBuffer input(*descriptor);
+    // The log file is written as the log grows, and put in place at the end.
+    std::optional<WholeFileOutput> logFile;
+    BatchOptions options = commandLine.batch;
+    if (commandLine.logFile) {
+        logFile.emplace(*commandLine.logFile);
+        options.logFile = &*logFile;
+    }
     try {
         input.fill(FormatLookahead);
         const InputFormat format = detectFormat(input.available());
-        BatchRun batch(format, commandLine.batch, output, errors);
+        BatchRun batch(format, options, output, errors);
         switch (format) {
         case InputFormat::PlainList:
             readPlainList(input, batch);
@@ -279,7 +274,7 @@ int run(const CommandLine& commandLine, DescriptorOutput& output, DescriptorOutp
         batch.finish();
 
         int status = batch.everyContactTaken() ? allTaken : someRefused;
-        if (commandLine.logFile && !writeLogFile(*commandLine.logFile, batch.log(), errors))
+        if (logFile && !commitLogFile(*logFile, *commandLine.logFile, errors))
             status = failed;
         // A reader that went away (a closed pipe) ends only what goes to it.
         if (!output.flush() && output.error() != EPIPE) {

@@ -7,6 +7,7 @@
 #include <climits>
 #include <fcntl.h>
 #include <random>
+#include <utility>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -42,16 +43,6 @@ bool writesCompletely(int descriptor, std::string_view bytes)
 int openInPlace(const std::string& path)
 {
     return ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-}
-
-void writeDirectly(const std::string& path, std::string_view bytes)
-{
-    const int descriptor = openInPlace(path);
-    if (descriptor < 0)
-        throwCannotCreate(path);
-    const bool written = writesCompletely(descriptor, bytes);
-    if (::close(descriptor) != 0 || !written)
-        throwStreamWriteError();
 }
 
 /// The last target of a chain of symbolic links (at most 127 followed; a longer
@@ -95,101 +86,154 @@ std::string temporaryNameBeside(const std::string& path)
     return name;
 }
 
-/// A file being written beside its final place.
-struct TemporaryFile {
-    int descriptor = -1;
-    std::string name;  ///< empty while the file has no name (O_TMPFILE)
-};
-
-/// Opens the temporary file, or -1 in `descriptor` with errno set.
-TemporaryFile openTemporaryBeside(const std::string& finalPath, mode_t mode)
+/// Opens a temporary file beside `finalPath`: -1 with errno set when it cannot,
+/// `name` left empty for an unnamed one (O_TMPFILE).
+int openTemporaryBeside(const std::string& finalPath, mode_t mode, std::string& name)
 {
-    TemporaryFile file;
-    file.descriptor = ::open(folderOf(finalPath).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
-    if (file.descriptor >= 0 || (errno != EOPNOTSUPP && errno != EISDIR))
-        return file;
+    name.clear();
+    int descriptor = ::open(folderOf(finalPath).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
+    if (descriptor >= 0 || (errno != EOPNOTSUPP && errno != EISDIR))
+        return descriptor;
     // No unnamed files on this file system: a named one.
     for (int attempt = 0; attempt < 100; ++attempt) {
-        file.name = temporaryNameBeside(finalPath);
-        file.descriptor = ::open(file.name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-        if (file.descriptor >= 0 || errno != EEXIST)
-            return file;
+        name = temporaryNameBeside(finalPath);
+        descriptor = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (descriptor >= 0 || errno != EEXIST)
+            break;
     }
-    return file;
+    if (descriptor < 0)
+        name.clear();
+    return descriptor;
 }
 
 /// Puts the finished temporary file in the final file's place; false when it cannot.
-bool putInPlace(TemporaryFile& file, const std::string& finalPath)
+bool putInPlace(int descriptor, std::string& name, const std::string& finalPath)
 {
-    if (!file.name.empty())
-        return ::rename(file.name.c_str(), finalPath.c_str()) == 0;
-    const std::string self = "/proc/self/fd/" + std::to_string(file.descriptor);
+    if (!name.empty())
+        return ::rename(name.c_str(), finalPath.c_str()) == 0;
+    const std::string self = "/proc/self/fd/" + std::to_string(descriptor);
     if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, finalPath.c_str(), AT_SYMLINK_FOLLOW) == 0)
         return true;
     if (errno != EEXIST)
         return false;
     // The file exists: a name of its own first, then renamed over it in one step.
     for (int attempt = 0; attempt < 100; ++attempt) {
-        file.name = temporaryNameBeside(finalPath);
-        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, file.name.c_str(), AT_SYMLINK_FOLLOW) == 0)
-            return ::rename(file.name.c_str(), finalPath.c_str()) == 0;
+        name = temporaryNameBeside(finalPath);
+        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
+            return ::rename(name.c_str(), finalPath.c_str()) == 0;
         if (errno != EEXIST)
             break;
     }
-    file.name.clear();
+    name.clear();
     return false;
 }
 
-void discard(TemporaryFile& file)
+std::string cannotCreate(const std::string& path)
 {
-    if (!file.name.empty())
-        ::unlink(file.name.c_str());
-    ::close(file.descriptor);
+    return documents::messages::cannotCreateFile + path;
 }
 
 }  // namespace
 
-void writeWholeFile(const std::string& path, std::string_view bytes)
+WholeFileOutput::WholeFileOutput(std::string path) : path_(std::move(path)) {}
+
+WholeFileOutput::~WholeFileOutput()
+{
+    if (descriptor_ >= 0) {
+        if (!temporaryName_.empty())
+            ::unlink(temporaryName_.c_str());
+        ::close(descriptor_);
+    }
+}
+
+void WholeFileOutput::open()
 {
     struct stat target {};
-    const bool exists = ::stat(path.c_str(), &target) == 0;
+    const bool exists = ::stat(path_.c_str(), &target) == 0;
     if (exists && !S_ISREG(target.st_mode) && !S_ISDIR(target.st_mode)) {
         // Renaming over a device or a FIFO would replace the entry itself.
-        writeDirectly(path, bytes);
+        mode_ = Mode::Held;
+        finalPath_ = path_;
         return;
     }
-    if (exists && (S_ISDIR(target.st_mode) || ::access(path.c_str(), W_OK) != 0))
-        throwCannotCreate(path);
-
-    const std::string finalPath = finalPathOf(path);
+    if (exists && (S_ISDIR(target.st_mode) || ::access(path_.c_str(), W_OK) != 0)) {
+        mode_ = Mode::Failed;
+        failure_ = cannotCreate(path_);
+        return;
+    }
+    finalPath_ = finalPathOf(path_);
     // Until it has the old file's permission bits, the file is the owner's alone.
-    TemporaryFile file = openTemporaryBeside(finalPath, exists ? 0600 : 0666);
-    if (file.descriptor < 0) {
+    descriptor_ = openTemporaryBeside(finalPath_, exists ? 0600 : 0666, temporaryName_);
+    if (descriptor_ < 0) {
         // A folder without write permission: a writable file is written in place.
-        if (errno != EACCES)
-            throwCannotCreate(path);
-        const int descriptor = openInPlace(finalPath);
+        if (errno == EACCES) {
+            mode_ = Mode::Held;
+        } else {
+            mode_ = Mode::Failed;
+            failure_ = cannotCreate(path_);
+        }
+        return;
+    }
+    if (exists)
+        ::fchmod(descriptor_, target.st_mode & 0777);
+    mode_ = Mode::Temporary;
+    buffer_.reserve(DescriptorOutput::bufferSize);
+}
+
+void WholeFileOutput::write(std::string_view bytes)
+{
+    if (mode_ == Mode::Unopened)
+        open();
+    if (mode_ == Mode::Failed)
+        return;
+    size_ += bytes.size();
+    buffer_.append(bytes);
+    if (mode_ == Mode::Temporary && buffer_.size() >= DescriptorOutput::bufferSize)
+        flushBuffer();
+}
+
+void WholeFileOutput::flushBuffer()
+{
+    if (!writesCompletely(descriptor_, buffer_)) {
+        mode_ = Mode::Failed;
+        failure_ = documents::messages::streamWriteError;
+        return;
+    }
+    buffer_.clear();
+}
+
+void WholeFileOutput::commit()
+{
+    if (mode_ == Mode::Unopened)
+        open();
+    if (mode_ == Mode::Temporary && !buffer_.empty())
+        flushBuffer();
+    if (mode_ == Mode::Failed)
+        throw Error(*failure_);
+    if (mode_ == Mode::Held) {
+        const int descriptor = openInPlace(finalPath_.empty() ? path_ : finalPath_);
         if (descriptor < 0)
-            throwCannotCreate(path);
-        const bool written = writesCompletely(descriptor, bytes);
+            throwCannotCreate(path_);
+        const bool written = writesCompletely(descriptor, buffer_);
         if (::close(descriptor) != 0 || !written)
             throwStreamWriteError();
         return;
     }
-    if (exists)
-        ::fchmod(file.descriptor, target.st_mode & 0777);
-    if (!writesCompletely(file.descriptor, bytes)) {
-        discard(file);
-        throwStreamWriteError();
-    }
     // Synced before it takes the old file's place, so that a crash leaves one
     // of the two whole; a file system that cannot sync still gets the file.
-    ::fdatasync(file.descriptor);
-    if (!putInPlace(file, finalPath)) {
-        discard(file);
-        throwCannotCreate(path);
-    }
-    ::close(file.descriptor);
+    ::fdatasync(descriptor_);
+    if (!putInPlace(descriptor_, temporaryName_, finalPath_))
+        throwCannotCreate(path_);  // the destructor removes the temporary file
+    temporaryName_.clear();
+    ::close(descriptor_);
+    descriptor_ = -1;
+}
+
+void writeWholeFile(const std::string& path, std::string_view bytes)
+{
+    WholeFileOutput output(path);
+    output.write(bytes);
+    output.commit();
 }
 
 }  // namespace quorvel::cli

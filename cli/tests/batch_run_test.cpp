@@ -45,19 +45,34 @@ struct Outcome {
     std::vector<std::optional<std::int32_t>> distances;
 };
 
+/// The bytes a log file would get.
+struct CollectedBytes : ByteSink {
+    std::string bytes;
+    void write(std::string_view more) override { bytes += more; }
+};
+
+/// With keepLog, the log file that streams the log gets it too, with CR LF.
 Outcome runOf(InputFormat format, const BatchOptions& options, const std::vector<Given>& records)
 {
     TemporaryFile outputFile;
     TemporaryFile errorsFile;
     Outcome outcome;
+    CollectedBytes logFile;
+    BatchOptions withLogFile = options;
+    if (options.keepLog)
+        withLogFile.logFile = &logFile;
     {
         DescriptorOutput output(outputFile.descriptor());
         DescriptorOutput errors(errorsFile.descriptor());
-        BatchRun run(format, options, output, errors);
+        BatchRun run(format, withLogFile, output, errors);
         for (const Given& given : records)
             outcome.distances.push_back(run.take(recordOf(given)));
         run.finish();
         outcome.log = run.log();
+        std::string withCrLf;
+        for (const char c : outcome.log)
+            withCrLf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+        EXPECT_EQ(logFile.bytes, withCrLf);
         outcome.everyContactTaken = run.everyContactTaken();
     }
     outcome.output = outputFile.contents();

@@ -150,6 +150,34 @@ TEST(WholeFileOutput, EndsAsTheWindowsOwnSave)
         ::close(reader);
 }
 
+TEST(WholeFileOutput, AStreamTakesItsPlaceOnlyWhenCommitted)
+{
+    QTemporaryDir directory;
+    ASSERT_TRUE(directory.isValid());
+    const std::string folder = directory.path().toStdString();
+    const std::string path = folder + "/log.qvl";
+    writeFile(path, "old\r\n", 0644);
+    // More than one buffer, in pieces of every size.
+    std::string expected;
+    {
+        WholeFileOutput output(path);
+        for (int i = 0; expected.size() < 300 * 1024; ++i) {
+            const std::string piece(static_cast<std::size_t>(i % 97), static_cast<char>('A' + i % 26));
+            output.write(piece);
+            expected += piece;
+        }
+        EXPECT_EQ(output.size(), expected.size());
+        // Ended without commit(): the old file stays, and nothing else is left.
+    }
+    EXPECT_EQ(outcomeOf(folder, ""), "message: \nlog.qvl: mode 420, bytes old\r\n\n");
+    {
+        WholeFileOutput output(path);
+        output.write(expected);
+        output.commit();
+    }
+    EXPECT_EQ(outcomeOf(folder, ""), "message: \nlog.qvl: mode 420, bytes " + expected + "\n");
+}
+
 TEST(WholeFileOutput, AFileThatMayNotBeWrittenStaysAsItWas)
 {
     if (::geteuid() == 0)
