@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <stdexcept>
 
 namespace quorvel::cli {
@@ -196,40 +197,6 @@ bool BatchRun::CachedField::holds(std::string_view hemisphereText) const
 
 BatchRun::CsvTexts::CsvTexts() : coordinates(2 * centres::PerAxis), degrees(2 * centres::PerAxis) {}
 
-void BatchRun::appendCoordinateFields(const CalcState& state)
-{
-    // A six-character locator's coordinate texts are those of its centre and
-    // hemisphere alone: made once per centre, then copied.
-    CsvTexts& texts = *csvTexts_;
-    const int latitude = centres::latitudeIndexOf(state.Latitude.exactDouble());
-    const int longitude = centres::longitudeIndexOf(state.Longitude.exactDouble());
-    if (state.LocatorText.size() == 6 && latitude >= 0 && longitude >= 0) {
-        CachedField& latitudeField = texts.coordinates[latitude];
-        CachedField& longitudeField = texts.coordinates[centres::PerAxis + longitude];
-        if (!latitudeField.holds(state.NorthSouth) || !longitudeField.holds(state.EastWest)) {
-            const CoordinateTexts coordinates = calculator_.gridCoordinateTexts();
-            const std::string latitudeText = csvFieldOfAnsi(coordinates.latitude);
-            const std::string longitudeText = csvFieldOfAnsi(coordinates.longitude);
-            if (!latitudeField.assign(latitudeText, state.NorthSouth) ||
-                !longitudeField.assign(longitudeText, state.EastWest)) {
-                latitudeField.length = longitudeField.length = 0;
-                row_ += latitudeText;
-                row_ += ',';
-                row_ += longitudeText;
-                return;
-            }
-        }
-        row_ += latitudeField.view();
-        row_ += ',';
-        row_ += longitudeField.view();
-        return;
-    }
-    const CoordinateTexts coordinates = calculator_.gridCoordinateTexts();
-    row_ += csvFieldOfAnsi(coordinates.latitude);
-    row_ += ',';
-    row_ += csvFieldOfAnsi(coordinates.longitude);
-}
-
 std::string BatchRun::csvFieldOfAnsi(std::string_view ansi)
 {
     scratch_.clear();
@@ -239,96 +206,126 @@ std::string BatchRun::csvFieldOfAnsi(std::string_view ansi)
     return field;
 }
 
-void BatchRun::appendDegreesField(const Real48& angle, int index)
+bool BatchRun::cacheCoordinateFields(const CalcState& state, int latitude, int longitude)
 {
-    if (index < 0) {
-        appendDegrees(row_, angle);
-        return;
-    }
+    // A six-character locator's coordinate texts are those of its centre and
+    // hemisphere alone (other lengths have texts of their own).
+    if (state.LocatorText.size() != 6 || latitude < 0 || longitude < 0)
+        return false;
+    CachedField& latitudeField = csvTexts_->coordinates[latitude];
+    CachedField& longitudeField = csvTexts_->coordinates[centres::PerAxis + longitude];
+    if (latitudeField.holds(state.NorthSouth) && longitudeField.holds(state.EastWest))
+        return true;
+    const CoordinateTexts coordinates = calculator_.gridCoordinateTexts();
+    if (latitudeField.assign(csvFieldOfAnsi(coordinates.latitude), state.NorthSouth) &&
+        longitudeField.assign(csvFieldOfAnsi(coordinates.longitude), state.EastWest))
+        return true;
+    latitudeField.length = longitudeField.length = 0;
+    return false;
+}
+
+const BatchRun::CachedField* BatchRun::cachedDegrees(const Real48& angle, int index)
+{
+    if (index < 0)
+        return nullptr;
     CachedField& field = csvTexts_->degrees[index];
     if (field.length == 0) {
         std::string text;
         appendDegrees(text, angle);
-        if (!field.assign(text, {})) {
-            row_ += text;
-            return;
-        }
+        if (!field.assign(text, {}))
+            return nullptr;
     }
-    row_ += field.view();
+    return &field;
 }
 
-void BatchRun::appendCalculationField(std::string_view ansi)
+const BatchRun::CachedField* BatchRun::cachedDirection()
 {
-    if (isPlainCsvText(ansi)) {
-        row_ += ansi;
-        return;
-    }
-    scratch_.clear();
-    appendAnsiAsUtf8(scratch_, ansi);
-    appendCsvField(row_, scratch_);
-}
-
-void BatchRun::appendInputField(std::string_view bytes)
-{
-    if (isPlainCsvText(bytes)) {
-        row_ += bytes;
-        return;
-    }
-    scratch_.clear();
-    appendUtf8(scratch_, bytes);
-    appendCsvField(row_, scratch_);
+    const std::optional<std::int16_t> direction = calculator_.direction();
+    // Whole degrees 0 to 359; none has an empty text, and any other value none kept.
+    if (!direction || *direction < 0 || *direction >= 360)
+        return nullptr;
+    CachedField& field = csvTexts_->directions[*direction];
+    if (field.length == 0 && !field.assign(csvFieldOfAnsi(calculator_.directionText()), {}))
+        return nullptr;
+    return &field;
 }
 
 void BatchRun::writeCsvRow(const ContactRecord& record)
 {
+    // The usual row: ASCII texts without quotes and a locator's centre, whose
+    // texts are made once per centre and then copied. Any other goes the way
+    // of the JSON rows, field by field.
     const CalcState& state = calculator_.state();
+    const std::string_view locator = state.LocatorText;
+    const std::string_view own = calculator_.ownLocator();
+    const std::string_view call = record.call.text();
+    const std::string_view qsoDate = record.qsoDate.text();
+    const std::string_view timeOn = record.timeOn.text();
+    const bool shortTexts = locator.size() + own.size() + call.size() + qsoDate.size() + timeOn.size() <=
+                        5 * CappedText::limit;
+    if (!shortTexts || !isPlainCsvText(locator) || !isPlainCsvText(own) || !isPlainCsvText(call) ||
+        !isPlainCsvText(qsoDate) || !isPlainCsvText(timeOn)) {
+        writeRow(record);
+        return;
+    }
     if (!csvTexts_)
         csvTexts_ = std::make_unique<CsvTexts>();
-    std::string& row = row_;
-    row.clear();
-    appendCalculationField(state.LocatorText);
-    row += ',';
-    appendCoordinateFields(state);
-    row += ',';
-    if (const std::optional<std::int16_t> direction = calculator_.direction()) {
-        // Whole degrees 0 to 359; the text of any other value is made each time.
-        CachedField* field = *direction >= 0 && *direction < 360 ? &csvTexts_->directions[*direction] : nullptr;
-        if (!field || field->length == 0) {
-            const std::string text = csvFieldOfAnsi(calculator_.directionText());
-            if (!field || !field->assign(text, {}))
-                row += text;
-            else
-                row += field->view();
-        } else {
-            row += field->view();
-        }
-    }
-    row += ',';
-    appendNumber(row, roundToInt(state.Distance.value()));
-    row += ',';
-    appendNumber(row, static_cast<long long>(record.number));
-    row += ',';
-    appendInputField(record.call.text());
-    row += ',';
-    appendInputField(record.qsoDate.text());
-    row += ',';
-    appendInputField(record.timeOn.text());
-    row += ',';
-    appendCalculationField(calculator_.ownLocator());
-    row += ',';
-    appendDegreesField(state.Latitude, centres::latitudeIndexOf(state.Latitude.exactDouble()));
-    row += ',';
+    const int latitude = centres::latitudeIndexOf(state.Latitude.exactDouble());
     const int longitude = centres::longitudeIndexOf(state.Longitude.exactDouble());
-    appendDegreesField(state.Longitude, longitude < 0 ? -1 : centres::PerAxis + longitude);
+    const CachedField* latitudeDegrees = cachedDegrees(state.Latitude, latitude);
+    const CachedField* longitudeDegrees = cachedDegrees(state.Longitude, longitude < 0 ? -1 : centres::PerAxis + longitude);
+    const CachedField* direction = cachedDirection();
+    if (!cacheCoordinateFields(state, latitude, longitude) || !latitudeDegrees || !longitudeDegrees ||
+        (!direction && calculator_.direction())) {
+        writeRow(record);
+        return;
+    }
     const GreatCircle path = greatCircle({state.OwnLatitude, state.OwnLongitude}, {state.Latitude, state.Longitude});
-    row += ',';
-    appendOptionalNumber(row, path.courseDegrees, "");
-    row += ',';
-    appendOptionalNumber(row, path.longPathCourseDegrees, "");
-    row += ',';
-    appendOptionalNumber(row, path.longPathKm, "");
-    row += '\n';
-    output_.write(row);
+
+    // The texts hold at most 5 x CappedText::limit bytes, the rest a few hundred.
+    char row[8 * CappedText::limit];
+    char* out = row;
+    const auto put = [&](std::string_view text) {
+        std::memcpy(out, text.data(), text.size());
+        out += text.size();
+    };
+    const auto number = [&](long long value) { out = std::to_chars(out, row + sizeof row, value).ptr; };
+    const auto optionalNumber = [&](const std::optional<std::int32_t>& value) {
+        if (value)
+            number(*value);
+    };
+    put(locator);
+    *out++ = ',';
+    put(csvTexts_->coordinates[latitude].view());
+    *out++ = ',';
+    put(csvTexts_->coordinates[centres::PerAxis + longitude].view());
+    *out++ = ',';
+    if (direction)
+        put(direction->view());
+    *out++ = ',';
+    number(roundToInt(state.Distance.value()));
+    *out++ = ',';
+    number(static_cast<long long>(record.number));
+    *out++ = ',';
+    put(call);
+    *out++ = ',';
+    put(qsoDate);
+    *out++ = ',';
+    put(timeOn);
+    *out++ = ',';
+    put(own);
+    *out++ = ',';
+    put(latitudeDegrees->view());
+    *out++ = ',';
+    put(longitudeDegrees->view());
+    *out++ = ',';
+    optionalNumber(path.courseDegrees);
+    *out++ = ',';
+    optionalNumber(path.longPathCourseDegrees);
+    *out++ = ',';
+    optionalNumber(path.longPathKm);
+    *out++ = '\n';
+    output_.write(std::string_view(row, static_cast<std::size_t>(out - row)));
 }
 
 void BatchRun::writeRow(const ContactRecord& record)

@@ -79,10 +79,6 @@ private:
     void writeRow(const ContactRecord& record);
     /// A CSV row, its texts that depend on the centre alone made once per centre.
     void writeCsvRow(const ContactRecord& record);
-    void appendCoordinateFields(const CalcState& state);
-    void appendDegreesField(const Real48& angle, int index);
-    void appendCalculationField(std::string_view ansi);
-    void appendInputField(std::string_view bytes);
     /// A calculation text (Windows-1252) as a CSV field in UTF-8.
     std::string csvFieldOfAnsi(std::string_view ansi);
 
@@ -98,6 +94,14 @@ private:
         bool holds(std::string_view hemisphereText) const;
         std::string_view view() const { return {characters, length}; }
     };
+    /// Whether the coordinate fields of the position (its centre's indices) are
+    /// kept, made now if need be.
+    bool cacheCoordinateFields(const CalcState& state, int latitude, int longitude);
+    /// The degrees field of an angle with this index (latitudes, then longitudes).
+    const CachedField* cachedDegrees(const Real48& angle, int index);
+    /// The direction field; none when the contact has no direction.
+    const CachedField* cachedDirection();
+
     /// Latitudes first, then longitudes, indexed as the centre tables are.
     struct CsvTexts {
         CsvTexts();
