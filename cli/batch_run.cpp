@@ -6,8 +6,10 @@
 #include "geometry/errors.h"
 #include "geometry/great_circle.h"
 #include "geometry/grid_cell.h"
+#include "geometry/locator.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstring>
 #include <stdexcept>
@@ -34,14 +36,22 @@ void appendDegrees(std::string& out, const Real48& angle)
     out.append(digits, end);
 }
 
-/// Whether a text goes into a CSV row as it is: ASCII, so that it is its own
-/// UTF-8 whichever way it is read, and nothing that needs quotes.
+/// The bytes that a CSV row takes as they are: ASCII, so that each is its own
+/// UTF-8 whichever way the text is read, and none that needs quotes.
+constexpr std::array<bool, 256> plainCsvBytes = [] {
+    std::array<bool, 256> plain{};
+    for (int c = 0; c < 0x80; ++c)
+        plain[c] = c != '"' && c != ',' && c != '\r' && c != '\n';
+    return plain;
+}();
+
+/// Whether a text goes into a CSV row as it is.
 bool isPlainCsvText(std::string_view text)
 {
+    bool plain = true;
     for (const char c : text)
-        if (static_cast<unsigned char>(c) >= 0x80 || c == '"' || c == ',' || c == '\r' || c == '\n')
-            return false;
-    return true;
+        plain &= plainCsvBytes[static_cast<unsigned char>(c)];
+    return plain;
 }
 
 template <typename Integer>
@@ -195,7 +205,10 @@ bool BatchRun::CachedField::holds(std::string_view hemisphereText) const
     return length > 0 && hemisphereText == std::string_view(hemisphere, hemisphereLength);
 }
 
-BatchRun::CsvTexts::CsvTexts() : coordinates(2 * centres::PerAxis), degrees(2 * centres::PerAxis) {}
+BatchRun::CsvTexts::CsvTexts()
+    : coordinates(2 * centres::PerAxis), degrees(2 * centres::PerAxis), row(8 * CappedText::limit)
+{
+}
 
 std::string BatchRun::csvFieldOfAnsi(std::string_view ansi)
 {
@@ -206,22 +219,19 @@ std::string BatchRun::csvFieldOfAnsi(std::string_view ansi)
     return field;
 }
 
-bool BatchRun::cacheCoordinateFields(const CalcState& state, int latitude, int longitude)
+const BatchRun::CachedField* BatchRun::cachedCoordinate(const Real48& angle, const ShortText<6>& hemisphere,
+                                                        int index)
 {
-    // A six-character locator's coordinate texts are those of its centre and
-    // hemisphere alone (other lengths have texts of their own).
-    if (state.LocatorText.size() != 6 || latitude < 0 || longitude < 0)
-        return false;
-    CachedField& latitudeField = csvTexts_->coordinates[latitude];
-    CachedField& longitudeField = csvTexts_->coordinates[centres::PerAxis + longitude];
-    if (latitudeField.holds(state.NorthSouth) && longitudeField.holds(state.EastWest))
-        return true;
-    const CoordinateTexts coordinates = calculator_.gridCoordinateTexts();
-    if (latitudeField.assign(csvFieldOfAnsi(coordinates.latitude), state.NorthSouth) &&
-        longitudeField.assign(csvFieldOfAnsi(coordinates.longitude), state.EastWest))
-        return true;
-    latitudeField.length = longitudeField.length = 0;
-    return false;
+    if (index < 0)
+        return nullptr;
+    // The coordinate box's text of a stored angle with its hemisphere text,
+    // as the calculation shows it (locator.h).
+    CachedField& field = csvTexts_->coordinates[index];
+    if (!field.holds(hemisphere) && !field.assign(csvFieldOfAnsi(coordinateText(angle, hemisphere)), hemisphere)) {
+        field.length = 0;
+        return nullptr;
+    }
+    return &field;
 }
 
 const BatchRun::CachedField* BatchRun::cachedDegrees(const Real48& angle, int index)
@@ -275,7 +285,15 @@ void BatchRun::writeCsvRow(const ContactRecord& record)
     const CachedField* latitudeDegrees = cachedDegrees(state.Latitude, latitude);
     const CachedField* longitudeDegrees = cachedDegrees(state.Longitude, longitude < 0 ? -1 : centres::PerAxis + longitude);
     const CachedField* direction = cachedDirection();
-    if (!cacheCoordinateFields(state, latitude, longitude) || !latitudeDegrees || !longitudeDegrees ||
+    // A six-character locator's coordinate texts are those of its stored
+    // centre and hemisphere texts (ContactCalculator::gridCoordinateTexts);
+    // other lengths have texts of their own.
+    const bool sixCharacters = state.LocatorText.size() == 6;
+    const CachedField* latitudeText = sixCharacters ? cachedCoordinate(state.Latitude, state.NorthSouth, latitude) : nullptr;
+    const CachedField* longitudeText =
+        sixCharacters && longitude >= 0 ? cachedCoordinate(state.Longitude, state.EastWest, centres::PerAxis + longitude)
+                                        : nullptr;
+    if (!latitudeText || !longitudeText || !latitudeDegrees || !longitudeDegrees ||
         (!direction && calculator_.direction())) {
         writeRow(record);
         return;
@@ -283,22 +301,22 @@ void BatchRun::writeCsvRow(const ContactRecord& record)
     const GreatCircle path = greatCircle({state.OwnLatitude, state.OwnLongitude}, {state.Latitude, state.Longitude});
 
     // The texts hold at most 5 x CappedText::limit bytes, the rest a few hundred.
-    char row[8 * CappedText::limit];
+    char* const row = csvTexts_->row.data();
     char* out = row;
     const auto put = [&](std::string_view text) {
         std::memcpy(out, text.data(), text.size());
         out += text.size();
     };
-    const auto number = [&](long long value) { out = std::to_chars(out, row + sizeof row, value).ptr; };
+    const auto number = [&](long long value) { out = std::to_chars(out, out + 24, value).ptr; };
     const auto optionalNumber = [&](const std::optional<std::int32_t>& value) {
         if (value)
             number(*value);
     };
     put(locator);
     *out++ = ',';
-    put(csvTexts_->coordinates[latitude].view());
+    put(latitudeText->view());
     *out++ = ',';
-    put(csvTexts_->coordinates[centres::PerAxis + longitude].view());
+    put(longitudeText->view());
     *out++ = ',';
     if (direction)
         put(direction->view());

@@ -94,9 +94,9 @@ private:
         bool holds(std::string_view hemisphereText) const;
         std::string_view view() const { return {characters, length}; }
     };
-    /// Whether the coordinate fields of the position (its centre's indices) are
-    /// kept, made now if need be.
-    bool cacheCoordinateFields(const CalcState& state, int latitude, int longitude);
+    /// The coordinate field of an angle of a centre with this index (latitudes,
+    /// then longitudes) and this hemisphere text.
+    const CachedField* cachedCoordinate(const Real48& angle, const ShortText<6>& hemisphere, int index);
     /// The degrees field of an angle with this index (latitudes, then longitudes).
     const CachedField* cachedDegrees(const Real48& angle, int index);
     /// The direction field; none when the contact has no direction.
@@ -108,6 +108,8 @@ private:
         std::vector<CachedField> coordinates;
         std::vector<CachedField> degrees;
         CachedField directions[360];
+        /// The row being written.
+        std::vector<char> row;
     };
 
     InputFormat format_;

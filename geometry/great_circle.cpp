@@ -197,11 +197,20 @@ const OwnTerms& ownTermsOf(const SpherePoint& own)
     return terms;
 }
 
-/// Whether `value` lies within `bound` of a whole number plus `offset` (0 or 1/2).
+/// The nearest whole number of a value from -1/2 up to 2^31, a half either way:
+/// a conversion that cuts off the fraction (one instruction, where nearbyint
+/// is a call to the library without SSE4.1).
+double nearestWhole(double value)
+{
+    return static_cast<double>(static_cast<std::int32_t>(value + 0.5));
+}
+
+/// Whether `value` (0 up to 2^31) lies within `bound` of a whole number plus
+/// `offset` (0 or 1/2).
 bool nearBoundary(double value, double offset, double bound)
 {
     const double shifted = value - offset;
-    return std::fabs(shifted - std::nearbyint(shifted)) <= bound;
+    return std::fabs(shifted - nearestWhole(shifted)) <= bound;
 }
 
 }  // namespace
@@ -236,14 +245,14 @@ std::optional<GreatCircle> fastGreatCircle(const SpherePoint& own, const SphereP
         return std::nullopt;
 
     // Away from the boundaries: the nearest whole degree (360 being 0), the
-    // opposite course 180 from it, and the long path rounded up.
-    auto degrees = static_cast<std::int32_t>(std::nearbyint(course));
+    // opposite course 180 from it, and the long path rounded up (never whole here).
+    auto degrees = static_cast<std::int32_t>(nearestWhole(course));
     if (degrees == 360)
         degrees = 0;
     GreatCircle result;
     result.courseDegrees = degrees;
     result.longPathCourseDegrees = (degrees + 180) % 360;
-    result.longPathKm = static_cast<std::int32_t>(std::ceil(longPathKm));
+    result.longPathKm = static_cast<std::int32_t>(longPathKm) + 1;
     return result;
 }
 
