@@ -251,7 +251,7 @@ const BatchRun::CachedField* BatchRun::cachedDegrees(const Real48& angle, int in
 const BatchRun::CachedField* BatchRun::cachedDirection()
 {
     const std::optional<std::int16_t> direction = calculator_.direction();
-    // Whole degrees 0 to 359; none has an empty text, and any other value none kept.
+    // Kept for whole degrees 0 to 359; a contact without a direction has an empty field.
     if (!direction || *direction < 0 || *direction >= 360)
         return nullptr;
     CachedField& field = csvTexts_->directions[*direction];
@@ -271,8 +271,8 @@ void BatchRun::writeCsvRow(const ContactRecord& record)
     const std::string_view call = record.call.text();
     const std::string_view qsoDate = record.qsoDate.text();
     const std::string_view timeOn = record.timeOn.text();
-    const bool shortTexts = locator.size() + own.size() + call.size() + qsoDate.size() + timeOn.size() <=
-                        5 * CappedText::limit;
+    const bool shortTexts =
+        locator.size() + own.size() + call.size() + qsoDate.size() + timeOn.size() <= 5 * CappedText::limit;
     if (!shortTexts || !isPlainCsvText(locator) || !isPlainCsvText(own) || !isPlainCsvText(call) ||
         !isPlainCsvText(qsoDate) || !isPlainCsvText(timeOn)) {
         writeRow(record);
