@@ -202,7 +202,12 @@ bool BatchRun::CachedField::assign(std::string_view text, std::string_view hemis
 
 bool BatchRun::CachedField::holds(std::string_view hemisphereText) const
 {
-    return length > 0 && hemisphereText == std::string_view(hemisphere, hemisphereLength);
+    if (length == 0 || hemisphereText.size() != hemisphereLength)
+        return false;
+    for (std::size_t i = 0; i < hemisphereLength; ++i)
+        if (hemisphere[i] != hemisphereText[i])
+            return false;
+    return true;
 }
 
 BatchRun::CsvTexts::CsvTexts()

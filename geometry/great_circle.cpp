@@ -153,6 +153,8 @@ constexpr double kmBoundFixed = 1e-9;
 constexpr double kmBoundPerSine = 1e-12;
 constexpr double doublePi = 3.14159265358979323846;
 constexpr double degreesPerRadian = 180 / doublePi;
+/// EarthRadiusKm (14362640113467954243 x 2^-51) rounded to double.
+constexpr double radiusKm = 14362640113467954243.0 * 0x1p-51;
 
 struct SineCosine {
     double sine;
@@ -239,7 +241,6 @@ std::optional<GreatCircle> fastGreatCircle(const SpherePoint& own, const SphereP
         course += 360;
     if (nearBoundary(course, 0.5, courseBoundPerSine / sine + courseBoundFixed))
         return std::nullopt;
-    static const double radiusKm = static_cast<double>(EarthRadiusKm);
     const double longPathKm = (2 * doublePi - std::atan2(sine, cosine)) * radiusKm;
     if (nearBoundary(longPathKm, 0, kmBoundFixed + kmBoundPerSine / sine))
         return std::nullopt;
