@@ -93,7 +93,11 @@ std::optional<std::int32_t> BatchRun::take(const ContactRecord& record)
         ++withoutGrid_;
         return std::nullopt;
     }
-    locator_ = capitals(record.grid.text());
+    // In capitals, in place: the locator's buffer is reused from record to record.
+    locator_.assign(record.grid.text());
+    for (char& c : locator_)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
     if (record.grid.cut() || !isGridLocator(locator_)) {
         refuse(record, messages::notALocator(record.grid.text(), record.grid.cut()));
         return std::nullopt;
