@@ -215,7 +215,7 @@ bool BatchRun::CachedField::holds(std::string_view hemisphereText) const
 }
 
 BatchRun::CsvTexts::CsvTexts()
-    : coordinates(2 * centres::PerAxis), degrees(2 * centres::PerAxis), row(8 * CappedText::limit)
+    : perCentre(2 * centres::PerAxis), row(8 * CappedText::limit)
 {
 }
 
@@ -235,7 +235,7 @@ const BatchRun::CachedField* BatchRun::cachedCoordinate(const Real48& angle, con
         return nullptr;
     // The coordinate box's text of a stored angle with its hemisphere text,
     // as the calculation shows it (locator.h).
-    CachedField& field = csvTexts_->coordinates[index];
+    CachedField& field = csvTexts_->perCentre[index].coordinate;
     if (!field.holds(hemisphere) && !field.assign(csvFieldOfAnsi(coordinateText(angle, hemisphere)), hemisphere)) {
         field.length = 0;
         return nullptr;
@@ -247,7 +247,7 @@ const BatchRun::CachedField* BatchRun::cachedDegrees(const Real48& angle, int in
 {
     if (index < 0)
         return nullptr;
-    CachedField& field = csvTexts_->degrees[index];
+    CachedField& field = csvTexts_->perCentre[index].degrees;
     if (field.length == 0) {
         std::string text;
         appendDegrees(text, angle);

@@ -105,8 +105,12 @@ private:
     /// Latitudes first, then longitudes, indexed as the centre tables are.
     struct CsvTexts {
         CsvTexts();
-        std::vector<CachedField> coordinates;
-        std::vector<CachedField> degrees;
+        /// The fields of one centre's angle, side by side: one cache line.
+        struct alignas(64) CentreFields {
+            CachedField coordinate;
+            CachedField degrees;
+        };
+        std::vector<CentreFields> perCentre;
         CachedField directions[360];
         /// The row being written.
         std::vector<char> row;

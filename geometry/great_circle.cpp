@@ -143,7 +143,7 @@ namespace {
 // Round(km + 0.5), whose boundaries lie at halves of a degree and at whole km.
 // Wherever the fast value lies farther than its bound from every boundary, the
 // exact value lies on the same side of each: the same whole numbers. Otherwise,
-// and for a sine below 2^-30 (positions within about 6 m of each other or of
+// and for a sine below 2^-30 (positions within about 6 mm of each other or of
 // the antipode, where the course has no stable direction), the exact path
 // decides.
 constexpr double minimumSine = 0x1p-30;
@@ -207,12 +207,14 @@ double nearestWhole(double value)
     return static_cast<double>(static_cast<std::int32_t>(value + 0.5));
 }
 
-/// Whether `value` (0 up to 2^31) lies within `bound` of a whole number plus
-/// `offset` (0 or 1/2).
-bool nearBoundary(double value, double offset, double bound)
+/// Whether `value` (0 up to 2^31) lies within perSine / sine + fixed of a whole
+/// number plus `offset` (0 or 1/2), compared as distance x sine against
+/// perSine + fixed x sine, which needs no division (the comparison's own
+/// rounding is far inside the bounds' margin).
+bool nearBoundary(double value, double offset, double perSine, double fixed, double sine)
 {
     const double shifted = value - offset;
-    return std::fabs(shifted - nearestWhole(shifted)) <= bound;
+    return std::fabs(shifted - nearestWhole(shifted)) * sine <= perSine + fixed * sine;
 }
 
 }  // namespace
@@ -239,10 +241,10 @@ std::optional<GreatCircle> fastGreatCircle(const SpherePoint& own, const SphereP
     double course = std::atan2(east, north) * degreesPerRadian;
     if (course < 0)
         course += 360;
-    if (nearBoundary(course, 0.5, courseBoundPerSine / sine + courseBoundFixed))
+    if (nearBoundary(course, 0.5, courseBoundPerSine, courseBoundFixed, sine))
         return std::nullopt;
     const double longPathKm = (2 * doublePi - std::atan2(sine, cosine)) * radiusKm;
-    if (nearBoundary(longPathKm, 0, kmBoundFixed + kmBoundPerSine / sine))
+    if (nearBoundary(longPathKm, 0, kmBoundPerSine, kmBoundFixed, sine))
         return std::nullopt;
 
     // Away from the boundaries: the nearest whole degree (360 being 0), the
