@@ -296,15 +296,15 @@ int run(const CommandLine& commandLine, DescriptorOutput& output, DescriptorOutp
 
 int main(int argc, char* argv[])
 {
-    const std::optional<CommandLine> commandLine = usualCommandLine(argc, argv);
-    if (!commandLine)
-        return runInModule(argc, argv);
     // A closed pipe on standard output shows as EPIPE, so that the output files
     // are still written.
     std::signal(SIGPIPE, SIG_IGN);
     DescriptorOutput output(STDOUT_FILENO);
     DescriptorOutput errors(STDERR_FILENO);
     try {
+        const std::optional<CommandLine> commandLine = usualCommandLine(argc, argv);
+        if (!commandLine)
+            return runInModule(argc, argv);
         return run(*commandLine, output, errors);
     } catch (const std::bad_alloc&) {
         writeError(errors, messages::outOfMemory);
