@@ -27,13 +27,18 @@ void appendNumber(std::string& out, long long value)
     out.append(digits, end);
 }
 
-/// Degrees with 6 decimal places, north and east positive.
+/// Degrees with 6 decimal places, north and east positive, into 32 characters
+/// at `out`; returns the end.
+char* putDegrees(char* out, const Real48& angle)
+{
+    const double degrees = static_cast<double>(angle.value() * degreesPerRadian);
+    return std::to_chars(out, out + 32, degrees, std::chars_format::fixed, 6).ptr;
+}
+
 void appendDegrees(std::string& out, const Real48& angle)
 {
     char digits[32];
-    const double degrees = static_cast<double>(angle.value() * degreesPerRadian);
-    const auto end = std::to_chars(digits, digits + sizeof digits, degrees, std::chars_format::fixed, 6).ptr;
-    out.append(digits, end);
+    out.append(digits, putDegrees(digits, angle));
 }
 
 /// The bytes that a CSV row takes as they are: ASCII, so that each is its own
@@ -219,13 +224,26 @@ BatchRun::CsvTexts::CsvTexts()
 {
 }
 
-std::string BatchRun::csvFieldOfAnsi(std::string_view ansi)
+bool BatchRun::CachedField::assignCsvOfAnsi(std::string_view ansi, std::string_view hemisphereText)
 {
-    scratch_.clear();
-    appendAnsiAsUtf8(scratch_, ansi);
-    std::string field;
-    appendCsvField(field, scratch_);
-    return field;
+    // As appendAnsiAsUtf8 and appendCsvField make it, without a string between.
+    char text[2 * sizeof characters + 2];
+    if (2 * ansi.size() + 2 > sizeof text)
+        return false;
+    const bool quoted = ansi.find_first_of("\",\r\n") != std::string_view::npos;
+    std::size_t size = 0;
+    if (quoted)
+        text[size++] = '"';
+    for (const char c : ansi) {
+        if (c == DegreeSign)
+            text[size++] = '\xC2';
+        else if (c == '"')
+            text[size++] = '"';
+        text[size++] = c;
+    }
+    if (quoted)
+        text[size++] = '"';
+    return assign(std::string_view(text, size), hemisphereText);
 }
 
 const BatchRun::CachedField* BatchRun::cachedCoordinate(const Real48& angle, const ShortText<6>& hemisphere,
@@ -236,7 +254,7 @@ const BatchRun::CachedField* BatchRun::cachedCoordinate(const Real48& angle, con
     // The coordinate box's text of a stored angle with its hemisphere text,
     // as the calculation shows it (locator.h).
     CachedField& field = csvTexts_->perCentre[index].coordinate;
-    if (!field.holds(hemisphere) && !field.assign(csvFieldOfAnsi(coordinateText(angle, hemisphere)), hemisphere)) {
+    if (!field.holds(hemisphere) && !field.assignCsvOfAnsi(coordinateText(angle, hemisphere), hemisphere)) {
         field.length = 0;
         return nullptr;
     }
@@ -249,9 +267,9 @@ const BatchRun::CachedField* BatchRun::cachedDegrees(const Real48& angle, int in
         return nullptr;
     CachedField& field = csvTexts_->perCentre[index].degrees;
     if (field.length == 0) {
-        std::string text;
-        appendDegrees(text, angle);
-        if (!field.assign(text, {}))
+        char text[32];
+        const std::string_view degrees(text, static_cast<std::size_t>(putDegrees(text, angle) - text));
+        if (!field.assign(degrees, {}))
             return nullptr;
     }
     return &field;
@@ -264,7 +282,7 @@ const BatchRun::CachedField* BatchRun::cachedDirection()
     if (!direction || *direction < 0 || *direction >= 360)
         return nullptr;
     CachedField& field = csvTexts_->directions[*direction];
-    if (field.length == 0 && !field.assign(csvFieldOfAnsi(calculator_.directionText()), {}))
+    if (field.length == 0 && !field.assignCsvOfAnsi(calculator_.directionText(), {}))
         return nullptr;
     return &field;
 }

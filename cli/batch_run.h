@@ -79,8 +79,6 @@ private:
     void writeRow(const ContactRecord& record);
     /// A CSV row, its texts that depend on the centre alone made once per centre.
     void writeCsvRow(const ContactRecord& record);
-    /// A calculation text (Windows-1252) as a CSV field in UTF-8.
-    std::string csvFieldOfAnsi(std::string_view ansi);
 
     /// One CSV field as it was made, with the hemisphere text it was made for.
     struct CachedField {
@@ -91,6 +89,8 @@ private:
 
         /// Keeps the field; false, keeping nothing, when it does not fit.
         bool assign(std::string_view text, std::string_view hemisphereText);
+        /// Keeps a calculation text (Windows-1252) as its CSV field in UTF-8.
+        bool assignCsvOfAnsi(std::string_view ansi, std::string_view hemisphereText);
         bool holds(std::string_view hemisphereText) const;
         std::string_view view() const { return {characters, length}; }
     };
