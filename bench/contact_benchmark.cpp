@@ -48,7 +48,7 @@ BENCHMARK(OneContact);
 
 void WholeBatchInProcess(benchmark::State& benchmarkState)
 {
-    // The list as quorvel-calc reads it, from a file, and its log written to /dev/null.
+    // The list as quorvel-calc reads it, from a file, and its log or rows written to /dev/null.
     char path[] = "/tmp/quorvel-benchmark-XXXXXX";
     const int file = ::mkstemp(path);
     ::unlink(path);
@@ -62,7 +62,9 @@ void WholeBatchInProcess(benchmark::State& benchmarkState)
         ::lseek(file, 0, SEEK_SET);
         quorvel::cli::DescriptorOutput output(nowhere);
         quorvel::cli::DescriptorOutput errors(nowhere);
-        quorvel::cli::BatchRun batch(quorvel::cli::InputFormat::PlainList, {}, output, errors);
+        quorvel::cli::BatchOptions options;
+        options.standardOutput = static_cast<quorvel::cli::StandardOutputKind>(benchmarkState.range(0));
+        quorvel::cli::BatchRun batch(quorvel::cli::InputFormat::PlainList, options, output, errors);
         quorvel::cli::InputBuffer input(file);
         quorvel::cli::readPlainList(input, batch);
         batch.finish();
@@ -72,6 +74,7 @@ void WholeBatchInProcess(benchmark::State& benchmarkState)
     ::close(file);
     benchmarkState.SetItemsProcessed(benchmarkState.iterations() * maxContacts);
 }
-BENCHMARK(WholeBatchInProcess)->Unit(benchmark::kMillisecond);
+// The log, CSV rows and JSON rows (StandardOutputKind 0, 1, 2).
+BENCHMARK(WholeBatchInProcess)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -5,7 +5,8 @@
 //
 // OWN defaults to JO31IX, the default own position. --random adds COUNT own
 // locators drawn with the seed S (default 1). Prints one line per own locator
-// (contacts, fallbacks to the exact calculation, differences, seconds), then
+// (contacts, fallbacks to the exact calculation for the bearing and for the
+// great circle, differences, seconds), then
 // the differences found; exit status 1 when there is any.
 #include "geometry/verification/fast_path_check.h"
 
@@ -64,7 +65,7 @@ int main(int argc, char* argv[])
     if (owns.empty())
         owns.emplace_back("JO31IX");
 
-    std::int64_t contacts = 0, fallbacks = 0, differences = 0;
+    std::int64_t contacts = 0, fallbacks = 0, greatCircleFallbacks = 0, differences = 0;
     std::vector<std::pair<std::string, quorvel::verification::Difference>> listed;
     const auto started = std::chrono::steady_clock::now();
     for (const std::string& own : owns) {
@@ -77,21 +78,25 @@ int main(int argc, char* argv[])
             return 2;
         }
         const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - ownStarted;
-        std::printf("own %s: %lld contacts, %lld fallbacks (1 in %.0f), %lld differences, %.1f s\n", own.c_str(),
-                    static_cast<long long>(report.contacts), static_cast<long long>(report.fallbacks),
+        std::printf("own %s: %lld contacts, %lld fallbacks (1 in %.0f), %lld great-circle fallbacks, %lld differences, "
+                    "%.1f s\n",
+                    own.c_str(), static_cast<long long>(report.contacts), static_cast<long long>(report.fallbacks),
                     report.fallbacks ? static_cast<double>(report.contacts) / static_cast<double>(report.fallbacks) : 0.0,
-                    static_cast<long long>(report.differences), seconds.count());
+                    static_cast<long long>(report.greatCircleFallbacks), static_cast<long long>(report.differences),
+                    seconds.count());
         std::fflush(stdout);
         contacts += report.contacts;
         fallbacks += report.fallbacks;
+        greatCircleFallbacks += report.greatCircleFallbacks;
         differences += report.differences;
         for (auto& difference : report.listed)
             listed.emplace_back(own, difference);
     }
     const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - started;
-    std::printf("all %zu own locators: %lld contacts, %lld fallbacks, %lld differences, %.1f s\n", owns.size(),
-                static_cast<long long>(contacts), static_cast<long long>(fallbacks),
-                static_cast<long long>(differences), seconds.count());
+    std::printf("all %zu own locators: %lld contacts, %lld fallbacks, %lld great-circle fallbacks, %lld differences, "
+                "%.1f s\n",
+                owns.size(), static_cast<long long>(contacts), static_cast<long long>(fallbacks),
+                static_cast<long long>(greatCircleFallbacks), static_cast<long long>(differences), seconds.count());
     for (const auto& [own, d] : listed)
         std::printf("  from %s, %s %s: fast %s, exact %s\n", own.c_str(), d.locator.c_str(), d.what.c_str(),
                     d.fast.c_str(), d.exact.c_str());

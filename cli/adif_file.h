@@ -57,7 +57,7 @@ private:
 ///   fields as they were.
 class AdifRewriter {
 public:
-    explicit AdifRewriter(AtomicFileOutput& output) : output_(output) {}
+    explicit AdifRewriter(ByteSink& output) : output_(output) {}
 
     void text(std::string_view bytes);
     void fieldStart(std::string_view tag, bool isDistance);
@@ -69,7 +69,7 @@ public:
 private:
     void writeDistanceField(std::int32_t distanceKm);
 
-    AtomicFileOutput& output_;
+    ByteSink& output_;
     SpillBuffer held_;
     bool inDistanceField_ = false;
     std::size_t distanceFields_ = 0;

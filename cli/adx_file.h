@@ -2,6 +2,7 @@
 // again with QXmlStreamWriter with each contact's DISTANCE element set.
 #pragma once
 
+#include "cli/adx_error.h"
 #include "cli/contact_record.h"
 #include "cli/input_buffer.h"
 
@@ -11,17 +12,6 @@
 #include <stdexcept>
 
 namespace quorvel::cli {
-
-/// The document cannot be read on: it is not well-formed XML, or one of its
-/// pieces is too large to hold. what() is the message, line() where it stands.
-class AdxError : public std::runtime_error {
-public:
-    AdxError(std::size_t line, const std::string& message) : std::runtime_error(message), line_(line) {}
-    std::size_t line() const { return line_; }
-
-private:
-    std::size_t line_;
-};
 
 /// Reads the RECORD elements of an ADX document, fed to the XML reader a
 /// buffer at a time. Per record the first GRIDSQUARE, GRIDSQUARE_EXT,

@@ -14,9 +14,11 @@
 #include "entry/contact_calculator.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quorvel::cli {
 
@@ -38,6 +40,9 @@ struct BatchOptions {
     StandardOutputKind standardOutput = StandardOutputKind::Log;
     /// The log is also kept for a log file (-o).
     bool keepLog = false;
+    /// The log also goes here as its file holds it, each line ending in CR LF
+    /// (-o written as a stream); not owned.
+    ByteSink* logFile = nullptr;
     /// Distances go back into a copy of the input (--adif-out).
     bool distancesWanted = false;
 };
@@ -70,7 +75,46 @@ private:
     bool makeRoom();
     bool changeOwnLocator(const ContactRecord& record);
     void appendLogLine(std::string_view line);
+    /// A JSON row (or a CSV row, by the same steps as the JSON one).
     void writeRow(const ContactRecord& record);
+    /// A CSV row, its texts that depend on the centre alone made once per centre.
+    void writeCsvRow(const ContactRecord& record);
+
+    /// One CSV field as it was made, with the hemisphere text it was made for.
+    struct CachedField {
+        char characters[22];
+        std::uint8_t length = 0;  ///< 0 while nothing is kept
+        std::uint8_t hemisphereLength = 0;
+        char hemisphere[6];
+
+        /// Keeps the field; false, keeping nothing, when it does not fit.
+        bool assign(std::string_view text, std::string_view hemisphereText);
+        /// Keeps a calculation text (Windows-1252) as its CSV field in UTF-8.
+        bool assignCsvOfAnsi(std::string_view ansi, std::string_view hemisphereText);
+        bool holds(std::string_view hemisphereText) const;
+        std::string_view view() const { return {characters, length}; }
+    };
+    /// The coordinate field of an angle of a centre with this index (latitudes,
+    /// then longitudes) and this hemisphere text.
+    const CachedField* cachedCoordinate(const Real48& angle, const ShortText<6>& hemisphere, int index);
+    /// The degrees field of an angle with this index (latitudes, then longitudes).
+    const CachedField* cachedDegrees(const Real48& angle, int index);
+    /// The direction field; none when the contact has no direction.
+    const CachedField* cachedDirection();
+
+    /// Latitudes first, then longitudes, indexed as the centre tables are.
+    struct CsvTexts {
+        CsvTexts();
+        /// The fields of one centre's angle, side by side: one cache line.
+        struct alignas(64) CentreFields {
+            CachedField coordinate;
+            CachedField degrees;
+        };
+        std::vector<CentreFields> perCentre;
+        CachedField directions[360];
+        /// The row being written.
+        std::vector<char> row;
+    };
 
     InputFormat format_;
     BatchOptions options_;
@@ -89,6 +133,7 @@ private:
     std::string row_;
     std::string scratch_;
     std::string locator_;
+    std::unique_ptr<CsvTexts> csvTexts_;
 };
 
 }  // namespace quorvel::cli

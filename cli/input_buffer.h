@@ -39,6 +39,17 @@ public:
 
     /// Drops the first `count` available bytes, counting their line breaks.
     void consume(std::size_t count);
+    /// consume() for bytes that hold no line break (CR or LF), as a reader
+    /// that looked for the next one knows.
+    void consumeWithoutBreaks(std::size_t count)
+    {
+        if (count == 0)
+            return;
+        afterCarriageReturn_ = false;
+        start_ += count;
+        if (start_ == end_)
+            start_ = end_ = 0;
+    }
     /// The line of the next byte, from 1.
     std::size_t line() const { return line_; }
 

@@ -37,12 +37,13 @@ bool readLine(InputBuffer& input, CappedText& line)
                                                          : static_cast<std::size_t>(lineBreak - bytes.begin());
         if (end == std::string_view::npos) {
             line.append(bytes);
-            input.consume(bytes.size());
+            input.consumeWithoutBreaks(bytes.size());
             continue;
         }
         line.append(bytes.substr(0, end));
         const bool carriageReturn = bytes[end] == '\r';
-        input.consume(end + 1);
+        input.consumeWithoutBreaks(end);
+        input.consume(1);
         if (carriageReturn && input.fill(1) > 0 && input.available().front() == '\n')
             input.consume(1);
         break;

@@ -1,8 +1,10 @@
 #include "geometry/great_circle.h"
 
 #include "geometry/bearing.h"
+#include "geometry/centre_tables.h"
 
 #include <cmath>
+#include <limits>
 
 namespace quorvel {
 
@@ -81,6 +83,8 @@ std::int32_t wholeDegrees(Extended courseDegrees)
     return degrees >= 360 ? degrees - 360 : degrees;
 }
 
+namespace exact {
+
 GreatCircle greatCircle(const SpherePoint& own, const SpherePoint& contact)
 {
     GreatCircle result;
@@ -95,6 +99,171 @@ GreatCircle greatCircle(const SpherePoint& own, const SpherePoint& contact)
     result.longPathCourseDegrees = wholeDegrees(longPath);
     result.longPathKm = wholeKilometres(2 * pi - centralAngleOf(terms, false));
     return result;
+}
+
+}  // namespace exact
+
+namespace {
+
+// The fast path works in double from the sines and cosines of the four stored
+// angles (the centre tables' for a locator's centre, std::sin and std::cos
+// otherwise, each within one unit in the last place, so within 2u = 2^-52 of
+// the true value, u = 2^-53 being double's unit roundoff):
+//
+//     sin dlon = sin lon2 cos lon1 - cos lon2 sin lon1   (error <= 14u)
+//     cos dlon = cos lon2 cos lon1 + sin lon2 sin lon1   (<= 14u)
+//     east     = sin dlon cos lat2                       (<= 18u)
+//     north    = cos lat1 sin lat2 - sin lat1 (cos lat2 cos dlon)   (<= 30u)
+//     cosine   = cos dlon (cos lat2 cos lat1) + sin lat2 sin lat1   (<= 30u)
+//     sine     = sqrt(east^2 + north^2)                  (<= 40u)
+//
+// each bound adding, per product, the errors of its factors (all at most 1 in
+// magnitude) and 2u for its rounding, and per sum 2u. Mathematically sine is
+// the sine of the central angle and (east, north) a vector of that length.
+//
+// Course: (east, north) lies within 36u of its true value, which turns its
+// direction by at most 36u / sine (x 1.0001 for sine >= 2^-30); atan2 adds one
+// unit in the last place (4u below pi), the conversion to degrees 2u of 360,
+// and adding 360 one rounding at 360: at most 2086u / sine + 1310u degrees. The
+// exact path makes the same steps with extended's unit roundoff 2^-64 = u/2048
+// (sinl and cosl within 2 units, every term within 16 of them): at most
+// 8600 u / 2048 / sine + 2000 u / 2048 degrees more. Both together stay below
+//
+//     courseBound = 1e-11 / sine + 1e-11 degrees   (about 40 times as much).
+//
+// Long path: atan2(sine, cosine) is the central angle within 54u, as (sine,
+// cosine) lies within 50u of a unit vector; 2 pi - angle adds 6u, the radius
+// and the product in km at most 40076u + 32768u, in all about 462,000u =
+// 5.2e-11 km. The exact arccos of the cosine loses up to 200 / sine of its
+// units near 0 and pi, with the radius below 1.3e6 / 2048 u / sine km more:
+//
+//     kmBound = 1e-9 + 1e-12 / sine km.
+//
+// The exact results are the course rounded to whole degrees and the long path
+// Round(km + 0.5), whose boundaries lie at halves of a degree and at whole km.
+// Wherever the fast value lies farther than its bound from every boundary, the
+// exact value lies on the same side of each: the same whole numbers. Otherwise,
+// and for a sine below 2^-30 (positions within about 6 mm of each other or of
+// the antipode, where the course has no stable direction), the exact path
+// decides.
+constexpr double minimumSine = 0x1p-30;
+constexpr double courseBoundPerSine = 1e-11;
+constexpr double courseBoundFixed = 1e-11;
+constexpr double kmBoundFixed = 1e-9;
+constexpr double kmBoundPerSine = 1e-12;
+constexpr double doublePi = 3.14159265358979323846;
+constexpr double degreesPerRadian = 180 / doublePi;
+/// EarthRadiusKm (14362640113467954243 x 2^-51) rounded to double.
+constexpr double radiusKm = 14362640113467954243.0 * 0x1p-51;
+
+struct SineCosine {
+    double sine;
+    double cosine;
+};
+
+SineCosine latitudeTerms(double latitude)
+{
+    const int index = centres::latitudeIndexOf(latitude);
+    if (index >= 0) {
+        const centres::Centre& centre = centres::latitudes().centres[index];
+        return {centre.sine, centre.cosine};
+    }
+    return {std::sin(latitude), std::cos(latitude)};
+}
+
+SineCosine longitudeTerms(double longitude)
+{
+    const int index = centres::longitudeIndexOf(longitude);
+    if (index >= 0) {
+        const centres::Centre& centre = centres::longitudes().centres[index];
+        return {centre.sine, centre.cosine};
+    }
+    return {std::sin(longitude), std::cos(longitude)};
+}
+
+/// The own position's terms stay from one contact to the next.
+struct OwnTerms {
+    double latitude = std::numeric_limits<double>::quiet_NaN();
+    double longitude = std::numeric_limits<double>::quiet_NaN();
+    SineCosine latitudeTerms{};
+    SineCosine longitudeTerms{};
+};
+
+const OwnTerms& ownTermsOf(const SpherePoint& own)
+{
+    thread_local OwnTerms terms;
+    const double latitude = own.latitude.exactDouble();
+    const double longitude = own.longitude.exactDouble();
+    if (latitude != terms.latitude || longitude != terms.longitude)
+        terms = {latitude, longitude, latitudeTerms(latitude), longitudeTerms(longitude)};
+    return terms;
+}
+
+/// The nearest whole number of a value from -1/2 up to 2^31, a half either way:
+/// a conversion that cuts off the fraction (one instruction, where nearbyint
+/// is a call to the library without SSE4.1).
+double nearestWhole(double value)
+{
+    return static_cast<double>(static_cast<std::int32_t>(value + 0.5));
+}
+
+/// Whether `value` (0 up to 2^31) lies within perSine / sine + fixed of a whole
+/// number plus `offset` (0 or 1/2), compared as distance x sine against
+/// perSine + fixed x sine, which needs no division (the comparison's own
+/// rounding is far inside the bounds' margin).
+bool nearBoundary(double value, double offset, double perSine, double fixed, double sine)
+{
+    const double shifted = value - offset;
+    return std::fabs(shifted - nearestWhole(shifted)) * sine <= perSine + fixed * sine;
+}
+
+}  // namespace
+
+std::optional<GreatCircle> fastGreatCircle(const SpherePoint& own, const SpherePoint& contact)
+{
+    if (samePosition(own, contact))
+        return GreatCircle{};
+    const OwnTerms& from = ownTermsOf(own);
+    const SineCosine to = latitudeTerms(contact.latitude.exactDouble());
+    const SineCosine toLongitude = longitudeTerms(contact.longitude.exactDouble());
+    const double sinLongitudes =
+        toLongitude.sine * from.longitudeTerms.cosine - toLongitude.cosine * from.longitudeTerms.sine;
+    const double cosLongitudes =
+        toLongitude.cosine * from.longitudeTerms.cosine + toLongitude.sine * from.longitudeTerms.sine;
+    const double east = sinLongitudes * to.cosine;
+    const double north =
+        from.latitudeTerms.cosine * to.sine - from.latitudeTerms.sine * (to.cosine * cosLongitudes);
+    const double cosine = cosLongitudes * (to.cosine * from.latitudeTerms.cosine) + to.sine * from.latitudeTerms.sine;
+    const double sine = std::sqrt(east * east + north * north);
+    if (!(sine >= minimumSine))
+        return std::nullopt;
+
+    double course = std::atan2(east, north) * degreesPerRadian;
+    if (course < 0)
+        course += 360;
+    if (nearBoundary(course, 0.5, courseBoundPerSine, courseBoundFixed, sine))
+        return std::nullopt;
+    const double longPathKm = (2 * doublePi - std::atan2(sine, cosine)) * radiusKm;
+    if (nearBoundary(longPathKm, 0, kmBoundPerSine, kmBoundFixed, sine))
+        return std::nullopt;
+
+    // Away from the boundaries: the nearest whole degree (360 being 0), the
+    // opposite course 180 from it, and the long path rounded up (never whole here).
+    auto degrees = static_cast<std::int32_t>(nearestWhole(course));
+    if (degrees == 360)
+        degrees = 0;
+    GreatCircle result;
+    result.courseDegrees = degrees;
+    result.longPathCourseDegrees = (degrees + 180) % 360;
+    result.longPathKm = static_cast<std::int32_t>(longPathKm) + 1;
+    return result;
+}
+
+GreatCircle greatCircle(const SpherePoint& own, const SpherePoint& contact)
+{
+    if (const std::optional<GreatCircle> fast = fastGreatCircle(own, contact))
+        return *fast;
+    return exact::greatCircle(own, contact);
 }
 
 }  // namespace quorvel

@@ -52,7 +52,20 @@ struct GreatCircle {
 };
 
 /// The short and long path from the own position to a contact; all none for
-/// equal positions, which no great circle joins.
+/// equal positions, which no great circle joins. Exactly exact::greatCircle:
+/// the fast path when it gives a value, the exact one otherwise.
 GreatCircle greatCircle(const SpherePoint& own, const SpherePoint& contact);
+
+/// The same in double precision, when its error bound shows that the exact
+/// calculation rounds to the same whole degrees and kilometres; none when the
+/// exact path must decide (a value near a rounding boundary, or positions
+/// nearly equal or nearly opposite, where the course is ill-conditioned).
+std::optional<GreatCircle> fastGreatCircle(const SpherePoint& own, const SpherePoint& contact);
+
+namespace exact {
+/// The definition: the course, the long path's course and its length from the
+/// extended-precision functions above.
+GreatCircle greatCircle(const SpherePoint& own, const SpherePoint& contact);
+}  // namespace exact
 
 }  // namespace quorvel

@@ -1,7 +1,7 @@
 // An ADIF log written again with the distances set, every other byte as it was.
 #include "cli/adif_file.h"
+#include "cli/atomic_file_output.h"
 #include "cli/input_buffer.h"
-#include "cli/output_stream.h"
 #include "test_streams.h"
 #include "testing/file_contents.h"
 

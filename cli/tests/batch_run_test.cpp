@@ -45,19 +45,34 @@ struct Outcome {
     std::vector<std::optional<std::int32_t>> distances;
 };
 
+/// The bytes a log file would get.
+struct CollectedBytes : ByteSink {
+    std::string bytes;
+    void write(std::string_view more) override { bytes += more; }
+};
+
+/// With keepLog, the log file that streams the log gets it too, with CR LF.
 Outcome runOf(InputFormat format, const BatchOptions& options, const std::vector<Given>& records)
 {
     TemporaryFile outputFile;
     TemporaryFile errorsFile;
     Outcome outcome;
+    CollectedBytes logFile;
+    BatchOptions withLogFile = options;
+    if (options.keepLog)
+        withLogFile.logFile = &logFile;
     {
         DescriptorOutput output(outputFile.descriptor());
         DescriptorOutput errors(errorsFile.descriptor());
-        BatchRun run(format, options, output, errors);
+        BatchRun run(format, withLogFile, output, errors);
         for (const Given& given : records)
             outcome.distances.push_back(run.take(recordOf(given)));
         run.finish();
         outcome.log = run.log();
+        std::string withCrLf;
+        for (const char c : outcome.log)
+            withCrLf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+        EXPECT_EQ(logFile.bytes, withCrLf);
         outcome.everyContactTaken = run.everyContactTaken();
     }
     outcome.output = outputFile.contents();
@@ -140,6 +155,45 @@ TEST(BatchRun, CsvAndJsonRowsHoldTheContactAndItsGreatCircle)
               "\"own_locator\":\"JO31\",\"latitude_deg\":51.500000,\"longitude_deg\":7.000000,\"course_deg\":null,"
               "\"long_path_course_deg\":null,\"long_path_km\":null}\n");
     EXPECT_EQ(json.errors, "");
+}
+
+// A usual CSV row is put together from texts kept per centre; a row with a
+// text that needs quotes is written field by field. The same contact gives the
+// same columns either way, and again once its texts are kept.
+TEST(BatchRun, CsvRowsOfOneContactAgreeHoweverTheyAreMade)
+{
+    const std::vector<Given> records = {
+        {1, "FN31PR", std::nullopt, "W1AW"},    // texts made and kept
+        {2, "fn31pr", std::nullopt, "A,B"},     // field by field
+        {3, "FN31PR", std::nullopt, "W1AW"},    // texts taken from what is kept
+        {4, "FN31", std::nullopt, "W1AW"},      // a square: texts of its own
+        {5, "FN31PR", "FN31PR", "W1AW"},        // its own locator: no direction, no great circle
+        {6, "FN31PR", std::nullopt, "W1AW"},    // the own locator changed back to the default
+    };
+    const Outcome csv = runOf(InputFormat::Adif, {.ownLocator = {}, .standardOutput = StandardOutputKind::Csv}, records);
+    const std::vector<std::string> rows = [&] {
+        std::vector<std::string> lines;
+        std::size_t start = csv.output.find('\n') + 1;
+        for (std::size_t end; (end = csv.output.find('\n', start)) != std::string::npos; start = end + 1)
+            lines.push_back(csv.output.substr(start, end - start));
+        return lines;
+    }();
+    ASSERT_EQ(rows.size(), records.size());
+    const std::string first = rows[0];
+    const auto withRecordAndCall = [&](const std::string& number, const std::string& call) {
+        std::string row = first;
+        row.replace(row.find(",1,W1AW,"), 8, "," + number + "," + call + ",");
+        return row;
+    };
+    EXPECT_EQ(first, "FN31PR,\"41\xC2\xBA" "43'45\"\" N\",\"72\xC2\xBA" "42'30\"\" W\",259\xC2\xBA,5845,1,W1AW,,,ZO31VO,"
+                     "41.729167,-72.708333,292,112,34232");
+    EXPECT_EQ(rows[1], withRecordAndCall("2", "\"A,B\""));
+    EXPECT_EQ(rows[2], withRecordAndCall("3", "W1AW"));
+    EXPECT_EQ(rows[3].substr(0, rows[3].find(",\"")), "FN31");
+    EXPECT_EQ(rows[3].find("43'45"), std::string::npos) << "a square's centre, not the subsquare's";
+    EXPECT_EQ(rows[4], "FN31PR,\"41\xC2\xBA" "43'45\"\" N\",\"72\xC2\xBA" "42'30\"\" W\",,0,5,W1AW,,,FN31PR,"
+                       "41.729167,-72.708333,,,");
+    EXPECT_EQ(rows[5], withRecordAndCall("6", "W1AW"));
 }
 
 TEST(BatchRun, TheLogStopsAtItsLimitWhileRowsGoOn)

@@ -34,8 +34,9 @@ TEST_P(FastPathVerification, FindsNoDifferenceOnAnyCentre)
     EXPECT_EQ(report.differences, 0);
     for (const Difference& d : report.listed)
         ADD_FAILURE() << d.locator << " " << d.what << ": fast " << d.fast << ", exact " << d.exact;
-    std::printf("%s: %lld contacts, %lld fallbacks\n", GetParam(), static_cast<long long>(report.contacts),
-                static_cast<long long>(report.fallbacks));
+    std::printf("%s: %lld contacts, %lld fallbacks, %lld great-circle fallbacks\n", GetParam(),
+                static_cast<long long>(report.contacts), static_cast<long long>(report.fallbacks),
+                static_cast<long long>(report.greatCircleFallbacks));
 }
 
 INSTANTIATE_TEST_SUITE_P(OwnPositions, FastPathVerification, testing::Values("JO31IX", "JR39IX", "IO91WM"));

@@ -1,6 +1,7 @@
 #include "geometry/verification/fast_path_check.h"
 
 #include "geometry/bearing.h"
+#include "geometry/great_circle.h"
 #include "geometry/locator.h"
 #include "geometry/totals.h"
 
@@ -84,6 +85,8 @@ public:
             compare("north-south leg", Real48::store(fastOnly->northSouthKm), exactNorthSouthLeg());
         }
 
+        compareGreatCircles();
+
         compare("result line", resultLine(fast_), exact::resultLine(exact_));
         ++fast_.QsoCount;
         ++exact_.QsoCount;
@@ -106,6 +109,27 @@ public:
     const Report& report() const { return report_; }
 
 private:
+    /// The great circle's whole degrees and kilometres (the CSV's columns):
+    /// the fast path wherever it answers, and what the batch uses.
+    void compareGreatCircles()
+    {
+        const SpherePoint fastOwn{fast_.OwnLatitude, fast_.OwnLongitude};
+        const SpherePoint fastContact{fast_.Latitude, fast_.Longitude};
+        const GreatCircle exactPath =
+            exact::greatCircle({exact_.OwnLatitude, exact_.OwnLongitude}, {exact_.Latitude, exact_.Longitude});
+        if (const std::optional<GreatCircle> fastOnly = fastGreatCircle(fastOwn, fastContact)) {
+            compare("fast course", fastOnly->courseDegrees, exactPath.courseDegrees);
+            compare("fast long-path course", fastOnly->longPathCourseDegrees, exactPath.longPathCourseDegrees);
+            compare("fast long-path km", fastOnly->longPathKm, exactPath.longPathKm);
+        } else {
+            ++report_.greatCircleFallbacks;
+        }
+        const GreatCircle used = greatCircle(fastOwn, fastContact);
+        compare("course", used.courseDegrees, exactPath.courseDegrees);
+        compare("long-path course", used.longPathCourseDegrees, exactPath.longPathCourseDegrees);
+        compare("long-path km", used.longPathKm, exactPath.longPathKm);
+    }
+
     /// D2 of the exact calculation: the distance to the contact's latitude on the own meridian.
     Real48 exactNorthSouthLeg()
     {
@@ -124,6 +148,10 @@ private:
     static std::string shown(const FixedText<Capacity>& value)
     {
         return value.str();
+    }
+    static std::string shown(const std::optional<std::int32_t>& value)
+    {
+        return value ? std::to_string(*value) : std::string("none");
     }
 
     // Equal values have equal bytes: a Real48 value has one encoding.
@@ -195,6 +223,7 @@ Report compareFromOwnLocator(std::string_view ownLocator, const Options& options
             const Report& report = worker.report();
             total.contacts += report.contacts;
             total.fallbacks += report.fallbacks;
+            total.greatCircleFallbacks += report.greatCircleFallbacks;
             total.differences += report.differences;
             for (const Difference& difference : report.listed)
                 if (total.listed.size() < options.maxListed)

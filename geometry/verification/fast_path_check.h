@@ -29,6 +29,9 @@ struct Report {
     std::int64_t contacts = 0;
     /// Contacts whose bearing the fast path left to the exact calculation.
     std::int64_t fallbacks = 0;
+    /// Contacts whose great circle (course, long path) the fast path left to
+    /// the exact calculation.
+    std::int64_t greatCircleFallbacks = 0;
     std::int64_t differences = 0;
     /// The first differences found (at most maxListed of them).
     std::vector<Difference> listed;
@@ -46,7 +49,8 @@ struct Options {
 /// Seen from `ownLocator` (six characters within LocatorLimits), every chosen
 /// centre goes through the fast and the exact calculation: the conversion's
 /// stored bytes and hemispheres, the coordinate texts, the distance, the
-/// north-south leg, the direction and its text, the result line, and the
+/// north-south leg, the direction and its text, the great circle's whole
+/// degrees and kilometres (fast path and the one used), the result line, and the
 /// statistics (their stored bytes and box texts, restarted every 32767
 /// contacts). Throws std::invalid_argument for an own text that is no locator.
 Report compareFromOwnLocator(std::string_view ownLocator, const Options& options = {});
