@@ -129,7 +129,7 @@ std::optional<std::int32_t> BatchRun::take(const ContactRecord& record)
         writeCsvRow(record);
     else if (options_.standardOutput == StandardOutputKind::Json)
         writeRow(record);
-    return roundToInt(calculator_.state().Distance.value());
+    return calculator_.distanceKm();
 }
 
 bool BatchRun::makeRoom()
@@ -348,7 +348,7 @@ void BatchRun::writeCsvRow(const ContactRecord& record)
     if (direction)
         put(direction->view());
     *out++ = ',';
-    number(roundToInt(state.Distance.value()));
+    number(calculator_.distanceKm());
     *out++ = ',';
     number(static_cast<long long>(record.number));
     *out++ = ',';
@@ -427,7 +427,7 @@ void BatchRun::writeRow(const ContactRecord& record)
     else
         appendOptionalNumber(row, calculator_.direction(), none);
     key("distance_km");
-    appendNumber(row, roundToInt(state.Distance.value()));
+    appendNumber(row, calculator_.distanceKm());
     key("record");
     appendNumber(row, static_cast<long long>(record.number));
     key("call");

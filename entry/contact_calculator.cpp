@@ -111,6 +111,18 @@ std::string ContactCalculator::distanceText() const
     return floatToStr(state_.Distance.value());
 }
 
+std::int32_t ContactCalculator::distanceKm() const
+{
+    // Every distance is a whole number: read as one without the extended rounding.
+    const double distance = state_.Distance.exactDouble();
+    if (distance >= -2147483648.0 && distance < 2147483648.0) {
+        const auto whole = static_cast<std::int32_t>(distance);
+        if (whole == distance)
+            return whole;
+    }
+    return roundToInt(state_.Distance.value());
+}
+
 StatisticsTexts ContactCalculator::statisticsTexts()
 {
     return quorvel::statisticsTexts(state_);

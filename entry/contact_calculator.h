@@ -76,6 +76,8 @@ public:
     DirectionText directionText() const;
     /// The last contact's distance in whole km, as decimal digits.
     std::string distanceText() const;
+    /// The same distance as a number (Round of the stored value; it is whole).
+    std::int32_t distanceKm() const;
     /// The last contact's direction in whole degrees, none for a contact in
     /// the own locator.
     std::optional<std::int16_t> direction() const { return direction_; }

@@ -41,6 +41,7 @@ TEST(ContactCalculator, ContactsSeenFromTheDefaultOwnPositionGiveTheWindowsTexts
         EXPECT_EQ(calculator.coordinateTexts().latitude, withDegreeSign(c.latitude));
         EXPECT_EQ(calculator.coordinateTexts().longitude, withDegreeSign(c.longitude));
         EXPECT_EQ(calculator.distanceText(), std::to_string(c.distanceKm));
+        EXPECT_EQ(calculator.distanceKm(), c.distanceKm);
         EXPECT_EQ(calculator.statisticsTexts().count, "    1");
         EXPECT_EQ(calculator.state().QsoCount, 1);
     }
