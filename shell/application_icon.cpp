@@ -1,9 +1,19 @@
 #include "shell/application_icon.h"
 
+#include <QImageReader>
+
 QIcon applicationIcon()
 {
-    QIcon icon(QStringLiteral(":/images/quorvel-icon.png"));
+    QIcon icon;
+    icon.addPixmap(programPicture(QStringLiteral(":/images/quorvel-icon.png")));
     for (int size : {16, 24, 48, 64, 128, 256})
-        icon.addFile(QStringLiteral(":/images/quorvel-icon-%1.png").arg(size), QSize(size, size));
+        icon.addPixmap(programPicture(QStringLiteral(":/images/quorvel-icon-%1.png").arg(size)));
     return icon;
+}
+
+QPixmap programPicture(const QString& path)
+{
+    QImageReader reader(path, "png");
+    reader.setAutoDetectImageFormat(false);
+    return QPixmap::fromImage(reader.read());
 }

@@ -2,6 +2,7 @@
 #include "shell/tests/main_window_fixture.h"
 
 #include <QFrame>
+#include <QImage>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -168,6 +169,19 @@ TEST_F(DesignTest, ColoursAndFontsFollowTheDesign)
     // The log's selection stays visible when the focus is elsewhere.
     EXPECT_EQ(log()->palette().color(QPalette::Inactive, QPalette::Highlight),
               log()->palette().color(QPalette::Active, QPalette::Highlight));
+}
+
+TEST_F(DesignTest, TheAntennaAndTheOkGlyphShowTheirPictures)
+{
+    const auto argb = [](const QImage& image) { return image.convertToFormat(QImage::Format_ARGB32); };
+    const QImage antenna(QStringLiteral(":/images/antenna.png"));
+    const QImage glyph(QStringLiteral(":/images/ok-glyph.png"));
+    ASSERT_FALSE(antenna.isNull());
+    ASSERT_FALSE(glyph.isNull());
+    EXPECT_EQ(argb(control<QLabel>("Image1")->pixmap().toImage()), argb(antenna));
+    const auto* button = control<QPushButton>("BitBtn1");
+    EXPECT_EQ(button->iconSize(), QSize(18, 18));
+    EXPECT_EQ(argb(button->icon().pixmap(QSize(18, 18)).toImage()), argb(glyph));
 }
 
 TEST_F(DesignTest, ResizingKeepsTheBandAndTheStatusLineAlongTheWidth)
