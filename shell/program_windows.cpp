@@ -5,7 +5,21 @@
 #include <QApplication>
 #include <QStyle>
 
+#include <future>
+
 namespace quorvel::shell {
+
+namespace {
+
+/// The icon's pictures while they are decoded, from setUpApplication() until
+/// the first ProgramWindows sets the icon.
+std::future<QList<QImage>>& iconPicturesBeingRead()
+{
+    static std::future<QList<QImage>> pictures;
+    return pictures;
+}
+
+}  // namespace
 
 void setUpApplication()
 {
@@ -14,11 +28,17 @@ void setUpApplication()
     // and colours would not fit it.
     QApplication::setStyle(QStringLiteral("Fusion"));
     QApplication::setPalette(QApplication::style()->standardPalette());
-    QApplication::setWindowIcon(applicationIcon());
+    // The icon's larger pictures take milliseconds to decode: a thread of
+    // their own reads them while the main window is built.
+    iconPicturesBeingRead() = std::async(std::launch::async, applicationIconPictures);
 }
 
 ProgramWindows::ProgramWindows()
 {
+    // The icon is the application's before the main window is shown, which
+    // hands it to the window system.
+    if (iconPicturesBeingRead().valid())
+        QApplication::setWindowIcon(iconOfPictures(iconPicturesBeingRead().get()));
     QObject::connect(&mainWindow_, &MainWindow::aboutRequested, &mainWindow_, [this] { aboutWindow().exec(); });
     QObject::connect(&mainWindow_, &MainWindow::helpRequested, &mainWindow_, [this] { helpWindow().showHelp(); });
 }
