@@ -3,7 +3,10 @@
 #include "shell/application_icon.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QProxyStyle>
 #include <QStyle>
+#include <QStyleOption>
 
 #include <future>
 
@@ -19,6 +22,30 @@ std::future<QList<QImage>>& iconPicturesBeingRead()
     return pictures;
 }
 
+/// Qt's Fusion style, with the one icon it gives the main window at start-up,
+/// the menu bar's extension arrow, read from Qt's own pictures as PNG: Fusion
+/// would have the image format plugins recognise them, and so load every plugin
+/// and the libraries they use.
+class ProgramStyle : public QProxyStyle {
+public:
+    ProgramStyle() : QProxyStyle(QStringLiteral("Fusion")) {}
+
+    QIcon standardIcon(StandardPixmap picture, const QStyleOption* option, const QWidget* widget) const override
+    {
+        if (picture != SP_ToolBarHorizontalExtensionButton)
+            return QProxyStyle::standardIcon(picture, option, widget);
+        const bool rightToLeft =
+            (option ? option->direction : QGuiApplication::layoutDirection()) == Qt::RightToLeft;
+        const QString name = rightToLeft ? QStringLiteral("toolbar-ext-h-rtl") : QStringLiteral("toolbar-ext-h");
+        QIcon icon;
+        for (int size : {8, 16, 32})
+            icon.addPixmap(programPicture(QStringLiteral(":/qt-project.org/styles/commonstyle/images/%1-%2.png")
+                                              .arg(name)
+                                              .arg(size)));
+        return icon;
+    }
+};
+
 }  // namespace
 
 void setUpApplication()
@@ -26,7 +53,7 @@ void setUpApplication()
     QApplication::setApplicationName(QStringLiteral("quorvel"));
     // The window is laid out in pixels for one look; the desktop's own style
     // and colours would not fit it.
-    QApplication::setStyle(QStringLiteral("Fusion"));
+    QApplication::setStyle(new ProgramStyle);
     QApplication::setPalette(QApplication::style()->standardPalette());
     // The icon's larger pictures take milliseconds to decode: a thread of
     // their own reads them while the main window is built.
