@@ -42,7 +42,8 @@ public:
             icon.addPixmap(programPicture(QStringLiteral(":/qt-project.org/styles/commonstyle/images/%1-%2.png")
                                               .arg(name)
                                               .arg(size)));
-        return icon;
+        // Pictures Qt no longer has under these names: Fusion's own icon.
+        return icon.isNull() ? QProxyStyle::standardIcon(picture, option, widget) : icon;
     }
 };
 
