@@ -7,6 +7,7 @@
 #include "documents/windows1252.h"
 #include "geometry/errors.h"
 #include "shell/message_dialogs.h"
+#include "shell/application_icon.h"
 #include "shell/messages.h"
 #include "shell/screen_placement.h"
 #include "shell/status_hints.h"
@@ -183,6 +184,11 @@ void MainWindow::applyDesignedLook()
         if (widget->property("windowless").toBool())
             widget->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
+
+    // The pictures are set here rather than in the form, which would have Qt's
+    // image format plugins recognise them (see programPicture).
+    ui->Image1->setPixmap(programPicture(QStringLiteral(":/images/antenna.png")));
+    ui->BitBtn1->setIcon(programPicture(QStringLiteral(":/images/ok-glyph.png")));
 
     for (QAction* separator : {ui->N1, ui->N2, ui->N4, ui->Puntjes2})
         separator->setSeparator(true);
@@ -447,11 +453,17 @@ void MainWindow::appendLogLine(std::string_view line)
     const QString piece = endsInLineBreak ? lineText + u'\n' : u'\n' + lineText;
     if (logFileBytes() + documents::logFileBytes(piece) > documents::MaxLogFileBytes)
         throwUnableToInsertLine();
+    // A caret at the end without a selection moves on with the inserted text
+    // by itself; setting it again would redo the caret's rectangles and
+    // selection repaints, work that grows with the log's scrolled view.
+    const QTextCursor caret = ui->Memo1->textCursor();
+    const bool caretFollows = !caret.hasSelection() && caret.atEnd();
     QTextCursor end(document);
     end.movePosition(QTextCursor::End);
     end.insertText(piece);
     document->setModified(true);
-    ui->Memo1->setTextCursor(end);
+    if (!caretFollows)
+        ui->Memo1->setTextCursor(end);
     ui->Memo1->ensureCursorVisible();
 }
 

@@ -3,22 +3,70 @@
 #include "shell/application_icon.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QProxyStyle>
 #include <QStyle>
+#include <QStyleOption>
+
+#include <future>
 
 namespace quorvel::shell {
+
+namespace {
+
+/// The icon's pictures while they are decoded, from setUpApplication() until
+/// the first ProgramWindows sets the icon.
+std::future<QList<QImage>>& iconPicturesBeingRead()
+{
+    static std::future<QList<QImage>> pictures;
+    return pictures;
+}
+
+/// Qt's Fusion style, with the one icon it gives the main window at start-up,
+/// the menu bar's extension arrow, read from Qt's own pictures as PNG: Fusion
+/// would have the image format plugins recognise them, and so load every plugin
+/// and the libraries they use.
+class ProgramStyle : public QProxyStyle {
+public:
+    ProgramStyle() : QProxyStyle(QStringLiteral("Fusion")) {}
+
+    QIcon standardIcon(StandardPixmap picture, const QStyleOption* option, const QWidget* widget) const override
+    {
+        if (picture != SP_ToolBarHorizontalExtensionButton)
+            return QProxyStyle::standardIcon(picture, option, widget);
+        const bool rightToLeft =
+            (option ? option->direction : QGuiApplication::layoutDirection()) == Qt::RightToLeft;
+        const QString name = rightToLeft ? QStringLiteral("toolbar-ext-h-rtl") : QStringLiteral("toolbar-ext-h");
+        QIcon icon;
+        for (int size : {8, 16, 32})
+            icon.addPixmap(programPicture(QStringLiteral(":/qt-project.org/styles/commonstyle/images/%1-%2.png")
+                                              .arg(name)
+                                              .arg(size)));
+        // Pictures Qt no longer has under these names: Fusion's own icon.
+        return icon.isNull() ? QProxyStyle::standardIcon(picture, option, widget) : icon;
+    }
+};
+
+}  // namespace
 
 void setUpApplication()
 {
     QApplication::setApplicationName(QStringLiteral("quorvel"));
     // The window is laid out in pixels for one look; the desktop's own style
     // and colours would not fit it.
-    QApplication::setStyle(QStringLiteral("Fusion"));
+    QApplication::setStyle(new ProgramStyle);
     QApplication::setPalette(QApplication::style()->standardPalette());
-    QApplication::setWindowIcon(applicationIcon());
+    // The icon's larger pictures take milliseconds to decode: a thread of
+    // their own reads them while the main window is built.
+    iconPicturesBeingRead() = std::async(std::launch::async, applicationIconPictures);
 }
 
 ProgramWindows::ProgramWindows()
 {
+    // The icon is the application's before the main window is shown, which
+    // hands it to the window system.
+    if (iconPicturesBeingRead().valid())
+        QApplication::setWindowIcon(iconOfPictures(iconPicturesBeingRead().get()));
     QObject::connect(&mainWindow_, &MainWindow::aboutRequested, &mainWindow_, [this] { aboutWindow().exec(); });
     QObject::connect(&mainWindow_, &MainWindow::helpRequested, &mainWindow_, [this] { helpWindow().showHelp(); });
 }

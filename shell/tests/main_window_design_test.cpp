@@ -2,8 +2,15 @@
 #include "shell/tests/main_window_fixture.h"
 
 #include <QFrame>
+#include <QImage>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProxyStyle>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QStyleOption>
+
+#include <memory>
 
 namespace quorvel::shell::testing_support {
 namespace {
@@ -168,6 +175,44 @@ TEST_F(DesignTest, ColoursAndFontsFollowTheDesign)
     // The log's selection stays visible when the focus is elsewhere.
     EXPECT_EQ(log()->palette().color(QPalette::Inactive, QPalette::Highlight),
               log()->palette().color(QPalette::Active, QPalette::Highlight));
+}
+
+TEST_F(DesignTest, TheAntennaAndTheOkGlyphShowTheirPictures)
+{
+    const auto argb = [](const QImage& image) { return image.convertToFormat(QImage::Format_ARGB32); };
+    const QImage antenna(QStringLiteral(":/images/antenna.png"));
+    const QImage glyph(QStringLiteral(":/images/ok-glyph.png"));
+    ASSERT_FALSE(antenna.isNull());
+    ASSERT_FALSE(glyph.isNull());
+    EXPECT_EQ(argb(control<QLabel>("Image1")->pixmap().toImage()), argb(antenna));
+    const auto* button = control<QPushButton>("BitBtn1");
+    EXPECT_EQ(button->iconSize(), QSize(18, 18));
+    EXPECT_EQ(argb(button->icon().pixmap(QSize(18, 18)).toImage()), argb(glyph));
+}
+
+TEST_F(DesignTest, TheProgramsStyleIsFusionWithItsOwnPictures)
+{
+    const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+    ASSERT_TRUE(fusion);
+    const auto* proxy = qobject_cast<const QProxyStyle*>(QApplication::style());
+    EXPECT_EQ((proxy ? proxy->baseStyle() : QApplication::style())->name(), fusion->name());
+    EXPECT_EQ(QApplication::palette().color(QPalette::Window), fusion->standardPalette().color(QPalette::Window));
+    const auto argb = [](const QPixmap& picture) { return picture.toImage().convertToFormat(QImage::Format_ARGB32); };
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        SCOPED_TRACE(direction);
+        QStyleOption option;
+        option.direction = direction;
+        for (const QStyle::StandardPixmap picture :
+             {QStyle::SP_ToolBarHorizontalExtensionButton, QStyle::SP_ToolBarVerticalExtensionButton,
+              QStyle::SP_MessageBoxWarning}) {
+            SCOPED_TRACE(picture);
+            const QIcon expected = fusion->standardIcon(picture, &option);
+            const QIcon shown = QApplication::style()->standardIcon(picture, &option);
+            ASSERT_EQ(shown.availableSizes(), expected.availableSizes());
+            for (const QSize size : expected.availableSizes())
+                EXPECT_EQ(argb(shown.pixmap(size)), argb(expected.pixmap(size))) << size.width();
+        }
+    }
 }
 
 TEST_F(DesignTest, ResizingKeepsTheBandAndTheStatusLineAlongTheWidth)

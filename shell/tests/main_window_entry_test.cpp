@@ -5,6 +5,7 @@
 #include "testing/golden_contacts.h"
 
 #include <QClipboard>
+#include <QTextCursor>
 
 namespace quorvel::shell::testing_support {
 namespace {
@@ -74,6 +75,37 @@ TEST_F(EntryTest, EnterShowsPositionDirectionAndLogLine)
     }
     EXPECT_EQ(logLines().size(), std::ssize(quorvel::test_support::goldenContacts));
     EXPECT_EQ(text("Edit5"), QString::number(std::ssize(quorvel::test_support::goldenContacts)).rightJustified(5));
+}
+
+TEST_F(EntryTest, AConfirmedLineLeavesTheCaretAfterItAndInView)
+{
+    // A log longer than its view, so that every new line has to scroll it.
+    QString lines;
+    for (int line = 0; line < 60; ++line)
+        lines += QStringLiteral("IO91WM    474 km.\n");
+    // Where the caret was before the confirmation: where the log left it, at
+    // the start as a replaced log has it, or around a selection.
+    enum class Caret { AtTheEnd, AtTheStart, AroundASelection };
+    for (const Caret before : {Caret::AtTheEnd, Caret::AtTheStart, Caret::AroundASelection}) {
+        SCOPED_TRACE(static_cast<int>(before));
+        log()->setPlainText(lines);
+        QTextCursor caret = log()->textCursor();
+        if (before == Caret::AtTheEnd)
+            caret.movePosition(QTextCursor::End);
+        if (before == Caret::AroundASelection) {
+            caret.setPosition(20);
+            caret.setPosition(40, QTextCursor::KeepAnchor);
+        }
+        log()->setTextCursor(caret);
+        for (int contact = 0; contact < 3; ++contact) {
+            confirm(QStringLiteral("JN58TD"));
+            const QTextCursor after = log()->textCursor();
+            EXPECT_FALSE(after.hasSelection());
+            EXPECT_EQ(after.position(), log()->document()->characterCount() - 1);
+            EXPECT_TRUE(log()->viewport()->rect().contains(log()->cursorRect()));
+        }
+        EXPECT_EQ(logLines().back(), QStringLiteral("JN58TD    553 km."));
+    }
 }
 
 TEST_F(EntryTest, TheButtonConfirmsLikeEnter)

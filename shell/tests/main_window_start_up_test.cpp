@@ -24,6 +24,20 @@ protected:
     }
 };
 
+TEST_F(StartUpTest, TheWindowShowsTheProgramIconInEverySize)
+{
+    start();
+    for (const QIcon& icon : {QApplication::windowIcon(), mainWindow()->windowIcon()}) {
+        const QList<QSize> sizes = icon.availableSizes();
+        for (int size : {16, 24, 32, 48, 64, 128, 256}) {
+            SCOPED_TRACE(size);
+            EXPECT_TRUE(sizes.contains(QSize(size, size)));
+        }
+        const QImage globe = QImage(QStringLiteral(":/images/quorvel-icon.png")).convertToFormat(QImage::Format_ARGB32);
+        EXPECT_EQ(icon.pixmap(QSize(32, 32)).toImage().convertToFormat(QImage::Format_ARGB32), globe);
+    }
+}
+
 TEST_F(StartUpTest, FirstStartWithoutHistoryShowsNoErrorAndFinishes)
 {
     start();
