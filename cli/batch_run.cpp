@@ -98,12 +98,15 @@ std::optional<std::int32_t> BatchRun::take(const ContactRecord& record)
         ++withoutGrid_;
         return std::nullopt;
     }
-    // In capitals, in place: the locator's buffer is reused from record to record.
-    locator_.assign(record.grid.text());
-    for (char& c : locator_)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    if (record.grid.cut() || !isGridLocator(locator_)) {
+    // In capitals, in a buffer of the batch's own (a grid is a capped text).
+    const std::string_view grid = record.grid.text();
+    char* const capitals = locator_.data();
+    for (std::size_t i = 0; i < grid.size(); ++i) {
+        const char c = grid[i];
+        capitals[i] = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    }
+    const std::string_view locator(capitals, grid.size());
+    if (record.grid.cut() || !isGridLocator(locator)) {
         refuse(record, messages::notALocator(record.grid.text(), record.grid.cut()));
         return std::nullopt;
     }
@@ -114,7 +117,7 @@ std::optional<std::int32_t> BatchRun::take(const ContactRecord& record)
         }
         if (!options_.ownLocator && !changeOwnLocator(record))
             return std::nullopt;
-        const std::optional<Confirmation> confirmation = calculator_.confirmGrid(locator_);
+        const std::optional<Confirmation> confirmation = calculator_.confirmGrid(locator);
         appendLogLine(confirmation->logLine);
         if (logFull_)
             ++leftOutOfLog_;
@@ -176,17 +179,33 @@ void BatchRun::appendLogLine(std::string_view line)
 {
     if (!logWanted_ || logFull_)
         return;
+    // The line and its line break in one piece, for one write to each output.
+    char withBreak[LineText::capacity + 2];
+    const bool fits = line.size() <= LineText::capacity;
+    if (fits)
+        copySmall(withBreak, line.data(), line.size());
     if (options_.standardOutput == StandardOutputKind::Log) {
-        output_.write(line);
-        output_.write("\n");
+        if (fits) {
+            withBreak[line.size()] = '\n';
+            output_.write(std::string_view(withBreak, line.size() + 1));
+        } else {
+            output_.write(line);
+            output_.write("\n");
+        }
     }
     if (options_.keepLog) {
         log_ += line;
         log_ += '\n';
     }
     if (options_.logFile) {
-        options_.logFile->write(line);
-        options_.logFile->write("\r\n");
+        if (fits) {
+            withBreak[line.size()] = '\r';
+            withBreak[line.size() + 1] = '\n';
+            options_.logFile->write(std::string_view(withBreak, line.size() + 2));
+        } else {
+            options_.logFile->write(line);
+            options_.logFile->write("\r\n");
+        }
     }
 }
 

@@ -13,6 +13,7 @@
 #include "cli/output_stream.h"
 #include "entry/contact_calculator.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -132,7 +133,7 @@ private:
     std::string log_;
     std::string row_;
     std::string scratch_;
-    std::string locator_;
+    std::array<char, CappedText::limit> locator_;
     std::unique_ptr<CsvTexts> csvTexts_;
 };
 

@@ -60,10 +60,18 @@ std::string_view trimBlanks(std::string_view text)
     return text.substr(first, text.find_last_not_of(blanks) - first + 1);
 }
 
+namespace {
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+}  // namespace
+
 void CappedText::append(std::string_view bytes)
 {
-    if (text_.empty())
-        bytes = bytes.substr(std::min(bytes.size(), bytes.find_first_not_of(" \t")));
+    if (text_.empty()) {
+        std::size_t first = 0;
+        while (first < bytes.size() && isBlank(bytes[first]))
+            ++first;
+        bytes.remove_prefix(first);
+    }
     const std::size_t room = limit - text_.size();
     if (bytes.size() > room) {
         // Blanks past the limit would be trimmed away anyway; only other bytes
@@ -83,8 +91,10 @@ void CappedText::append(const CappedText& other)
 
 void CappedText::trim()
 {
-    const std::size_t last = text_.find_last_not_of(" \t");
-    text_.resize(last == std::string::npos ? 0 : last + 1);
+    std::size_t size = text_.size();
+    while (size > 0 && isBlank(text_[size - 1]))
+        --size;
+    text_.resize(size);
 }
 
 }  // namespace quorvel::cli

@@ -1,13 +1,14 @@
 #include "cli/output_stream.h"
 
 #include <cerrno>
+#include <cstring>
 #include <unistd.h>
 
 namespace quorvel::cli {
 
-DescriptorOutput::DescriptorOutput(int descriptor) : descriptor_(descriptor)
+DescriptorOutput::DescriptorOutput(int descriptor)
+    : descriptor_(descriptor), buffer_(std::make_unique_for_overwrite<char[]>(bufferSize))
 {
-    buffer_.reserve(bufferSize);
 }
 
 DescriptorOutput::~DescriptorOutput()
@@ -15,25 +16,26 @@ DescriptorOutput::~DescriptorOutput()
     flush();
 }
 
-void DescriptorOutput::write(std::string_view bytes)
+void DescriptorOutput::writeThroughBuffer(std::string_view bytes)
 {
     if (failed())
         return;
-    if (buffer_.size() + bytes.size() > bufferSize) {
+    if (size_ + bytes.size() > bufferSize) {
         flush();
         if (bytes.size() >= bufferSize) {
             writeOut(bytes.data(), bytes.size());
             return;
         }
     }
-    buffer_.append(bytes);
+    std::memcpy(buffer_.get() + size_, bytes.data(), bytes.size());
+    size_ += bytes.size();
 }
 
 bool DescriptorOutput::flush()
 {
-    if (!buffer_.empty() && !failed())
-        writeOut(buffer_.data(), buffer_.size());
-    buffer_.clear();
+    if (size_ > 0 && !failed())
+        writeOut(buffer_.get(), size_);
+    size_ = 0;
     return !failed();
 }
 

@@ -2,7 +2,10 @@
 // one buffer each (output files that appear whole or not at all: atomic_file_output.h).
 #pragma once
 
+#include "geometry/small_copy.h"
+
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -28,7 +31,16 @@ public:
     DescriptorOutput(const DescriptorOutput&) = delete;
     DescriptorOutput& operator=(const DescriptorOutput&) = delete;
 
-    void write(std::string_view bytes);
+    void write(std::string_view bytes)
+    {
+        // The usual write, a line, only copies into the buffer.
+        if (error_ == 0 && bytes.size() <= bufferSize - size_) {
+            copySmall(buffer_.get() + size_, bytes.data(), bytes.size());
+            size_ += bytes.size();
+            return;
+        }
+        writeThroughBuffer(bytes);
+    }
     /// Writes out what the buffer holds; false when the stream has failed.
     bool flush();
 
@@ -37,10 +49,13 @@ public:
     int error() const { return error_; }
 
 private:
+    /// write() when the buffer is full or the stream has failed.
+    void writeThroughBuffer(std::string_view bytes);
     void writeOut(const char* bytes, std::size_t size);
 
     int descriptor_;
-    std::string buffer_;
+    std::unique_ptr<char[]> buffer_;
+    std::size_t size_ = 0;
     int error_ = 0;
 };
 
