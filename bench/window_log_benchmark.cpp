@@ -1,5 +1,5 @@
 // What a confirmation costs the main window, with an empty log and with a log
-// of about 32,000 bytes: typing a locator into the locator box and pressing
+// of about 32,000 bytes (and one that just fills the view): typing a locator into the locator box and pressing
 // Enter, offscreen. The two should cost the same; an append that copies the
 // whole log text makes the second one dearer.
 #include "shell/program_windows.h"
@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextCursor>
 
 #include <benchmark/benchmark.h>
 
@@ -44,6 +45,12 @@ void Confirmation(benchmark::State& benchmarkState)
         if (sinceFilled++ % 10 == 0) {
             benchmarkState.PauseTiming();
             log->setPlainText(filler);
+            // As a log grown line by line stands: laid out, its caret and view
+            // at the end. (The first confirmation after opening a file moves
+            // there once; a refill is the benchmark's, not the window's.)
+            log->moveCursor(QTextCursor::End);
+            log->ensureCursorVisible();
+            QApplication::processEvents();
             benchmarkState.ResumeTiming();
         }
         QTest::keyClicks(locatorBox, QStringLiteral("IO91WM"));
@@ -52,8 +59,10 @@ void Confirmation(benchmark::State& benchmarkState)
     benchmarkState.SetLabel(std::to_string(benchmarkState.range(0)) + " bytes of log");
 }
 // A fixed number of contacts per run: the window's counter stops at 32,767
-// (with an error box), so up to 8 repetitions fit in one run.
-BENCHMARK(Confirmation)->Arg(0)->Arg(31500)->Iterations(2000)->Unit(benchmark::kMicrosecond);
+// (with an error box), so up to 5 repetitions of the three fit in one run.
+// 1,000 bytes already fill the view, so that each confirmation scrolls it by a
+// line, as with the full log.
+BENCHMARK(Confirmation)->Arg(0)->Arg(1000)->Arg(31500)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
