@@ -8,19 +8,9 @@
 #include <QStyle>
 #include <QStyleOption>
 
-#include <future>
-
 namespace quorvel::shell {
 
 namespace {
-
-/// The icon's pictures while they are decoded, from setUpApplication() until
-/// the first ProgramWindows sets the icon.
-std::future<QList<QImage>>& iconPicturesBeingRead()
-{
-    static std::future<QList<QImage>> pictures;
-    return pictures;
-}
 
 /// Qt's Fusion style, with the one icon it gives the main window at start-up,
 /// the menu bar's extension arrow, read from Qt's own pictures as PNG: Fusion
@@ -56,17 +46,11 @@ void setUpApplication()
     // and colours would not fit it.
     QApplication::setStyle(new ProgramStyle);
     QApplication::setPalette(QApplication::style()->standardPalette());
-    // The icon's larger pictures take milliseconds to decode: a thread of
-    // their own reads them while the main window is built.
-    iconPicturesBeingRead() = std::async(std::launch::async, applicationIconPictures);
+    QApplication::setWindowIcon(applicationIcon());
 }
 
 ProgramWindows::ProgramWindows()
 {
-    // The icon is the application's before the main window is shown, which
-    // hands it to the window system.
-    if (iconPicturesBeingRead().valid())
-        QApplication::setWindowIcon(iconOfPictures(iconPicturesBeingRead().get()));
     QObject::connect(&mainWindow_, &MainWindow::aboutRequested, &mainWindow_, [this] { aboutWindow().exec(); });
     QObject::connect(&mainWindow_, &MainWindow::helpRequested, &mainWindow_, [this] { helpWindow().showHelp(); });
 }

@@ -13,9 +13,7 @@
 namespace quorvel::shell {
 
 /// The application-wide settings made before any window exists: the program's
-/// name, the one style and palette its pixel layout is designed for, and its
-/// icon, which is read from here on and becomes the application's as the first
-/// ProgramWindows is made.
+/// name, the one style and palette its pixel layout is designed for, and its icon.
 void setUpApplication();
 
 class ProgramWindows {
