@@ -7,6 +7,8 @@
 #include "geometry/great_circle.h"
 #include "geometry/grid_cell.h"
 #include "geometry/locator.h"
+#include "geometry/small_copy.h"
+#include "geometry/text_buffer.h"
 
 #include <algorithm>
 #include <array>
@@ -350,10 +352,19 @@ void BatchRun::writeCsvRow(const ContactRecord& record)
     char* const row = csvTexts_->row.data();
     char* out = row;
     const auto put = [&](std::string_view text) {
-        std::memcpy(out, text.data(), text.size());
+        copySmall(out, text.data(), text.size());
         out += text.size();
     };
-    const auto number = [&](long long value) { out = std::to_chars(out, out + 24, value).ptr; };
+    const auto number = [&](long long value) {
+        auto digits = static_cast<unsigned long long>(value);
+        if (value < 0) {
+            *out++ = '-';
+            digits = 0 - digits;
+        }
+        const std::size_t count = digitCount(digits);
+        digitsBefore(out + count, digits);
+        out += count;
+    };
     const auto optionalNumber = [&](const std::optional<std::int32_t>& value) {
         if (value)
             number(*value);

@@ -218,14 +218,14 @@ double eastWestLeg(std::int32_t d1, std::int32_t d2)
 }
 
 /// Angle before the quadrant, 0 to 90, from E and D2 > 0; -1 when close to a boundary.
-int angleOf(double eastWest, double northSouth)
+int angleOf(double eastWest, double northSouth, double margin = ratioMargin)
 {
     const DirectionThresholds& thresholds = directionThresholds();
     const bool steep = eastWest > northSouth;
     const double ratio = std::min(eastWest, northSouth) / std::max(eastWest, northSouth);
     int k = thresholds.below[static_cast<int>(ratio * DirectionThresholds::buckets)];
     k += ratio >= thresholds.ratio[k + 1];
-    if (ratio - thresholds.ratio[k] <= ratioMargin || thresholds.ratio[k + 1] - ratio <= ratioMargin)
+    if (ratio - thresholds.ratio[k] <= margin || thresholds.ratio[k + 1] - ratio <= margin)
         return -1;
     return steep ? 90 - k : k;
 }
@@ -398,6 +398,11 @@ std::int16_t computeBearing(CalcState& state)
 }
 
 }  // namespace exact
+
+int wholeDegreesOfLegs(double across, double along, double ratioMargin)
+{
+    return angleOf(across, along, ratioMargin);
+}
 
 std::optional<Bearing> fastBearing(const Real48& latitude, const Real48& longitude, const Real48& ownLatitude,
                                    const Real48& ownLongitude)

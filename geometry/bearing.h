@@ -54,6 +54,13 @@ struct Bearing {
 std::optional<Bearing> fastBearing(const Real48& latitude, const Real48& longitude, const Real48& ownLatitude,
                                    const Real48& ownLongitude);
 
+/// The angle atan(across / along) of two lengths (at least 0, not both 0) in
+/// whole degrees, 0 to 90, rounded to nearest: read off the tangents of the
+/// half degrees, as the direction is, without an arctangent. -1 when the
+/// quotient of the shorter by the longer length lies within `ratioMargin` of
+/// such a tangent, where the caller's own error could put it on either side.
+int wholeDegreesOfLegs(double across, double along, double ratioMargin);
+
 /// The definition of the calculation, every step in extended precision: what
 /// computeDistance and computeBearing return, bit for bit, only slower.
 namespace exact {

@@ -217,6 +217,17 @@ bool nearBoundary(double value, double offset, double perSine, double fixed, dou
     return std::fabs(shifted - nearestWhole(shifted)) * sine <= perSine + fixed * sine;
 }
 
+/// The margin, in the quotient of the shorter by the longer leg of (east,
+/// north), that keeps a course farther than `boundDegrees` from a half degree.
+/// The arctangent's slope on 0 to 1 is at least 1/2, so a quotient farther than
+/// 2 x the bound in radians from a half degree's tangent is an angle farther
+/// than the bound from that half degree; 4u more cover the quotient's rounding
+/// and the tangent table's (each within u of its value, which is at most 1).
+double courseRatioMargin(double boundDegrees)
+{
+    return 2 * boundDegrees / degreesPerRadian + 0x1p-51;
+}
+
 }  // namespace
 
 std::optional<GreatCircle> fastGreatCircle(const SpherePoint& own, const SpherePoint& contact)
@@ -238,10 +249,13 @@ std::optional<GreatCircle> fastGreatCircle(const SpherePoint& own, const SphereP
     if (!(sine >= minimumSine))
         return std::nullopt;
 
-    double course = std::atan2(east, north) * degreesPerRadian;
-    if (course < 0)
-        course += 360;
-    if (nearBoundary(course, 0.5, courseBoundPerSine, courseBoundFixed, sine))
+    // The course's angle from the meridian, read off the half degrees'
+    // tangents (as the direction is) instead of an arctangent, then placed in
+    // its quadrant as atan2 places it: the rounding of 360 - a, 180 - a and
+    // 180 + a is that of a, away from the boundaries.
+    const double courseBound = courseBoundPerSine / sine + courseBoundFixed;
+    const int angle = wholeDegreesOfLegs(std::fabs(east), std::fabs(north), courseRatioMargin(courseBound));
+    if (angle < 0)
         return std::nullopt;
     const double longPathKm = (2 * doublePi - std::atan2(sine, cosine)) * radiusKm;
     if (nearBoundary(longPathKm, 0, kmBoundPerSine, kmBoundFixed, sine))
@@ -249,7 +263,7 @@ std::optional<GreatCircle> fastGreatCircle(const SpherePoint& own, const SphereP
 
     // Away from the boundaries: the nearest whole degree (360 being 0), the
     // opposite course 180 from it, and the long path rounded up (never whole here).
-    auto degrees = static_cast<std::int32_t>(nearestWhole(course));
+    std::int32_t degrees = north < 0 ? 180 + (east < 0 ? angle : -angle) : (east < 0 ? 360 - angle : angle);
     if (degrees == 360)
         degrees = 0;
     GreatCircle result;
