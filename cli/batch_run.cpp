@@ -346,7 +346,8 @@ void BatchRun::writeCsvRow(const ContactRecord& record)
         writeRow(record);
         return;
     }
-    const GreatCircle path = greatCircle({state.OwnLatitude, state.OwnLongitude}, {state.Latitude, state.Longitude});
+    const GreatCircle path = greatCircle({state.OwnLatitude, state.OwnLongitude}, {state.Latitude, state.Longitude},
+                                         calculator_.clearDistanceKm());
 
     // The texts hold at most 5 x CappedText::limit bytes, the rest a few hundred.
     char* const row = csvTexts_->row.data();
@@ -407,7 +408,8 @@ void BatchRun::writeRow(const ContactRecord& record)
 {
     const CalcState& state = calculator_.state();
     const CoordinateTexts coordinates = calculator_.gridCoordinateTexts();
-    const GreatCircle path = greatCircle({state.OwnLatitude, state.OwnLongitude}, {state.Latitude, state.Longitude});
+    const GreatCircle path = greatCircle({state.OwnLatitude, state.OwnLongitude}, {state.Latitude, state.Longitude},
+                                         calculator_.clearDistanceKm());
     const bool csv = options_.standardOutput == StandardOutputKind::Csv;
     std::string& row = row_;
     std::string& text = scratch_;

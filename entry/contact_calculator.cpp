@@ -73,6 +73,7 @@ void ContactCalculator::takeConfirmedPosition(std::string_view locator, Confirma
         takeConfirmedAsOwnPosition(state_);
         ownCentre_ = confirmedCentre_;
     }
+    clearDistanceKm_.reset();
     confirmation.kind = classifyConfirmedLocator(state_, ownLocator_);
     switch (confirmation.kind) {
     case ConfirmedLocatorCase::NewOwnLocator:
@@ -83,9 +84,13 @@ void ContactCalculator::takeConfirmedPosition(std::string_view locator, Confirma
         state_.Distance = Real48();
         direction_.reset();
         break;
-    case ConfirmedLocatorCase::Contact:
-        direction_ = computeBearing(state_, confirmedCentre_, ownCentre_);
+    case ConfirmedLocatorCase::Contact: {
+        bool distanceClear = false;
+        direction_ = computeBearing(state_, confirmedCentre_, ownCentre_, &distanceClear);
+        if (distanceClear)
+            clearDistanceKm_ = distanceKm();
         break;
+    }
     }
     writeResultLine(state_, confirmation.logLine);
 }

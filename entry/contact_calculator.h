@@ -78,6 +78,10 @@ public:
     std::string distanceText() const;
     /// The same distance as a number (Round of the stored value; it is whole).
     std::int32_t distanceKm() const;
+    /// The last contact's distance when the fast calculation vouched that it
+    /// lies clear of its rounding (computeBearing's distanceClear), for the
+    /// great circle's long path (great_circle.h); none otherwise.
+    std::optional<std::int32_t> clearDistanceKm() const { return clearDistanceKm_; }
     /// The last contact's direction in whole degrees, none for a contact in
     /// the own locator.
     std::optional<std::int16_t> direction() const { return direction_; }
@@ -139,6 +143,7 @@ private:
     centres::CentreIndices ownCentre_;
     std::string ownLocator_;
     std::optional<std::int16_t> direction_;
+    std::optional<std::int32_t> clearDistanceKm_;
 };
 
 /// The text with the small letters a to z turned into capitals.

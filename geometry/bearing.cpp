@@ -439,8 +439,10 @@ std::int16_t computeBearing(CalcState& state)
 }
 
 std::int16_t computeBearing(CalcState& state, const centres::CentreIndices& confirmed,
-                            const centres::CentreIndices& own)
+                            const centres::CentreIndices& own, bool* distanceClear)
 {
+    if (distanceClear)
+        *distanceClear = false;
     if (!confirmed.known() || !own.known())
         return computeBearing(state);
     const centres::Axis& latitudes = centres::latitudes();
@@ -455,6 +457,8 @@ std::int16_t computeBearing(CalcState& state, const centres::CentreIndices& conf
     if (!fastBearingOf(c, bearing))
         return exact::computeBearing(state);
     state.Distance = Real48::ofWhole(bearing.distanceKm);
+    if (distanceClear)
+        *distanceClear = true;
     return bearing.direction;
 }
 

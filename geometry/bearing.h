@@ -35,9 +35,13 @@ std::int16_t computeBearing(CalcState& state);
 /// locators' centres at these table indices (as convertLocatorCodes found
 /// them): the same result, without looking the positions up again. Indices
 /// that are unknown or name other positions than the state holds give
-/// computeBearing(state).
+/// computeBearing(state). `distanceClear`, when given, tells whether the fast
+/// path vouched for the distance: its central angle times the radius then lies
+/// at least 2e-8 km from a whole number (the fast value at least 4e-8 km, the
+/// exact one within the far tier's 1.71e-8 km of it, or 2e-5 km in the near
+/// tier, whose bounds are twice as wide).
 std::int16_t computeBearing(CalcState& state, const centres::CentreIndices& confirmed,
-                            const centres::CentreIndices& own);
+                            const centres::CentreIndices& own, bool* distanceClear = nullptr);
 
 /// The results of one bearing calculation.
 struct Bearing {

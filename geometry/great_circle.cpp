@@ -230,7 +230,8 @@ double courseRatioMargin(double boundDegrees)
 
 }  // namespace
 
-std::optional<GreatCircle> fastGreatCircle(const SpherePoint& own, const SpherePoint& contact)
+std::optional<GreatCircle> fastGreatCircle(const SpherePoint& own, const SpherePoint& contact,
+                                           std::optional<std::int32_t> clearDistanceKm)
 {
     if (samePosition(own, contact))
         return GreatCircle{};
@@ -257,9 +258,21 @@ std::optional<GreatCircle> fastGreatCircle(const SpherePoint& own, const SphereP
     const int angle = wholeDegreesOfLegs(std::fabs(east), std::fabs(north), courseRatioMargin(courseBound));
     if (angle < 0)
         return std::nullopt;
-    const double longPathKm = (2 * doublePi - std::atan2(sine, cosine)) * radiusKm;
-    if (nearBoundary(longPathKm, 0, kmBoundPerSine, kmBoundFixed, sine))
-        return std::nullopt;
+    // The long path from a distance whose central angle C lies clear of its
+    // rounding: C R lies in (D - 1 + 2e-8, D - 2e-8) km, the exact path's
+    // (2 pi - C) R + 0.5 differs from 40076.5 - C R by the rounding of pi, of R
+    // and of its three steps (2 pi R is 40076 within 4.4e-15 km, each step
+    // within 2.2e-15 km), so it lies inside (40076.5 - D, 40077.5 - D) and
+    // rounds to 40077 - D. Otherwise the long path's own bound decides.
+    std::int32_t longPathKm = 0;
+    if (clearDistanceKm) {
+        longPathKm = 40077 - *clearDistanceKm;
+    } else {
+        const double km = (2 * doublePi - std::atan2(sine, cosine)) * radiusKm;
+        if (nearBoundary(km, 0, kmBoundPerSine, kmBoundFixed, sine))
+            return std::nullopt;
+        longPathKm = static_cast<std::int32_t>(km) + 1;
+    }
 
     // Away from the boundaries: the nearest whole degree (360 being 0), the
     // opposite course 180 from it, and the long path rounded up (never whole here).
@@ -269,13 +282,13 @@ std::optional<GreatCircle> fastGreatCircle(const SpherePoint& own, const SphereP
     GreatCircle result;
     result.courseDegrees = degrees;
     result.longPathCourseDegrees = (degrees + 180) % 360;
-    result.longPathKm = static_cast<std::int32_t>(longPathKm) + 1;
+    result.longPathKm = longPathKm;
     return result;
 }
 
-GreatCircle greatCircle(const SpherePoint& own, const SpherePoint& contact)
+GreatCircle greatCircle(const SpherePoint& own, const SpherePoint& contact, std::optional<std::int32_t> clearDistanceKm)
 {
-    if (const std::optional<GreatCircle> fast = fastGreatCircle(own, contact))
+    if (const std::optional<GreatCircle> fast = fastGreatCircle(own, contact, clearDistanceKm))
         return *fast;
     return exact::greatCircle(own, contact);
 }

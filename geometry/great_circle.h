@@ -54,13 +54,20 @@ struct GreatCircle {
 /// The short and long path from the own position to a contact; all none for
 /// equal positions, which no great circle joins. Exactly exact::greatCircle:
 /// the fast path when it gives a value, the exact one otherwise.
-GreatCircle greatCircle(const SpherePoint& own, const SpherePoint& contact);
+///
+/// `clearDistanceKm` is the distance (bearing.h) between the two positions when
+/// its fast path vouched that the central angle times the radius lies at least
+/// 2e-8 km from a whole number (computeBearing's distanceClear). The long path is
+/// then 40077 km less that distance: see great_circle.cpp.
+GreatCircle greatCircle(const SpherePoint& own, const SpherePoint& contact,
+                        std::optional<std::int32_t> clearDistanceKm = std::nullopt);
 
 /// The same in double precision, when its error bound shows that the exact
 /// calculation rounds to the same whole degrees and kilometres; none when the
 /// exact path must decide (a value near a rounding boundary, or positions
 /// nearly equal or nearly opposite, where the course is ill-conditioned).
-std::optional<GreatCircle> fastGreatCircle(const SpherePoint& own, const SpherePoint& contact);
+std::optional<GreatCircle> fastGreatCircle(const SpherePoint& own, const SpherePoint& contact,
+                                           std::optional<std::int32_t> clearDistanceKm = std::nullopt);
 
 namespace exact {
 /// The definition: the course, the long path's course and its length from the

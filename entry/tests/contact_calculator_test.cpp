@@ -179,6 +179,34 @@ TEST(ContactCalculator, StandardLocatorBringsBackTheDefaultLabelAndPosition)
     EXPECT_FALSE(calculator.ownLocatorAwaited()) << "nothing is awaited any more";
 }
 
+TEST(ContactCalculator, AClearDistanceIsOnlyOneTheFastPathVouchedFor)
+{
+    const struct {
+        const char* locator;
+        bool clear;
+    } cases[] = {
+        {"IO91WM", true},   // an ordinary contact
+        {"AD38IA", false},  // opposite the own position: the exact path decides
+        {"JF31IX", false},  // 90 degrees south: the north-south leg is a tie the exact path settles
+    };
+    ContactCalculator calculator;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locator);
+        calculator.confirm(c.locator);
+        EXPECT_EQ(calculator.clearDistanceKm().has_value(), c.clear);
+        if (c.clear) {
+            EXPECT_EQ(*calculator.clearDistanceKm(), calculator.distanceKm());
+        }
+    }
+    // The own locator's own text: a contact of 0 km, no great circle.
+    calculator.changeOwnLocator();
+    calculator.confirm("JO31IX");
+    calculator.confirm("IO91WM");
+    ASSERT_TRUE(calculator.clearDistanceKm());
+    calculator.confirm("JO31IX");
+    EXPECT_FALSE(calculator.clearDistanceKm());
+}
+
 TEST(ContactCalculator, TheCounterStopsAtItsLimitWithIntegerOverflow)
 {
     ContactCalculator calculator;

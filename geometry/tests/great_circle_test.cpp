@@ -92,6 +92,20 @@ TEST(GreatCircle, CoursesAndLongPathsWorkedOutIndependently)
     }
 }
 
+TEST(GreatCircle, AVouchedDistanceGivesTheLongPathOfTheExactPath)
+{
+    // Ordinary paths, whose distances lie far from their rounding, as a vouched one does.
+    for (const PathCase& c : pathCases) {
+        SCOPED_TRACE(std::string(c.own) + " to " + c.contact);
+        const SpherePoint own = centreOf(c.own);
+        const SpherePoint contact = centreOf(c.contact);
+        const std::int32_t distanceKm = wholeKilometres(centralAngle(own, contact));
+        const GreatCircle exactPath = exact::greatCircle(own, contact);
+        EXPECT_EQ(greatCircle(own, contact, distanceKm).longPathKm, exactPath.longPathKm);
+        EXPECT_EQ(greatCircle(own, contact, distanceKm).courseDegrees, exactPath.courseDegrees);
+    }
+}
+
 TEST(GreatCircle, TheCentralAngleGivesTheWindowsDistance)
 {
     const SpherePoint own{DefaultOwnLatitude, DefaultOwnLongitude};

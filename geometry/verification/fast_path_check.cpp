@@ -71,7 +71,8 @@ public:
         const std::optional<Bearing> fastOnly =
             fastBearing(fast_.Latitude, fast_.Longitude, fast_.OwnLatitude, fast_.OwnLongitude);
         // As the contact calculator asks for it: with the centres' table indices.
-        const std::int16_t fastDirection = computeBearing(fast_, confirmedCentre, ownCentre_);
+        bool distanceClear = false;
+        const std::int16_t fastDirection = computeBearing(fast_, confirmedCentre, ownCentre_, &distanceClear);
         const std::int16_t exactDirection = exact::computeBearing(exact_);
         compare("distance bytes", fast_.Distance, exact_.Distance);
         compare("Longitude bytes after the bearing", fast_.Longitude, exact_.Longitude);
@@ -85,7 +86,7 @@ public:
             compare("north-south leg", Real48::store(fastOnly->northSouthKm), exactNorthSouthLeg());
         }
 
-        compareGreatCircles();
+        compareGreatCircles(distanceClear);
 
         compare("result line", resultLine(fast_), exact::resultLine(exact_));
         ++fast_.QsoCount;
@@ -110,8 +111,9 @@ public:
 
 private:
     /// The great circle's whole degrees and kilometres (the CSV's columns):
-    /// the fast path wherever it answers, and what the batch uses.
-    void compareGreatCircles()
+    /// the fast path wherever it answers, on its own and with the distance
+    /// the bearing vouched for, and what the batch uses.
+    void compareGreatCircles(bool distanceClear)
     {
         const SpherePoint fastOwn{fast_.OwnLatitude, fast_.OwnLongitude};
         const SpherePoint fastContact{fast_.Latitude, fast_.Longitude};
@@ -124,7 +126,13 @@ private:
         } else {
             ++report_.greatCircleFallbacks;
         }
-        const GreatCircle used = greatCircle(fastOwn, fastContact);
+        std::optional<std::int32_t> clearDistanceKm;
+        if (distanceClear) {
+            clearDistanceKm = static_cast<std::int32_t>(fast_.Distance.exactDouble());
+            if (const std::optional<GreatCircle> vouched = fastGreatCircle(fastOwn, fastContact, clearDistanceKm))
+                compare("long-path km from the distance", vouched->longPathKm, exactPath.longPathKm);
+        }
+        const GreatCircle used = greatCircle(fastOwn, fastContact, clearDistanceKm);
         compare("course", used.courseDegrees, exactPath.courseDegrees);
         compare("long-path course", used.longPathCourseDegrees, exactPath.longPathCourseDegrees);
         compare("long-path km", used.longPathKm, exactPath.longPathKm);
