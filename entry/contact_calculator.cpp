@@ -87,8 +87,8 @@ void ContactCalculator::takeConfirmedPosition(std::string_view locator, Confirma
     case ConfirmedLocatorCase::Contact: {
         bool distanceClear = false;
         direction_ = computeBearing(state_, confirmedCentre_, ownCentre_, &distanceClear);
-        if (distanceClear)
-            clearDistanceKm_ = distanceKm();
+        if (distanceClear)  // then the fast path stored a whole number of km
+            clearDistanceKm_ = static_cast<std::int32_t>(state_.Distance.exactDouble());
         break;
     }
     }
