@@ -18,6 +18,7 @@
 #include "cli/input_format.h"
 #include "cli/messages.h"
 #include "cli/output_stream.h"
+#include "cli/run_outcome.h"
 #include "cli/text_lines.h"
 #include "documents/log_file.h"
 #include "documents/log_text.h"
@@ -49,14 +50,6 @@ namespace {
 
 using namespace quorvel::cli;
 
-constexpr int allTaken = 0;
-constexpr int someRefused = 1;
-constexpr int failed = 2;
-
-void writeError(DescriptorOutput& errors, std::string_view text)
-{
-    errors.write(messages::line(text));
-}
 
 struct CommandLine {
     BatchOptions batch;
@@ -201,7 +194,7 @@ int run(const CommandLine& commandLine, DescriptorOutput& output, DescriptorOutp
 
     InputBuffer input(*descriptor);
     std::optional<AtomicFileOutput> adifOut;
-    try {
+    return reportingInputErrors(inputName, errors, [&] {
         input.fill(FormatLookahead);
         const InputFormat format = detectFormat(input.available());
         if (commandLine.adifOut) {
@@ -246,20 +239,8 @@ int run(const CommandLine& commandLine, DescriptorOutput& output, DescriptorOutp
         }
         if (commandLine.logFile && !writeLogFile(*commandLine.logFile, batch.log(), errors))
             status = failed;
-        // A reader that went away (a closed pipe) ends only what goes to it.
-        if (!output.flush() && output.error() != EPIPE) {
-            writeError(errors, messages::cannotWrite(messages::standardOutput, std::strerror(output.error())));
-            status = failed;
-        }
-        return status;
-    } catch (const InputError& error) {
-        writeError(errors, messages::cannotRead(inputName, error.what()));
-    } catch (const AdxError& error) {
-        writeError(errors, messages::recordPlace(false, 0, error.line()) + ": " + error.what());
-    } catch (const HoldError& error) {
-        writeError(errors, error.what());
-    }
-    return failed;
+        return statusAfterFlushing(status, output, errors);
+    });
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "cli/input_format.h"
 #include "cli/messages.h"
 #include "cli/output_stream.h"
+#include "cli/run_outcome.h"
 #include "cli/text_escape.h"
 #include "cli/text_lines.h"
 #include "cli/whole_file_output.h"
@@ -51,14 +52,6 @@ namespace {
 
 using namespace quorvel::cli;
 
-constexpr int allTaken = 0;
-constexpr int someRefused = 1;
-constexpr int failed = 2;
-
-void writeError(DescriptorOutput& errors, std::string_view text)
-{
-    errors.write(messages::line(text));
-}
 
 /// The module, loaded on first use; null after reporting why it cannot be.
 void* fullRunModule(DescriptorOutput& errors)
@@ -250,7 +243,7 @@ int run(const CommandLine& commandLine, DescriptorOutput& output, DescriptorOutp
         logFile.emplace(*commandLine.logFile);
         options.logFile = &*logFile;
     }
-    try {
+    return reportingInputErrors(inputName, errors, [&] {
         input.fill(FormatLookahead);
         const InputFormat format = detectFormat(input.available());
         BatchRun batch(format, options, output, errors);
@@ -283,20 +276,8 @@ int run(const CommandLine& commandLine, DescriptorOutput& output, DescriptorOutp
         int status = batch.everyContactTaken() ? allTaken : someRefused;
         if (logFile && !commitLogFile(*logFile, *commandLine.logFile, errors))
             status = failed;
-        // A reader that went away (a closed pipe) ends only what goes to it.
-        if (!output.flush() && output.error() != EPIPE) {
-            writeError(errors, messages::cannotWrite(messages::standardOutput, std::strerror(output.error())));
-            status = failed;
-        }
-        return status;
-    } catch (const InputError& error) {
-        writeError(errors, messages::cannotRead(inputName, error.what()));
-    } catch (const AdxError& error) {
-        writeError(errors, messages::recordPlace(false, 0, error.line()) + ": " + error.what());
-    } catch (const HoldError& error) {
-        writeError(errors, error.what());
-    }
-    return failed;
+        return statusAfterFlushing(status, output, errors);
+    });
 }
 
 }  // namespace
