@@ -1,6 +1,7 @@
 // How much one contact costs: from the locator's text to its result line, the
 // coordinate and direction texts and the statistics boxes, as the window and
 // quorvel-calc compute them.
+#include "bench/one_contact.h"
 #include "bench/spread_locators.h"
 #include "cli/batch_run.h"
 #include "cli/output_stream.h"
@@ -26,20 +27,7 @@ void OneContact(benchmark::State& benchmarkState)
     quorvel::ContactCalculator calculator;
     std::size_t next = 0;
     for (auto _ : benchmarkState) {
-        // A fresh calculation before the counter's limit: a cheap reset, once
-        // every 32767 contacts.
-        if (calculator.state().QsoCount == maxContacts)
-            calculator = quorvel::ContactCalculator();
-        // Everything the window shows for a contact.
-        auto contact = calculator.confirm(locators[next]);
-        calculator.countContact();
-        auto coordinates = calculator.coordinateTexts();
-        auto direction = calculator.directionText();
-        auto statistics = calculator.statisticsTexts();
-        benchmark::DoNotOptimize(contact);
-        benchmark::DoNotOptimize(coordinates);
-        benchmark::DoNotOptimize(direction);
-        benchmark::DoNotOptimize(statistics);
+        quorvel::bench::confirmWithEveryText(calculator, locators[next]);
         next = (next + 1) % locators.size();
     }
     benchmarkState.SetItemsProcessed(benchmarkState.iterations());

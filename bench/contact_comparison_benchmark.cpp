@@ -6,6 +6,7 @@
 //
 // bench/contact-comparison runs it and prints the ratios.
 #include "bench/bare_double.h"
+#include "bench/one_contact.h"
 #include "bench/spread_locators.h"
 #include "entry/contact_calculator.h"
 
@@ -21,7 +22,6 @@ extern "C" int locator2longlat(double* longitude, double* latitude, const char* 
 
 namespace {
 
-using quorvel::bench::maxContacts;
 using quorvel::bench::spreadLocators;
 
 const std::vector<std::string>& locators()
@@ -36,17 +36,7 @@ void QuorvelContactWithTexts(benchmark::State& benchmarkState)
     quorvel::ContactCalculator calculator;
     std::size_t next = 0;
     for (auto _ : benchmarkState) {
-        if (calculator.state().QsoCount == maxContacts)
-            calculator.resetStatistics();
-        auto contact = calculator.confirm(texts[next]);
-        calculator.countContact();
-        auto coordinates = calculator.coordinateTexts();
-        auto direction = calculator.directionText();
-        auto statistics = calculator.statisticsTexts();
-        benchmark::DoNotOptimize(contact);
-        benchmark::DoNotOptimize(coordinates);
-        benchmark::DoNotOptimize(direction);
-        benchmark::DoNotOptimize(statistics);
+        quorvel::bench::confirmWithEveryText(calculator, texts[next]);
         next = (next + 1) % texts.size();
     }
     benchmarkState.SetItemsProcessed(benchmarkState.iterations());

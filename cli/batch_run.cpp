@@ -177,37 +177,25 @@ bool BatchRun::changeOwnLocator(const ContactRecord& record)
     return true;
 }
 
-void BatchRun::appendLogLine(std::string_view line)
+void BatchRun::appendLogLine(const LineText& line)
 {
     if (!logWanted_ || logFull_)
         return;
     // The line and its line break in one piece, for one write to each output.
     char withBreak[LineText::capacity + 2];
-    const bool fits = line.size() <= LineText::capacity;
-    if (fits)
-        copySmall(withBreak, line.data(), line.size());
+    copySmall(withBreak, line.data(), line.size());
     if (options_.standardOutput == StandardOutputKind::Log) {
-        if (fits) {
-            withBreak[line.size()] = '\n';
-            output_.write(std::string_view(withBreak, line.size() + 1));
-        } else {
-            output_.write(line);
-            output_.write("\n");
-        }
+        withBreak[line.size()] = '\n';
+        output_.write(std::string_view(withBreak, line.size() + 1));
     }
     if (options_.keepLog) {
-        log_ += line;
+        log_ += line.view();
         log_ += '\n';
     }
     if (options_.logFile) {
-        if (fits) {
-            withBreak[line.size()] = '\r';
-            withBreak[line.size() + 1] = '\n';
-            options_.logFile->write(std::string_view(withBreak, line.size() + 2));
-        } else {
-            options_.logFile->write(line);
-            options_.logFile->write("\r\n");
-        }
+        withBreak[line.size()] = '\r';
+        withBreak[line.size() + 1] = '\n';
+        options_.logFile->write(std::string_view(withBreak, line.size() + 2));
     }
 }
 

@@ -75,7 +75,7 @@ private:
     /// and nothing else wants the contact; with rows, a full log is closed.
     bool makeRoom();
     bool changeOwnLocator(const ContactRecord& record);
-    void appendLogLine(std::string_view line);
+    void appendLogLine(const LineText& line);
     /// A JSON row (or a CSV row, by the same steps as the JSON one).
     void writeRow(const ContactRecord& record);
     /// A CSV row, its texts that depend on the centre alone made once per centre.

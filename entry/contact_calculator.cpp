@@ -10,11 +10,12 @@
 namespace quorvel {
 
 namespace {
-/// The default own position is the centre of JO31IX.
+/// The default own position is the centre of JO31IX: its indices from the
+/// codes, without filling the tables (a window that is only started needs none).
 centres::CentreIndices defaultOwnCentre()
 {
-    return {centres::latitudeIndexOf(DefaultOwnLatitude.exactDouble()),
-            centres::longitudeIndexOf(DefaultOwnLongitude.exactDouble())};
+    const LocatorCodeArray codes = *locatorCodesOf("JO31IX");
+    return {centres::latitudeIndex(codes), centres::longitudeIndex(codes)};
 }
 }  // namespace
 

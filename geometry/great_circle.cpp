@@ -131,6 +131,11 @@ namespace {
 //
 //     courseBound = 1e-11 / sine + 1e-11 degrees   (about 40 times as much).
 //
+// (That bound counts an atan2 and a conversion to degrees that the fast path
+// no longer makes: it reads the angle off the tangents of the half degrees
+// instead, with the bound turned into a margin on the quotient of the legs,
+// courseRatioMargin below. The bound only grows by what it counts in vain.)
+//
 // Long path: atan2(sine, cosine) is the central angle within 54u, as (sine,
 // cosine) lies within 50u of a unit vector; 2 pi - angle adds 6u, the radius
 // and the product in km at most 40076u + 32768u, in all about 462,000u =

@@ -7,12 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <optional>
 #include <stdexcept>
-#include <cstring>
 #include <string>
-#include <vector>
 #include <string_view>
+#include <vector>
 
 namespace quorvel {
 namespace {

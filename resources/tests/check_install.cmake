@@ -1,5 +1,6 @@
 # Installs the build into a scratch prefix and checks that the program arrives
-# as a desktop application: the programs; the desktop entry, which opens files;
+# as a desktop application: the programs (the batch command finding its module);
+# the desktop entry, which opens files;
 # the icon in every size of the hicolor theme, each PNG really of its size; the
 # MIME type of logs, taken into the prefix's MIME database by the install, so
 # that a ".QVL" file is a Quorvel log there and Quorvel opens it; the AppStream
@@ -29,6 +30,16 @@ foreach(program ${PROGRAMS})
     list(APPEND problems "bin/${program} is missing")
   endif()
 endforeach()
+
+# The batch command's module, in the library folder: --version is one of the
+# command lines the installed program hands to it.
+if(EXISTS ${prefix}/bin/quorvel-calc)
+  execute_process(COMMAND ${prefix}/bin/quorvel-calc --version
+    RESULT_VARIABLE result OUTPUT_VARIABLE report ERROR_VARIABLE report)
+  if(NOT result EQUAL 0 OR NOT report STREQUAL "quorvel-calc ${VERSION}\n")
+    list(APPEND problems "the installed quorvel-calc does not find its module: ${result} ${report}")
+  endif()
+endif()
 
 set(entry ${prefix}/share/applications/quorvel.desktop)
 if(NOT EXISTS ${entry})
