@@ -156,19 +156,4 @@ inline char* digitsBefore(char* end, unsigned long long value)
     return end;
 }
 
-/// The std::string of `size` (at most 15) characters at `chars`, of which 15
-/// may be read: copied as 15 bytes, a copy of known size that needs no
-/// library call, and then cut. For texts written long before (tables); a text
-/// just written byte by byte is better written into its string directly, as
-/// reading it back whole waits for every byte's store.
-inline std::string shortString(const char* chars, std::size_t size)
-{
-    std::string text(chars, 15);
-    text.resize(size);
-    return text;
-}
-
-/// 15 blanks in std::string's own buffer, to be written in place and cut.
-inline std::string fifteenBlanks() { return std::string(15, ' '); }
-
 }  // namespace quorvel
