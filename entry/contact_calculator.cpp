@@ -6,6 +6,7 @@
 #include "geometry/real48.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace quorvel {
 
@@ -35,34 +36,26 @@ std::optional<Confirmation> ContactCalculator::confirm(std::string_view text)
     // One named result on every path, so that the line is written where the caller keeps it.
     std::optional<Confirmation> confirmation;
     state_.KeyCount = 0;
-    // Only a six-character text can be a locator: its capitals fit a small buffer.
+    // Only a six-character text can be a locator.
     if (text.size() != 6)
         return confirmation;
-    // Capitals and the check against LocatorLimits in one pass without
-    // branches: position i allows the codes from lowest[i] up to lowest[i] + span[i].
-    constexpr unsigned char lowest[6] = {'A', 'A', '0', '0', 'A', 'A'};
-    constexpr unsigned char span[6] = {'R' - 'A', 'R' - 'A', 9, 9, 'X' - 'A', 'X' - 'A'};
-    char capitalLetters[6];
-    bool allowed = true;
-#pragma GCC unroll 6
-    for (std::size_t i = 0; i < 6; ++i) {
-        auto c = static_cast<unsigned char>(text[i]);
-        c = static_cast<unsigned char>(c - (static_cast<unsigned>(c - 'a') <= 'z' - 'a' ? 'a' - 'A' : 0));
-        capitalLetters[i] = static_cast<char>(c);
-        allowed &= static_cast<unsigned>(c - lowest[i]) <= span[i];
-    }
-    if (!allowed)
+    const std::uint64_t word = capitalLocatorWord(text.data());
+    if (word == 0)
         return confirmation;
+    char capitalLetters[8];
+    std::memcpy(capitalLetters, &word, 8);
     const std::string_view locator(capitalLetters, 6);
     // The codes go straight into the state, each where it is read later.
 #pragma GCC unroll 6
     for (std::size_t i = 0; i < 6; ++i)
         state_.LocatorCodes[i] = static_cast<std::int16_t>(static_cast<unsigned char>(capitalLetters[i]) - 65);
-    state_.LocatorText = locator;
+    state_.LocatorText.setFromEight(capitalLetters, 6);
     // The count is checked here, before anything else changes, but only raised
     // once the log took the contact's line (countContact).
     checkedInt16(state_.QsoCount + 1);
-    confirmedCentre_ = convertLocatorCodes(state_);
+    // What convertLocatorCodes does for these codes, from the characters.
+    confirmedCentre_ = centres::indicesOfCheckedLocator(capitalLetters);
+    storeTableCentre(state_, confirmedCentre_);
     takeConfirmedPosition(locator, confirmation.emplace());
     return confirmation;
 }
@@ -104,7 +97,7 @@ void ContactCalculator::countContact()
 
 CoordinateTexts ContactCalculator::coordinateTexts() const
 {
-    return showCoordinates(state_);
+    return showCoordinates(state_, confirmedCentre_);
 }
 
 DirectionText ContactCalculator::directionText() const

@@ -36,6 +36,15 @@ public:
         return *this;
     }
 
+    /// The first `size` (at most 8) of the eight characters at `eight`, in one
+    /// move: for the counts and blanks that every contact sets.
+    void setFromEight(const char* eight, std::size_t size)
+    {
+        static_assert(Limit >= 8, "room for the eight characters");
+        std::memcpy(chars_.data(), eight, 8);
+        size_ = static_cast<std::uint8_t>(size);
+    }
+
     std::string str() const { return std::string(view()); }
     std::string_view view() const { return {chars_.data(), size_}; }
     operator std::string_view() const { return view(); }  // NOLINT

@@ -94,6 +94,16 @@ struct CentreIndices {
     bool known() const { return (latitude | longitude) >= 0; }
 };
 
+/// The indices of a locator's six capitals that are known to lie within
+/// LocatorLimits, straight from the characters.
+inline CentreIndices indicesOfCheckedLocator(const char* capitals)
+{
+    const auto index = [](char field, char square, char subsquare) {
+        return (field - 'A') * 240 + (square - '0') * 24 + (subsquare - 'A');
+    };
+    return {index(capitals[1], capitals[3], capitals[5]), index(capitals[0], capitals[2], capitals[4])};
+}
+
 /// The index of the longitude of the codes, or -1 when a code lies outside
 /// LocatorLimits.
 int longitudeIndex(const LocatorCodeArray& codes);

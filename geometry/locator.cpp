@@ -79,18 +79,9 @@ centres::CentreIndices convertLocatorCodes(CalcState& state)
         exact::convertLocatorCodes(state);
         return {};
     }
-    const centres::Axis& longitudes = centres::longitudes();
-    const centres::Axis& latitudes = centres::latitudes();
-    state.Longitude = longitudes.centres[longitude].angle;
-    state.Latitude = latitudes.centres[latitude].angle;
-    centres::lastConverted = {state.Latitude.exactDouble(), state.Longitude.exactDouble(), latitude, longitude};
-    // Set whether or not they change: which hemisphere a contact lies in is
-    // no pattern the processor could foresee.
-    const char eastWest[2] = {' ', longitudes.hemisphere[longitude]};
-    const char northSouth[2] = {' ', latitudes.hemisphere[latitude]};
-    state.EastWest = std::string_view(eastWest, 2);
-    state.NorthSouth = std::string_view(northSouth, 2);
-    return {latitude, longitude};
+    const centres::CentreIndices at{latitude, longitude};
+    storeTableCentre(state, at);
+    return at;
 }
 
 std::string coordinateText(const Real48& angle, std::string_view hemisphere)
@@ -122,6 +113,22 @@ CoordinateTexts showCoordinates(const CalcState& state)
     }
     centres::longitudeTexts()[longitude].copyTo(texts.longitude);
     centres::latitudeTexts()[latitude].copyTo(texts.latitude);
+    return texts;
+}
+
+CoordinateTexts showCoordinates(const CalcState& state, const centres::CentreIndices& at)
+{
+    // One named result on every path, so that it is written where the caller keeps it.
+    CoordinateTexts texts;
+    if (!at.known() || centres::longitudes().centres[at.longitude].angle != state.Longitude ||
+        centres::latitudes().centres[at.latitude].angle != state.Latitude ||
+        !isHemisphere(state.EastWest, centres::longitudes().hemisphere[at.longitude]) ||
+        !isHemisphere(state.NorthSouth, centres::latitudes().hemisphere[at.latitude])) {
+        texts = showCoordinates(state);
+        return texts;
+    }
+    centres::longitudeTexts()[at.longitude].copyTo(texts.longitude);
+    centres::latitudeTexts()[at.latitude].copyTo(texts.latitude);
     return texts;
 }
 

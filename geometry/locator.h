@@ -6,6 +6,10 @@
 #include "geometry/centre_tables.h"
 #include "geometry/fixed_text.h"
 
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,6 +41,55 @@ inline std::optional<LocatorCodeArray> locatorCodesOf(std::string_view text)
     return codes;
 }
 
+/// The six characters at `six` as capitals (small letters a to z become
+/// capitals), in the first six bytes of a word in memory order, when they form
+/// a locator within LocatorLimits; 0 when they do not. All six are turned and
+/// checked at once, each byte a lane of the word: no addition below carries
+/// out of its byte.
+inline std::uint64_t capitalLocatorWord(const char* six)
+{
+    const auto lanes = [](std::array<std::uint8_t, 6> bytes) {
+        return std::bit_cast<std::uint64_t>(
+            std::array<std::uint8_t, 8>{bytes[0], bytes[1], bytes[2], bytes[3], bytes[4], bytes[5], 0, 0});
+    };
+    constexpr std::uint64_t topBits = 0x808080808080u;  // bit 7 of the six bytes, in either byte order
+    std::uint64_t word = 0;
+    std::memcpy(&word, six, 6);
+    // Small letters: bytes below 0x80 from 'a' to 'z'. Bit 7 of low + (0x80 - 'a')
+    // is set from 'a' on, that of low + (0x80 - 'z' - 1) from after 'z' on.
+    const std::uint64_t low = word & ~topBits;
+    const std::uint64_t small = (low + lanes({0x1F, 0x1F, 0x1F, 0x1F, 0x1F, 0x1F})) &
+                                ~(low + lanes({0x05, 0x05, 0x05, 0x05, 0x05, 0x05})) & ~word & topBits;
+    word ^= small >> 2;  // bit 7 to bit 5: the capital's code is 0x20 less
+    // Within the limits: bit 7 of word + (0x80 - lowest) is set from the lowest
+    // allowed code on, that of word + (0x7F - highest) above the highest one.
+    constexpr std::uint8_t A = 'A', R = 'R', X = 'X', zero = '0', nine = '9';
+    const std::uint64_t fromLowest = word + lanes({static_cast<std::uint8_t>(0x80 - A), static_cast<std::uint8_t>(0x80 - A),
+                                                   static_cast<std::uint8_t>(0x80 - zero), static_cast<std::uint8_t>(0x80 - zero),
+                                                   static_cast<std::uint8_t>(0x80 - A), static_cast<std::uint8_t>(0x80 - A)});
+    const std::uint64_t aboveHighest = word + lanes({static_cast<std::uint8_t>(0x7F - R), static_cast<std::uint8_t>(0x7F - R),
+                                                     static_cast<std::uint8_t>(0x7F - nine), static_cast<std::uint8_t>(0x7F - nine),
+                                                     static_cast<std::uint8_t>(0x7F - X), static_cast<std::uint8_t>(0x7F - X)});
+    return (fromLowest & ~aboveHighest & ~word & topBits) == topBits ? word : 0;
+}
+
+/// convertLocatorCodes for a locator's centre at known table indices: its
+/// angles and hemisphere texts from the centre tables.
+inline void storeTableCentre(CalcState& state, const centres::CentreIndices& at)
+{
+    const centres::Axis& longitudes = centres::longitudes();
+    const centres::Axis& latitudes = centres::latitudes();
+    state.Longitude = longitudes.centres[at.longitude].angle;
+    state.Latitude = latitudes.centres[at.latitude].angle;
+    centres::lastConverted = {state.Latitude.exactDouble(), state.Longitude.exactDouble(), at.latitude, at.longitude};
+    // Set whether or not they change: which hemisphere a contact lies in is
+    // no pattern the processor could foresee.
+    const char eastWest[2] = {' ', longitudes.hemisphere[at.longitude]};
+    const char northSouth[2] = {' ', latitudes.hemisphere[at.latitude]};
+    state.EastWest = std::string_view(eastWest, 2);
+    state.NorthSouth = std::string_view(northSouth, 2);
+}
+
 /// Turns state.LocatorCodes into the centre of the subsquare: sets EastWest and
 /// NorthSouth (" E"/" W", " N"/" S"), Longitude and Latitude (radians, stored
 /// as Real48). Throws Error("Integer overflow") only for codes no filter lets
@@ -59,6 +112,11 @@ struct CoordinateTexts {
 /// with NorthSouth). A position that is a locator's centre, with its own
 /// hemisphere texts, is looked up in the centre tables.
 CoordinateTexts showCoordinates(const CalcState& state);
+/// The same texts for a confirmed position that is the locator's centre at
+/// these table indices (as convertLocatorCodes found them); indices that are
+/// unknown or name another position or hemisphere than the state holds give
+/// showCoordinates(state).
+CoordinateTexts showCoordinates(const CalcState& state, const centres::CentreIndices& at);
 
 /// The definition of the conversion and its texts, step by step in extended
 /// precision. The functions above return exactly what these return, faster.

@@ -98,30 +98,65 @@ inline std::size_t digitCount(unsigned long long value)
     return estimate + 1 - (atLeastOne < powers[estimate]);
 }
 
-/// Eight characters holding a whole number below 10^8 of `count` digits,
-/// right-aligned behind blanks, as one 8-byte word in memory order: a box or
-/// a result line takes it with a single store instead of one per digit.
+/// A whole number below 10^8 as eight characters, right-aligned behind
+/// blanks, in one 8-byte word in memory order (a box or a result line takes it
+/// with a single store), and how many of them are digits.
+struct RightAlignedDigits {
+    std::uint64_t word;
+    std::size_t count;
+
+    /// The digits moved to the front of the word (the rest of it is blanks).
+    std::uint64_t leftAligned() const
+    {
+        const auto blanks = static_cast<unsigned>(8 * (8 - count));
+        return std::endian::native == std::endian::little ? word >> blanks : word << blanks;
+    }
+};
+
+inline RightAlignedDigits rightAligned(std::uint32_t value)
+{
+    if constexpr (std::endian::native == std::endian::little) {
+        // All eight digits at once, each 32-, 16- and 8-bit lane of the word
+        // split by multiplications: x * 10486 >> 20 is x / 100 for x < 10^4,
+        // x * 103 >> 10 is x / 10 for x < 100, and no lane's product reaches
+        // the next lane. The first digit ends up in the lowest byte.
+        const std::uint64_t fours = value / 10000 | std::uint64_t{value % 10000} << 32;
+        const std::uint64_t hundreds = (fours * 10486 >> 20) & 0x0000007F0000007Fu;
+        const std::uint64_t pairs = (fours - hundreds * 100) << 16 | hundreds;
+        const std::uint64_t tens = (pairs * 103 >> 10) & 0x000F000F000F000Fu;
+        const std::uint64_t digits = (pairs - tens * 10) << 8 | tens;
+        // Leading zeros are the low zero bytes, at most 7 of them (0 keeps one digit).
+        const auto leading = static_cast<unsigned>(std::countr_zero(digits | std::uint64_t{1} << 56)) / 8;
+        const std::uint64_t blanksMask = (std::uint64_t{1} << (8 * leading)) - 1;
+        return {((digits + 0x3030303030303030u) & ~blanksMask) | (0x2020202020202020u & blanksMask), 8 - leading};
+    } else {
+        char characters[8];
+        char* const end = characters + 8;
+        std::memset(characters, ' ', 8);
+        std::uint32_t rest = value;
+        char* out = end;
+        do {
+            *--out = static_cast<char>('0' + rest % 10);
+            rest /= 10;
+        } while (rest != 0);
+        std::uint64_t word;
+        std::memcpy(&word, characters, 8);
+        return {word, static_cast<std::size_t>(end - out)};
+    }
+}
+
+/// The same word for a number already known to have `count` digits.
 inline std::uint64_t rightAlignedDigits(std::uint32_t value, std::size_t count)
 {
-    const auto pair = [](std::uint32_t twoDigits) {
-        std::uint16_t characters;
-        std::memcpy(&characters, digitPairs + 2 * twoDigits, 2);
-        return std::uint64_t{characters};
-    };
-    const std::uint32_t high = value / 10000;
-    const std::uint32_t low = value % 10000;
-    const std::uint64_t pairs[4] = {pair(high / 100), pair(high % 100), pair(low / 100), pair(low % 100)};
-    // A pair read as 16 bits keeps its memory order, so the first pair goes
-    // where the first bytes of the word lie.
-    std::uint64_t word = 0;
-    for (int i = 0; i < 4; ++i)
-        word |= pairs[i] << (std::endian::native == std::endian::little ? 16 * i : 48 - 16 * i);
-    // The leading zeros, 8 - count of them (at most 7), become blanks.
-    const auto leading = static_cast<unsigned>(8 - count);
-    std::uint64_t blanksMask = (std::uint64_t{1} << (8 * leading)) - 1;
-    if (std::endian::native != std::endian::little)
-        blanksMask = ~(~std::uint64_t{0} >> (8 * leading));
-    return (word & ~blanksMask) | (0x2020202020202020u & blanksMask);
+    const RightAlignedDigits digits = rightAligned(value);
+    if (count <= digits.count)
+        return digits.word;
+    // Zeros that the count asks for in front: only 8 digits of 00000123, as the
+    // wider numbers' low eight are written.
+    const auto zeros = static_cast<unsigned>(count - digits.count);
+    const std::uint64_t zerosMask = ((std::uint64_t{1} << (8 * zeros)) - 1)
+                                    << (std::endian::native == std::endian::little ? 8 * (8 - count) : 8 * digits.count);
+    return (digits.word & ~zerosMask) | (0x3030303030303030u & zerosMask);
 }
 
 /// Writes the decimal digits of `value` so that they end just before `end`;

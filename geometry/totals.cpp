@@ -89,31 +89,33 @@ constexpr char eightBlanks[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
 /// then " km".
 void writeDistanceBox(BoxText& box, unsigned long long value)
 {
-    const std::size_t numberSize = digitCount(value);
     char* out = box.buffer();
-    if (numberSize <= 7) {
-        // The usual box: a blank, the number right-aligned in 8, " km".
-        const std::uint64_t digits = rightAlignedDigits(static_cast<std::uint32_t>(value), numberSize);
+    if (value < 100000000) {
+        // The usual box: a blank, the number right-aligned in 8, " km"; eight
+        // digits stand without the blank (as paddingFor pads such a number).
+        const RightAlignedDigits digits = rightAligned(static_cast<std::uint32_t>(value));
+        const std::size_t start = digits.count == 8 ? 0 : 1;
         out[0] = ' ';
-        std::memcpy(out + 1, &digits, 8);
-        std::memcpy(out + 9, " km", 3);
-        box.setSize(12);
+        std::memcpy(out + start, &digits.word, 8);
+        std::memcpy(out + start + 8, " km", 3);
+        box.setSize(start + 11);
         return;
     }
-    if (numberSize <= 10) {
-        // 8 to 10 digits, no blanks (as paddingFor pads such a number): the
-        // first one or two, then the last eight as one word.
+    if (value < 10000000000) {
+        // 9 or 10 digits, no blanks: the first one or two, then the last eight as one word.
         const auto high = static_cast<std::uint32_t>(value / 100000000);
         const std::uint64_t low = rightAlignedDigits(static_cast<std::uint32_t>(value % 100000000), 8);
+        const std::size_t numberSize = high >= 10 ? 10 : 9;
         if (numberSize == 10)
             std::memcpy(out, digitPairs + 2 * high, 2);
-        else if (numberSize == 9)
+        else
             out[0] = static_cast<char>('0' + high);
         std::memcpy(out + numberSize - 8, &low, 8);
         std::memcpy(out + numberSize, " km", 3);
         box.setSize(numberSize + 3);
         return;
     }
+    const std::size_t numberSize = digitCount(value);
     const std::size_t width = numberSize;  // as paddingFor(numberSize) pads: no blanks
     std::memcpy(out, eightBlanks, sizeof eightBlanks);  // at most 8 lead the number
     digitsBefore(out + width, value);
@@ -148,21 +150,23 @@ void writeResultLine(CalcState& state, LineText& line)
         return;
     }
     const auto number = static_cast<unsigned long long>(whole);
-    const std::size_t numberSize = digitCount(number);
-    state.PadWidth = checkedInt16(static_cast<std::int32_t>(numberSize) + 2);
-    const std::string_view padding = paddingFor(state.PadWidth);
-    state.PadText = padding;
     const std::string_view locator = state.LocatorText;
     char* out = line.buffer();
-    if (locator.size() == 6 && numberSize <= 5) {
+    if (locator.size() == 6 && number < 100000) {
         // The usual line: the locator, then the number right-aligned in 7, " km.".
-        const std::uint64_t digits = rightAlignedDigits(static_cast<std::uint32_t>(number), numberSize);
-        std::memcpy(out + 5, &digits, 8);  // its first character, a blank, goes under the locator's last
+        const RightAlignedDigits digits = rightAligned(static_cast<std::uint32_t>(number));
+        state.PadWidth = static_cast<std::int16_t>(digits.count + 2);
+        state.PadText.setFromEight(eightBlanks, 7 - digits.count);  // paddingFor(PadWidth)
+        std::memcpy(out + 5, &digits.word, 8);  // its first character, a blank, goes under the locator's last
         std::memcpy(out, locator.data(), 6);
         std::memcpy(out + 13, " km.", 4);
         line.setSize(17);
         return;
     }
+    const std::size_t numberSize = digitCount(number);
+    state.PadWidth = checkedInt16(static_cast<std::int32_t>(numberSize) + 2);
+    const std::string_view padding = paddingFor(state.PadWidth);
+    state.PadText = padding;
     // At most 22 + 8 + 15 + 4 characters: the line's capacity holds them.
     if (locator.size() == 6)
         std::memcpy(out, locator.data(), 6);  // the usual size, copied without a library call
@@ -220,11 +224,11 @@ void updateStatistics(CalcState& state)
     state.AverageDistance = Real48::ofWhole(roundedAverage(sum, state.QsoCount));
     // A count of 1 to 32767: five digits at most, the last of the eight.
     const auto count = static_cast<std::uint32_t>(state.QsoCount);
-    const std::size_t countSize = digitCount(count);
-    const std::uint64_t digits = rightAlignedDigits(count, countSize);
+    const RightAlignedDigits digits = rightAligned(count);
+    const std::uint64_t leftAligned = digits.leftAligned();
     char characters[8];
-    std::memcpy(characters, &digits, 8);
-    state.NumberText = std::string_view(characters + 8 - countSize, countSize);
+    std::memcpy(characters, &leftAligned, 8);
+    state.NumberText.setFromEight(characters, digits.count);
 }
 
 StatisticsTexts statisticsTexts(CalcState& state)
@@ -244,7 +248,7 @@ StatisticsTexts statisticsTexts(CalcState& state)
     // Only the last width and blanks stay in the state.
     state.PadWidth = checkedInt16(static_cast<std::int32_t>(count.size()) + 4);
     const std::string_view padding = paddingFor(state.PadWidth);
-    state.PadText = padding;
+    state.PadText.setFromEight(eightBlanks, padding.size());
     texts.best = bestBox.of(best);
     writeDistanceBox(texts.total, static_cast<unsigned long long>(total));
     writeDistanceBox(texts.average, static_cast<unsigned long long>(average));

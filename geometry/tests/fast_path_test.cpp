@@ -141,6 +141,32 @@ TEST(Digits, CountsAndRightAlignedDigitsAroundEveryPowerOfTen)
     }
 }
 
+TEST(Digits, RightAlignedWordsOfEveryWidthMatchTheLibrarysDigits)
+{
+    // Every number below 10^6 and a stride through the rest below 10^8, with
+    // the widths the longer numbers' low eight digits are written in.
+    auto check = [](std::uint32_t value) {
+        const std::string digits = std::to_string(value);
+        const RightAlignedDigits aligned = rightAligned(value);
+        char characters[8];
+        std::memcpy(characters, &aligned.word, 8);
+        if (aligned.count != digits.size() || std::string(characters, 8) != std::string(8 - digits.size(), ' ') + digits)
+            return false;
+        for (std::size_t width = digits.size(); width <= 8; ++width) {
+            const std::uint64_t word = rightAlignedDigits(value, width);
+            std::memcpy(characters, &word, 8);
+            if (std::string(characters, 8) != std::string(8 - width, ' ') + std::string(width - digits.size(), '0') + digits)
+                return false;
+        }
+        return true;
+    };
+    for (std::uint32_t value = 0; value < 1000000; ++value)
+        ASSERT_TRUE(check(value)) << value;
+    for (std::uint32_t value = 1000000; value < 100000000; value += 997)
+        ASSERT_TRUE(check(value)) << value;
+    ASSERT_TRUE(check(99999999));
+}
+
 TEST(FixedText, ATextLongerThanItsFieldIsAFaultNotACut)
 {
     EXPECT_EQ(FixedText<4>("abcd"), "abcd");
