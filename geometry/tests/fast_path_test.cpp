@@ -106,6 +106,36 @@ TEST(FastPath, TableIndicesAreTrustedOnlyWhileTheStateHoldsTheirPositions)
     }
 }
 
+TEST(FastPath, CoordinateTextsFromIndicesOnlyWhileTheStateHoldsTheirCentreAndHemispheres)
+{
+    CalcState state = seenFromDefault("IO91WM");
+    const centres::CentreIndices found = convertLocatorCodes(state);
+    CalcState other = seenFromDefault("QF56OD");
+    const centres::CentreIndices stale = convertLocatorCodes(other);
+    CalcState wrongHemisphere = state;
+    wrongHemisphere.EastWest = " E";  // IO91WM lies west
+    CalcState offTheGrid = state;
+    offTheGrid.Latitude = Real48::store(state.Latitude.value() + Extended{1e-6});
+    const struct {
+        const char* what;
+        const CalcState& state;
+        centres::CentreIndices at;
+    } cases[] = {
+        {"the position's own indices", state, found},
+        {"indices of another contact", state, stale},
+        {"unknown indices", state, {}},
+        {"another hemisphere text", wrongHemisphere, found},
+        {"a position between centres", offTheGrid, found},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CoordinateTexts texts = showCoordinates(c.state, c.at);
+        const CoordinateTexts expected = exact::showCoordinates(c.state);
+        EXPECT_EQ(texts.longitude.view(), expected.longitude.view());
+        EXPECT_EQ(texts.latitude.view(), expected.latitude.view());
+    }
+}
+
 TEST(FastResultLine, EveryNumberWidthAndLocatorLengthAgreesWithTheExactLine)
 {
     for (const char* locator : {"IO91WM", "JO31", "IO91WM12AB"}) {

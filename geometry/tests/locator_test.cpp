@@ -109,6 +109,29 @@ TEST(LocatorCodes, RefusesTextsNotValidAtEveryPosition)
     EXPECT_TRUE(locatorCodesOf("RR99XX").has_value());
 }
 
+TEST(LocatorCodes, TheWholeWordCheckAgreesWithTheCharacterByCharacterOneForEveryByte)
+{
+    // Every byte at every position of a few locators, small letters and
+    // Windows-1252's accented letters (whose small and capital forms also lie
+    // 0x20 apart, but stay refused) included.
+    for (const std::string_view base : {"IO91WM", "AA00AA", "RR99XX", "jo31ix"}) {
+        for (std::size_t position = 0; position < 6; ++position) {
+            for (int byte = 0; byte < 256; ++byte) {
+                std::string text(base);
+                text[position] = static_cast<char>(byte);
+                std::string capitalText = text;
+                for (char& c : capitalText)
+                    c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+                const bool isLocator = locatorCodesOf(capitalText).has_value();
+                const std::uint64_t word = capitalLocatorWord(text.data());
+                ASSERT_EQ(word != 0, isLocator) << base << " " << position << " " << byte;
+                if (isLocator)
+                    ASSERT_EQ(std::string_view(reinterpret_cast<const char*>(&word), 6), capitalText);
+            }
+        }
+    }
+}
+
 TEST(LocatorLimitsTable, PositionsAllowTheirRanges)
 {
     EXPECT_EQ(LocatorLimits, "AA00AARR99XX");
