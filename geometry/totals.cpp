@@ -68,6 +68,22 @@ bool isPlainWhole(const Real48& value, long long& whole)
     return static_cast<double>(whole) == v;
 }
 
+/// Whether a stored value is a whole number from 0 to 2^31 - 1, as every
+/// distance is, and every total and average that the counter can reach: the
+/// usual case, told in a few instructions.
+bool isSmallWhole(const Real48& value, std::int32_t& whole)
+{
+    const double v = value.exactDouble();
+#if defined(__SSE2__)
+    whole = _mm_cvttsd_si32(_mm_set_sd(v));  // -2^31 for a value that does not fit
+#else
+    if (!(v >= 0 && v < 2147483648.0))
+        return false;
+    whole = static_cast<std::int32_t>(v);
+#endif
+    return whole >= 0 && static_cast<double>(whole) == v;
+}
+
 /// Round(total / count), ties to even, for a whole total below 2^31 and a
 /// count of 1 or more. The double quotient decides as the extended one does:
 /// a true half is exact in both, and any other quotient lies at least 1 /
@@ -144,17 +160,12 @@ std::string intToStr(long long value) { return std::string(Digits(value).view())
 
 void writeResultLine(CalcState& state, LineText& line)
 {
-    long long whole = 0;
-    if (!isPlainWhole(state.Distance, whole) || whole < 0) {
-        line = exact::resultLine(state);
-        return;
-    }
-    const auto number = static_cast<unsigned long long>(whole);
     const std::string_view locator = state.LocatorText;
     char* out = line.buffer();
-    if (locator.size() == 6 && number < 100000) {
+    std::int32_t distance = 0;
+    if (isSmallWhole(state.Distance, distance) && distance < 100000 && locator.size() == 6) {
         // The usual line: the locator, then the number right-aligned in 7, " km.".
-        const RightAlignedDigits digits = rightAligned(static_cast<std::uint32_t>(number));
+        const RightAlignedDigits digits = rightAligned(static_cast<std::uint32_t>(distance));
         state.PadWidth = static_cast<std::int16_t>(digits.count + 2);
         state.PadText.setFromEight(eightBlanks, 7 - digits.count);  // paddingFor(PadWidth)
         std::memcpy(out + 5, &digits.word, 8);  // its first character, a blank, goes under the locator's last
@@ -163,6 +174,12 @@ void writeResultLine(CalcState& state, LineText& line)
         line.setSize(17);
         return;
     }
+    long long whole = 0;
+    if (!isPlainWhole(state.Distance, whole) || whole < 0) {
+        line = exact::resultLine(state);
+        return;
+    }
+    const auto number = static_cast<unsigned long long>(whole);
     const std::size_t numberSize = digitCount(number);
     state.PadWidth = checkedInt16(static_cast<std::int32_t>(numberSize) + 2);
     const std::string_view padding = paddingFor(state.PadWidth);
@@ -208,18 +225,18 @@ thread_local LastDistanceBox bestBox;
 
 void updateStatistics(CalcState& state)
 {
-    long long total = 0;
-    long long distance = 0;
+    std::int32_t total = 0;
+    std::int32_t distance = 0;
     // Whole numbers whose sum stays below 2^31: the double sum is the exact one,
     // and the average rounds as roundedAverage explains.
-    if (state.QsoCount < 1 || !isPlainWhole(state.TotalDistance, total) || !isPlainWhole(state.Distance, distance) ||
-        total < 0 || distance < 0 || total + distance > 0x7FFFFFFF) {
+    if (state.QsoCount < 1 || !isSmallWhole(state.TotalDistance, total) || !isSmallWhole(state.Distance, distance) ||
+        std::int64_t{total} + distance > 0x7FFFFFFF) {
         exact::updateStatistics(state);
         return;
     }
     if (state.BestDistance < state.Distance)
         state.BestDistance = state.Distance;
-    const auto sum = static_cast<std::int32_t>(total + distance);
+    const std::int32_t sum = total + distance;
     state.TotalDistance = Real48::ofWhole(sum);
     state.AverageDistance = Real48::ofWhole(roundedAverage(sum, state.QsoCount));
     // A count of 1 to 32767: five digits at most, the last of the eight.
@@ -235,13 +252,11 @@ StatisticsTexts statisticsTexts(CalcState& state)
 {
     // One named result on every path, so that it is written where the caller keeps it.
     StatisticsTexts texts;
-    constexpr long long boxLimit = 1000000000000LL;  // 12 digits and " km" fit a box
-    long long best = 0, total = 0, average = 0;
+    std::int32_t best = 0, total = 0, average = 0;
     // The total box shows Round(total), which for a whole total within 32 bits is the total itself.
     const std::string_view count = state.NumberText;
-    if (!isPlainWhole(state.BestDistance, best) || !isPlainWhole(state.TotalDistance, total) ||
-        !isPlainWhole(state.AverageDistance, average) || best < 0 || best >= boxLimit || average < 0 ||
-        average >= boxLimit || total < 0 || total > 0x7FFFFFFF || count.size() > 15) {
+    if (!isSmallWhole(state.BestDistance, best) || !isSmallWhole(state.TotalDistance, total) ||
+        !isSmallWhole(state.AverageDistance, average) || count.size() > 15) {
         texts = exact::statisticsTexts(state);
         return texts;
     }

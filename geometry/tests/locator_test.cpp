@@ -125,8 +125,9 @@ TEST(LocatorCodes, TheWholeWordCheckAgreesWithTheCharacterByCharacterOneForEvery
                 const bool isLocator = locatorCodesOf(capitalText).has_value();
                 const std::uint64_t word = capitalLocatorWord(text.data());
                 ASSERT_EQ(word != 0, isLocator) << base << " " << position << " " << byte;
-                if (isLocator)
+                if (isLocator) {
                     ASSERT_EQ(std::string_view(reinterpret_cast<const char*>(&word), 6), capitalText);
+                }
             }
         }
     }
