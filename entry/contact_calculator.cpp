@@ -8,6 +8,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__) && defined(__x86_64__)
+#include <emmintrin.h>
+#endif
+
 namespace quorvel {
 
 namespace {
@@ -45,10 +49,16 @@ std::optional<Confirmation> ContactCalculator::confirm(std::string_view text)
     char capitalLetters[8];
     std::memcpy(capitalLetters, &word, 8);
     const std::string_view locator(capitalLetters, 6);
-    // The codes go straight into the state, each where it is read later.
-#pragma GCC unroll 6
+    // The codes go straight into the state: each character's code less 65.
+#if defined(__SSE2__) && defined(__x86_64__)
+    const __m128i characters = _mm_cvtsi64_si128(static_cast<long long>(word));
+    const __m128i codes = _mm_sub_epi16(_mm_unpacklo_epi8(characters, _mm_setzero_si128()), _mm_set1_epi16(65));
+    static_assert(sizeof state_.LocatorCodes == 12);
+    std::memcpy(state_.LocatorCodes.data(), &codes, 12);
+#else
     for (std::size_t i = 0; i < 6; ++i)
         state_.LocatorCodes[i] = static_cast<std::int16_t>(static_cast<unsigned char>(capitalLetters[i]) - 65);
+#endif
     state_.LocatorText.setFromEight(capitalLetters, 6);
     // The count is checked here, before anything else changes, but only raised
     // once the log took the contact's line (countContact).

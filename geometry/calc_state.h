@@ -45,6 +45,15 @@ public:
         size_ = static_cast<std::uint8_t>(size);
     }
 
+    /// Two characters, as a hemisphere text is.
+    void setPair(char first, char second)
+    {
+        static_assert(Limit >= 2, "room for the two characters");
+        chars_[0] = first;
+        chars_[1] = second;
+        size_ = 2;
+    }
+
     std::string str() const { return std::string(view()); }
     std::string_view view() const { return {chars_.data(), size_}; }
     operator std::string_view() const { return view(); }  // NOLINT

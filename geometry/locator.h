@@ -84,10 +84,8 @@ inline void storeTableCentre(CalcState& state, const centres::CentreIndices& at)
     centres::lastConverted = {state.Latitude.exactDouble(), state.Longitude.exactDouble(), at.latitude, at.longitude};
     // Set whether or not they change: which hemisphere a contact lies in is
     // no pattern the processor could foresee.
-    const char eastWest[2] = {' ', longitudes.hemisphere[at.longitude]};
-    const char northSouth[2] = {' ', latitudes.hemisphere[at.latitude]};
-    state.EastWest = std::string_view(eastWest, 2);
-    state.NorthSouth = std::string_view(northSouth, 2);
+    state.EastWest.setPair(' ', longitudes.hemisphere[at.longitude]);
+    state.NorthSouth.setPair(' ', latitudes.hemisphere[at.latitude]);
 }
 
 /// Turns state.LocatorCodes into the centre of the subsquare: sets EastWest and

@@ -54,6 +54,9 @@ TEST(ContactCalculator, SmallLettersCountAsCapitals)
     ASSERT_TRUE(contact);
     EXPECT_EQ(contact->logLine, "IO91WM    474 km.");
     EXPECT_EQ(calculator.state().LocatorText, "IO91WM");
+    EXPECT_EQ(calculator.state().LocatorCodes, *locatorCodesOf("IO91WM"));
+    EXPECT_EQ(calculator.state().EastWest, " W");
+    EXPECT_EQ(calculator.state().NorthSouth, " N");
 }
 
 TEST(ContactCalculator, TextsThatAreNotLocatorsAreRefusedAndChangeNothing)
