@@ -113,22 +113,33 @@ struct RightAlignedDigits {
     }
 };
 
+/// The four digits of each number from 0 to 9999 (leading zeros included),
+/// the first in the lowest byte: 40 kB, read two words a number.
+struct DigitQuads {
+    std::uint32_t words[10000] = {};
+
+    constexpr DigitQuads()
+    {
+        for (std::uint32_t n = 0; n < 10000; ++n)
+            words[n] = (0x30 + n / 1000) | (0x30 + n / 100 % 10) << 8 | (0x30 + n / 10 % 10) << 16 |
+                       (0x30 + n % 10) << 24;
+    }
+};
+inline constexpr DigitQuads digitQuads;
+
 inline RightAlignedDigits rightAligned(std::uint32_t value)
 {
     if constexpr (std::endian::native == std::endian::little) {
-        // All eight digits at once, each 32-, 16- and 8-bit lane of the word
-        // split by multiplications: x * 10486 >> 20 is x / 100 for x < 10^4,
-        // x * 103 >> 10 is x / 10 for x < 100, and no lane's product reaches
-        // the next lane. The first digit ends up in the lowest byte.
-        const std::uint64_t fours = value / 10000 | std::uint64_t{value % 10000} << 32;
-        const std::uint64_t hundreds = (fours * 10486 >> 20) & 0x0000007F0000007Fu;
-        const std::uint64_t pairs = (fours - hundreds * 100) << 16 | hundreds;
-        const std::uint64_t tens = (pairs * 103 >> 10) & 0x000F000F000F000Fu;
-        const std::uint64_t digits = (pairs - tens * 10) << 8 | tens;
-        // Leading zeros are the low zero bytes, at most 7 of them (0 keeps one digit).
+        // The first four digits and the last four from the table, the first
+        // digit in the lowest byte.
+        const std::uint64_t word =
+            digitQuads.words[value / 10000] | std::uint64_t{digitQuads.words[value % 10000]} << 32;
+        // Leading zeros are the low bytes that hold '0' (0x30 less gives 0), at
+        // most 7 of them (0 keeps one digit).
+        const std::uint64_t digits = word - 0x3030303030303030u;
         const auto leading = static_cast<unsigned>(std::countr_zero(digits | std::uint64_t{1} << 56)) / 8;
         const std::uint64_t blanksMask = (std::uint64_t{1} << (8 * leading)) - 1;
-        return {((digits + 0x3030303030303030u) & ~blanksMask) | (0x2020202020202020u & blanksMask), 8 - leading};
+        return {(word & ~blanksMask) | (0x2020202020202020u & blanksMask), 8 - leading};
     } else {
         char characters[8];
         char* const end = characters + 8;
