@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cstring>
 #include <stdexcept>
@@ -208,186 +209,210 @@ void BatchRun::refuse(const ContactRecord& record, std::string_view reason)
     everyContactTaken_ = false;
 }
 
-bool BatchRun::CachedField::assign(std::string_view text, std::string_view hemisphereText)
+template <std::size_t Size>
+bool BatchRun::RowPiece<Size>::assign(std::string_view field)
 {
-    if (text.empty() || text.size() > sizeof characters || hemisphereText.size() > sizeof hemisphere)
+    if (field.empty() || field.size() + 1 > Size) {
+        length = 0;
         return false;
-    length = static_cast<std::uint8_t>(text.size());
-    text.copy(characters, sizeof characters);
-    hemisphereLength = static_cast<std::uint8_t>(hemisphereText.copy(hemisphere, sizeof hemisphere));
+    }
+    std::memset(bytes, 0, Size);
+    field.copy(bytes, Size);
+    bytes[field.size()] = ',';
+    length = static_cast<std::uint8_t>(field.size() + 1);
     return true;
 }
 
-bool BatchRun::CachedField::holds(std::string_view hemisphereText) const
+template <std::size_t Size>
+bool BatchRun::RowPiece<Size>::assignCsvOfAnsi(std::string_view ansi)
 {
-    if (length == 0 || hemisphereText.size() != hemisphereLength)
+    // As appendAnsiAsUtf8 and appendCsvField make it, without a string
+    // between: the text behind room for an opening quote, which it gets only
+    // when it holds a quote, a comma or a line break.
+    char text[2 * Size + 4];
+    if (2 * ansi.size() + 3 > sizeof text)
         return false;
-    for (std::size_t i = 0; i < hemisphereLength; ++i)
-        if (hemisphere[i] != hemisphereText[i])
-            return false;
-    return true;
-}
-
-BatchRun::CsvTexts::CsvTexts()
-    : perCentre(2 * centres::PerAxis), row(8 * CappedText::limit)
-{
-}
-
-bool BatchRun::CachedField::assignCsvOfAnsi(std::string_view ansi, std::string_view hemisphereText)
-{
-    // As appendAnsiAsUtf8 and appendCsvField make it, without a string between.
-    char text[2 * sizeof characters + 2];
-    if (2 * ansi.size() + 2 > sizeof text)
-        return false;
-    const bool quoted = ansi.find_first_of("\",\r\n") != std::string_view::npos;
-    std::size_t size = 0;
-    if (quoted)
-        text[size++] = '"';
+    bool quoted = false;
+    std::size_t size = 1;
     for (const char c : ansi) {
+        quoted |= c == '"' || c == ',' || c == '\r' || c == '\n';
         if (c == DegreeSign)
             text[size++] = '\xC2';
         else if (c == '"')
             text[size++] = '"';
         text[size++] = c;
     }
-    if (quoted)
-        text[size++] = '"';
-    return assign(std::string_view(text, size), hemisphereText);
+    if (!quoted)
+        return assign(std::string_view(text + 1, size - 1));
+    text[0] = '"';
+    text[size++] = '"';
+    return assign(std::string_view(text, size));
 }
 
-const BatchRun::CachedField* BatchRun::cachedCoordinate(const Real48& angle, const ShortText<6>& hemisphere,
-                                                        int index)
+BatchRun::CsvTexts::CsvTexts()
+    : perCentre(2 * centres::PerAxis), row(8 * CappedText::limit)
 {
-    if (index < 0)
+    for (int course = 0; course < 360; ++course) {
+        char text[16];
+        char* end = std::to_chars(text, text + sizeof text, course).ptr;
+        *end++ = ',';
+        end = std::to_chars(end, text + sizeof text, (course + 180) % 360).ptr;
+        courses[course].assign(std::string_view(text, static_cast<std::size_t>(end - text)));
+    }
+}
+
+const BatchRun::CentreFields* BatchRun::centreFields(int index, const Real48& angle, const ShortText<6>& hemisphere)
+{
+    // The conversion's hemisphere texts are a blank and a letter.
+    if (index < 0 || hemisphere.size() != 2 || hemisphere.view()[0] != ' ' || hemisphere.view()[1] == 0)
         return nullptr;
+    CentreFields& fields = csvTexts_->perCentre[index];
+    const char letter = hemisphere.view()[1];
+    if (fields.hemisphere == letter)
+        return &fields;
     // The coordinate box's text of a stored angle with its hemisphere text,
-    // as the calculation shows it (locator.h).
-    CachedField& field = csvTexts_->perCentre[index].coordinate;
-    if (!field.holds(hemisphere) && !field.assignCsvOfAnsi(coordinateText(angle, hemisphere), hemisphere)) {
-        field.length = 0;
+    // as the calculation shows it (locator.h), and its degrees.
+    char degrees[32];
+    fields.hemisphere = 0;
+    if (!fields.coordinate.assignCsvOfAnsi(coordinateText(angle, hemisphere)) ||
+        !fields.degrees.assign(std::string_view(degrees, static_cast<std::size_t>(putDegrees(degrees, angle) - degrees))))
         return nullptr;
-    }
-    return &field;
+    fields.hemisphere = letter;
+    return &fields;
 }
 
-const BatchRun::CachedField* BatchRun::cachedDegrees(const Real48& angle, int index)
+namespace {
+
+/// Copies a piece whole to `out` and returns the end of its text: a copy of
+/// known size, which needs neither a library call nor a branch on the length.
+template <std::size_t Size>
+char* putPiece(char* out, const char (&bytes)[Size], std::size_t length)
 {
-    if (index < 0)
-        return nullptr;
-    CachedField& field = csvTexts_->perCentre[index].degrees;
-    if (field.length == 0) {
-        char text[32];
-        const std::string_view degrees(text, static_cast<std::size_t>(putDegrees(text, angle) - text));
-        if (!field.assign(degrees, {}))
-            return nullptr;
-    }
-    return &field;
+    std::memcpy(out, bytes, Size);
+    return out + length;
 }
 
-const BatchRun::CachedField* BatchRun::cachedDirection()
+/// The decimal digits of a whole number below 10^8 at `out`, in one 8-byte
+/// store (the digits first); returns their end.
+char* putDigits(char* out, std::uint32_t value)
 {
-    const std::optional<std::int16_t> direction = calculator_.direction();
-    // Kept for whole degrees 0 to 359; a contact without a direction has an empty field.
-    if (!direction || *direction < 0 || *direction >= 360)
-        return nullptr;
-    CachedField& field = csvTexts_->directions[*direction];
-    if (field.length == 0 && !field.assignCsvOfAnsi(calculator_.directionText(), {}))
-        return nullptr;
-    return &field;
+    const std::size_t count = digitCount(value);
+    // The digits behind blanks, then moved to the front of the word.
+    std::uint64_t word = rightAlignedDigits(value, count);
+    const auto blanks = static_cast<unsigned>(8 * (8 - count));
+    word = std::endian::native == std::endian::little ? word >> blanks : word << blanks;
+    std::memcpy(out, &word, 8);
+    return out + count;
 }
+
+/// The decimal digits of a whole number, '-' in front when it is negative.
+char* putNumber(char* out, long long value)
+{
+    if (value >= 0 && value < 100000000)
+        return putDigits(out, static_cast<std::uint32_t>(value));
+    auto digits = static_cast<unsigned long long>(value);
+    if (value < 0) {
+        *out++ = '-';
+        digits = 0 - digits;
+    }
+    const std::size_t count = digitCount(digits);
+    digitsBefore(out + count, digits);
+    return out + count;
+}
+
+}  // namespace
 
 void BatchRun::writeCsvRow(const ContactRecord& record)
 {
-    // The usual row: ASCII texts without quotes and a locator's centre, whose
-    // texts are made once per centre and then copied. Any other goes the way
-    // of the JSON rows, field by field.
+    // The usual row: a locator's centre, whose pieces are made once per
+    // centre and then copied, and texts that need no quotes. Any other goes
+    // the way of the JSON rows, field by field.
     const CalcState& state = calculator_.state();
+    // take() lets only a grid locator through (capitals and digits, at most 10:
+    // isGridLocator), which confirmGrid keeps as the locator text; the own
+    // locator is one too, or the default own locator. Neither needs quotes.
     const std::string_view locator = state.LocatorText;
     const std::string_view own = calculator_.ownLocator();
     const std::string_view call = record.call.text();
     const std::string_view qsoDate = record.qsoDate.text();
     const std::string_view timeOn = record.timeOn.text();
     const bool shortTexts =
-        locator.size() + own.size() + call.size() + qsoDate.size() + timeOn.size() <= 5 * CappedText::limit;
-    if (!shortTexts || !isPlainCsvText(locator) || !isPlainCsvText(own) || !isPlainCsvText(call) ||
-        !isPlainCsvText(qsoDate) || !isPlainCsvText(timeOn)) {
+        locator.size() <= 10 && own.size() <= 10 && call.size() + qsoDate.size() + timeOn.size() <= 3 * CappedText::limit;
+    if (!shortTexts || !isPlainCsvText(call) || !isPlainCsvText(qsoDate) || !isPlainCsvText(timeOn)) {
         writeRow(record);
         return;
     }
     if (!csvTexts_)
         csvTexts_ = std::make_unique<CsvTexts>();
-    const int latitude = centres::latitudeIndexOf(state.Latitude.exactDouble());
-    const int longitude = centres::longitudeIndexOf(state.Longitude.exactDouble());
-    const CachedField* latitudeDegrees = cachedDegrees(state.Latitude, latitude);
-    const CachedField* longitudeDegrees = cachedDegrees(state.Longitude, longitude < 0 ? -1 : centres::PerAxis + longitude);
-    const CachedField* direction = cachedDirection();
     // A six-character locator's coordinate texts are those of its stored
     // centre and hemisphere texts (ContactCalculator::gridCoordinateTexts);
     // other lengths have texts of their own.
-    const bool sixCharacters = state.LocatorText.size() == 6;
-    const CachedField* latitudeText = sixCharacters ? cachedCoordinate(state.Latitude, state.NorthSouth, latitude) : nullptr;
-    const CachedField* longitudeText =
-        sixCharacters && longitude >= 0 ? cachedCoordinate(state.Longitude, state.EastWest, centres::PerAxis + longitude)
-                                        : nullptr;
-    if (!latitudeText || !longitudeText || !latitudeDegrees || !longitudeDegrees ||
-        (!direction && calculator_.direction())) {
+    const centres::CentreIndices centre{centres::latitudeIndexOf(state.Latitude.exactDouble()),
+                                        centres::longitudeIndexOf(state.Longitude.exactDouble())};
+    const std::optional<std::int16_t> direction = calculator_.direction();
+    if (locator.size() != 6 || !centre.known() || (direction && (*direction < 0 || *direction >= 360))) {
+        writeRow(record);
+        return;
+    }
+    const CentreFields* latitude = centreFields(centre.latitude, state.Latitude, state.NorthSouth);
+    const CentreFields* longitude =
+        centreFields(centres::PerAxis + centre.longitude, state.Longitude, state.EastWest);
+    RowPiece<16>* directionField = direction ? &csvTexts_->directions[*direction] : nullptr;
+    if (!latitude || !longitude ||
+        (directionField && directionField->length == 0 &&
+         !directionField->assignCsvOfAnsi(calculator_.directionText()))) {
         writeRow(record);
         return;
     }
     const GreatCircle path = greatCircle({state.OwnLatitude, state.OwnLongitude}, {state.Latitude, state.Longitude},
-                                         calculator_.clearDistanceKm());
+                                         centre, calculator_.clearDistanceKm());
 
-    // The texts hold at most 5 x CappedText::limit bytes, the rest a few hundred.
+    // The texts hold at most 20 + 3 x CappedText::limit bytes, the pieces and
+    // numbers about 150 more; each copy may write up to 32 bytes past its end.
     char* const row = csvTexts_->row.data();
     char* out = row;
-    const auto put = [&](std::string_view text) {
-        copySmall(out, text.data(), text.size());
-        out += text.size();
-    };
-    const auto number = [&](long long value) {
-        auto digits = static_cast<unsigned long long>(value);
-        if (value < 0) {
-            *out++ = '-';
-            digits = 0 - digits;
-        }
-        const std::size_t count = digitCount(digits);
-        digitsBefore(out + count, digits);
-        out += count;
-    };
-    const auto optionalNumber = [&](const std::optional<std::int32_t>& value) {
-        if (value)
-            number(*value);
-    };
-    put(locator);
+    static_assert(CalcState{}.LocatorText.limit >= 16, "the locator text's own buffer holds 16 bytes");
+    std::memcpy(out, locator.data(), 16);
+    out += locator.size();
     *out++ = ',';
-    put(latitudeText->view());
+    out = putPiece(out, latitude->coordinate.bytes, latitude->coordinate.length);
+    out = putPiece(out, longitude->coordinate.bytes, longitude->coordinate.length);
+    if (directionField)
+        out = putPiece(out, directionField->bytes, directionField->length);
+    else
+        *out++ = ',';
+    out = putNumber(out, calculator_.distanceKm());
     *out++ = ',';
-    put(longitudeText->view());
+    out = putNumber(out, static_cast<long long>(record.number));
     *out++ = ',';
-    if (direction)
-        put(direction->view());
+    copySmall(out, call.data(), call.size());
+    out += call.size();
     *out++ = ',';
-    number(calculator_.distanceKm());
+    copySmall(out, qsoDate.data(), qsoDate.size());
+    out += qsoDate.size();
     *out++ = ',';
-    number(static_cast<long long>(record.number));
+    copySmall(out, timeOn.data(), timeOn.size());
+    out += timeOn.size();
     *out++ = ',';
-    put(call);
+    copySmall(out, own.data(), own.size());
+    out += own.size();
     *out++ = ',';
-    put(qsoDate);
-    *out++ = ',';
-    put(timeOn);
-    *out++ = ',';
-    put(own);
-    *out++ = ',';
-    put(latitudeDegrees->view());
-    *out++ = ',';
-    put(longitudeDegrees->view());
-    *out++ = ',';
-    optionalNumber(path.courseDegrees);
-    *out++ = ',';
-    optionalNumber(path.longPathCourseDegrees);
-    *out++ = ',';
-    optionalNumber(path.longPathKm);
+    out = putPiece(out, latitude->degrees.bytes, latitude->degrees.length);
+    out = putPiece(out, longitude->degrees.bytes, longitude->degrees.length);
+    const std::optional<std::int32_t> course = path.courseDegrees;
+    if (course && *course >= 0 && *course < 360 && path.longPathCourseDegrees == (*course + 180) % 360) {
+        const RowPiece<16>& courses = csvTexts_->courses[*course];
+        out = putPiece(out, courses.bytes, courses.length);
+    } else {
+        if (course)
+            out = putNumber(out, *course);
+        *out++ = ',';
+        if (path.longPathCourseDegrees)
+            out = putNumber(out, *path.longPathCourseDegrees);
+        *out++ = ',';
+    }
+    if (path.longPathKm)
+        out = putNumber(out, *path.longPathKm);
     *out++ = '\n';
     output_.write(std::string_view(row, static_cast<std::size_t>(out - row)));
 }

@@ -233,16 +233,11 @@ double courseRatioMargin(double boundDegrees)
     return 2 * boundDegrees / degreesPerRadian + 0x1p-51;
 }
 
-}  // namespace
-
-std::optional<GreatCircle> fastGreatCircle(const SpherePoint& own, const SpherePoint& contact,
-                                           std::optional<std::int32_t> clearDistanceKm)
+/// The fast path from the contact's terms (those of its latitude, then of its longitude).
+std::optional<GreatCircle> fastGreatCircleOf(const SpherePoint& own, const SineCosine& to,
+                                             const SineCosine& toLongitude, std::optional<std::int32_t> clearDistanceKm)
 {
-    if (samePosition(own, contact))
-        return GreatCircle{};
     const OwnTerms& from = ownTermsOf(own);
-    const SineCosine to = latitudeTerms(contact.latitude.exactDouble());
-    const SineCosine toLongitude = longitudeTerms(contact.longitude.exactDouble());
     const double sinLongitudes =
         toLongitude.sine * from.longitudeTerms.cosine - toLongitude.cosine * from.longitudeTerms.sine;
     const double cosLongitudes =
@@ -291,11 +286,41 @@ std::optional<GreatCircle> fastGreatCircle(const SpherePoint& own, const SphereP
     return result;
 }
 
+}  // namespace
+
+std::optional<GreatCircle> fastGreatCircle(const SpherePoint& own, const SpherePoint& contact,
+                                           std::optional<std::int32_t> clearDistanceKm)
+{
+    if (samePosition(own, contact))
+        return GreatCircle{};
+    return fastGreatCircleOf(own, latitudeTerms(contact.latitude.exactDouble()),
+                             longitudeTerms(contact.longitude.exactDouble()), clearDistanceKm);
+}
+
 GreatCircle greatCircle(const SpherePoint& own, const SpherePoint& contact, std::optional<std::int32_t> clearDistanceKm)
 {
     if (const std::optional<GreatCircle> fast = fastGreatCircle(own, contact, clearDistanceKm))
         return *fast;
     return exact::greatCircle(own, contact);
+}
+
+GreatCircle greatCircle(const SpherePoint& own, const SpherePoint& contact, const centres::CentreIndices& contactCentre,
+                        std::optional<std::int32_t> clearDistanceKm)
+{
+    if (contactCentre.known()) {
+        const centres::Centre& latitude = centres::latitudes().centres[contactCentre.latitude];
+        const centres::Centre& longitude = centres::longitudes().centres[contactCentre.longitude];
+        // The indices stand for the contact only while it lies at their centre.
+        if (latitude.angle == contact.latitude && longitude.angle == contact.longitude) {
+            if (samePosition(own, contact))
+                return {};
+            if (const std::optional<GreatCircle> fast = fastGreatCircleOf(
+                    own, {latitude.sine, latitude.cosine}, {longitude.sine, longitude.cosine}, clearDistanceKm))
+                return *fast;
+            return exact::greatCircle(own, contact);
+        }
+    }
+    return greatCircle(own, contact, clearDistanceKm);
 }
 
 }  // namespace quorvel
