@@ -62,6 +62,33 @@ bool isPlainCsvText(std::string_view text)
     return plain;
 }
 
+/// Writes the text in capitals (a to z becoming A to Z) to `capitals` and
+/// tells whether they are a grid locator (isGridLocator). Six characters, the
+/// usual locator, take one pass without branches, as the window's check does.
+bool isCapitalGridLocator(std::string_view text, char* capitals)
+{
+    const auto capital = [](char c) {
+        const auto code = static_cast<unsigned char>(c);
+        return static_cast<char>(static_cast<unsigned>(code - 'a') <= 'z' - 'a' ? code - 'a' + 'A' : code);
+    };
+    if (text.size() != 6) {
+        for (std::size_t i = 0; i < text.size(); ++i)
+            capitals[i] = capital(text[i]);
+        return isGridLocator(std::string_view(capitals, text.size()));
+    }
+    // Position i allows the characters from lowest[i] up to lowest[i] + span[i].
+    constexpr unsigned char lowest[6] = {'A', 'A', '0', '0', 'A', 'A'};
+    constexpr unsigned char span[6] = {'R' - 'A', 'R' - 'A', 9, 9, 'X' - 'A', 'X' - 'A'};
+    bool allowed = true;
+#pragma GCC unroll 6
+    for (std::size_t i = 0; i < 6; ++i) {
+        const char c = capital(text[i]);
+        capitals[i] = c;
+        allowed &= static_cast<unsigned>(static_cast<unsigned char>(c) - lowest[i]) <= span[i];
+    }
+    return allowed;
+}
+
 template <typename Integer>
 void appendOptionalNumber(std::string& out, const std::optional<Integer>& value, std::string_view none)
 {
@@ -103,13 +130,8 @@ std::optional<std::int32_t> BatchRun::take(const ContactRecord& record)
     }
     // In capitals, in a buffer of the batch's own (a grid is a capped text).
     const std::string_view grid = record.grid.text();
-    char* const capitals = locator_.data();
-    for (std::size_t i = 0; i < grid.size(); ++i) {
-        const char c = grid[i];
-        capitals[i] = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-    }
-    const std::string_view locator(capitals, grid.size());
-    if (record.grid.cut() || !isGridLocator(locator)) {
+    const std::string_view locator(locator_.data(), grid.size());
+    if (record.grid.cut() || !isCapitalGridLocator(grid, locator_.data())) {
         refuse(record, messages::notALocator(record.grid.text(), record.grid.cut()));
         return std::nullopt;
     }
@@ -292,15 +314,20 @@ char* putPiece(char* out, const char (&bytes)[Size], std::size_t length)
     return out + length;
 }
 
-/// The decimal digits of a whole number below 10^8 at `out`, in one 8-byte
+/// The decimal digits of a whole number below 100000 at `out`, in one 8-byte
 /// store (the digits first); returns their end.
 char* putDigits(char* out, std::uint32_t value)
 {
-    const std::size_t count = digitCount(value);
-    // The digits behind blanks, then moved to the front of the word.
-    std::uint64_t word = rightAlignedDigits(value, count);
-    const auto blanks = static_cast<unsigned>(8 * (8 - count));
-    word = std::endian::native == std::endian::little ? word >> blanks : word << blanks;
+    // Five digits with the leading zeros, then moved to the front of the word.
+    const std::uint32_t hundreds = value / 100;
+    char digits[8] = {static_cast<char>('0' + hundreds / 100)};
+    std::memcpy(digits + 1, digitPairs + 2 * (hundreds % 100), 2);
+    std::memcpy(digits + 3, digitPairs + 2 * (value % 100), 2);
+    const unsigned count = 1 + (value >= 10) + (value >= 100) + (value >= 1000) + (value >= 10000);
+    std::uint64_t word;
+    std::memcpy(&word, digits, 8);
+    const unsigned zeros = 8 * (5 - count);
+    word = std::endian::native == std::endian::little ? word >> zeros : word << zeros;
     std::memcpy(out, &word, 8);
     return out + count;
 }
@@ -308,7 +335,7 @@ char* putDigits(char* out, std::uint32_t value)
 /// The decimal digits of a whole number, '-' in front when it is negative.
 char* putNumber(char* out, long long value)
 {
-    if (value >= 0 && value < 100000000)
+    if (value >= 0 && value < 100000)
         return putDigits(out, static_cast<std::uint32_t>(value));
     auto digits = static_cast<unsigned long long>(value);
     if (value < 0) {
