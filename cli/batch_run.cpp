@@ -1,5 +1,6 @@
 #include "cli/batch_run.h"
 
+#include "cli/decimal_text.h"
 #include "cli/messages.h"
 #include "cli/text_escape.h"
 #include "geometry/centre_tables.h"
@@ -34,8 +35,7 @@ void appendNumber(std::string& out, long long value)
 /// at `out`; returns the end.
 char* putDegrees(char* out, const Real48& angle)
 {
-    const double degrees = static_cast<double>(angle.value() * degreesPerRadian);
-    return std::to_chars(out, out + 32, degrees, std::chars_format::fixed, 6).ptr;
+    return putFixedSixDecimals(out, static_cast<double>(angle.value() * degreesPerRadian));
 }
 
 void appendDegrees(std::string& out, const Real48& angle)
