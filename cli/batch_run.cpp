@@ -272,7 +272,7 @@ bool BatchRun::RowPiece<Size>::assignCsvOfAnsi(std::string_view ansi)
 }
 
 BatchRun::CsvTexts::CsvTexts()
-    : perCentre(2 * centres::PerAxis), row(8 * CappedText::limit)
+    : perCentre(2 * centres::PerAxis)
 {
     for (int course = 0; course < 360; ++course) {
         char text[16];
@@ -394,9 +394,13 @@ void BatchRun::writeCsvRow(const ContactRecord& record)
     const GreatCircle path = greatCircle({state.OwnLatitude, state.OwnLongitude}, {state.Latitude, state.Longitude},
                                          centre, calculator_.clearDistanceKm());
 
-    // The texts hold at most 20 + 3 x CappedText::limit bytes, the pieces and
-    // numbers about 150 more; each copy may write up to 32 bytes past its end.
-    char* const row = csvTexts_->row.data();
+    // Straight into the output's buffer. The texts hold at most 20 + 3 x
+    // CappedText::limit bytes, the pieces and numbers about 150 more; each copy
+    // may write up to 32 bytes past its end.
+    constexpr std::size_t longestRow = 3 * CappedText::limit + 512;
+    char* const row = output_.room(longestRow);
+    if (!row)
+        return;  // the output failed: it takes no more rows
     char* out = row;
     static_assert(CalcState{}.LocatorText.limit >= 16, "the locator text's own buffer holds 16 bytes");
     std::memcpy(out, locator.data(), 16);
@@ -441,7 +445,7 @@ void BatchRun::writeCsvRow(const ContactRecord& record)
     if (path.longPathKm)
         out = putNumber(out, *path.longPathKm);
     *out++ = '\n';
-    output_.write(std::string_view(row, static_cast<std::size_t>(out - row)));
+    output_.commit(static_cast<std::size_t>(out - row));
 }
 
 void BatchRun::writeRow(const ContactRecord& record)

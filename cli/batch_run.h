@@ -116,8 +116,6 @@ private:
         /// "course,long path course," for each course whose long path course
         /// lies 180 degrees from it.
         RowPiece<16> courses[360];
-        /// The row being written.
-        std::vector<char> row;
     };
 
     InputFormat format_;
