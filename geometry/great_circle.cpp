@@ -3,7 +3,9 @@
 #include "geometry/bearing.h"
 #include "geometry/centre_tables.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace quorvel {
@@ -134,7 +136,7 @@ namespace {
 // (That bound counts an atan2 and a conversion to degrees that the fast path
 // no longer makes: it reads the angle off the tangents of the half degrees
 // instead, with the bound turned into a margin on the quotient of the legs,
-// courseRatioMargin below. The bound only grows by what it counts in vain.)
+// ratioMarginPerSine and ratioMarginFixed below. The bound only grows by what it counts in vain.)
 //
 // Long path: atan2(sine, cosine) is the central angle within 54u, as (sine,
 // cosine) lies within 50u of a unit vector; 2 pi - angle adds 6u, the radius
@@ -223,14 +225,70 @@ bool nearBoundary(double value, double offset, double perSine, double fixed, dou
 }
 
 /// The margin, in the quotient of the shorter by the longer leg of (east,
-/// north), that keeps a course farther than `boundDegrees` from a half degree.
+/// north), that keeps a course farther than courseBound from a half degree.
 /// The arctangent's slope on 0 to 1 is at least 1/2, so a quotient farther than
 /// 2 x the bound in radians from a half degree's tangent is an angle farther
 /// than the bound from that half degree; 4u more cover the quotient's rounding
-/// and the tangent table's (each within u of its value, which is at most 1).
-double courseRatioMargin(double boundDegrees)
+/// and the tangent table's (each within u of its value, which is at most 1):
+///
+///     margin = 2 courseBound / degreesPerRadian + 4u
+///            = ratioMarginPerSine / sine + ratioMarginFixed.
+///
+/// The quotient's distance from the nearest tangent is compared as distance x
+/// sine against ratioMarginPerSine + ratioMarginFixed x sine, which needs no
+/// division; that comparison's own rounding (a few u of the margin) lies far
+/// inside the fortyfold excess of courseBound.
+constexpr double ratioMarginPerSine = 2 * courseBoundPerSine / degreesPerRadian;
+constexpr double ratioMarginFixed = 2 * courseBoundFixed / degreesPerRadian + 0x1p-51;
+
+/// The tangents of the half degrees, 0.5 up to 44.5, as the direction reads
+/// its angles (bearing.h): tangent[k] is that of k - 1/2 degrees, between
+/// -infinity and infinity. For each of 64 equal parts of 0 to 1, below counts
+/// the tangents that lie below the part's lowest value; as they lie more than
+/// 1/64 apart, at most one more lies inside the part.
+struct HalfDegreeTangents {
+    static constexpr int parts = 64;
+    double tangent[47];
+    std::uint8_t below[parts + 1];
+
+    HalfDegreeTangents()
+    {
+        constexpr double infinity = std::numeric_limits<double>::infinity();
+        tangent[0] = -infinity;
+        for (int k = 0; k < 45; ++k)
+            tangent[k + 1] = static_cast<double>(std::tan((k + Extended{0.5}) * pi / 180));
+        tangent[46] = infinity;
+        int count = 0;
+        for (int part = 0; part <= parts; ++part) {
+            while (count < 45 && tangent[count + 1] < static_cast<double>(part) / parts)
+                ++count;
+            below[part] = static_cast<std::uint8_t>(count);
+        }
+    }
+};
+
+const HalfDegreeTangents& halfDegreeTangents()
 {
-    return 2 * boundDegrees / degreesPerRadian + 0x1p-51;
+    static const HalfDegreeTangents tangents;
+    return tangents;
+}
+
+/// The course's angle from the meridian, atan(|east| / |north|), in whole
+/// degrees 0 to 90; -1 when the quotient of the legs lies within the margin of
+/// a half degree's tangent. `sine` is the length of (east, north), at least
+/// minimumSine.
+int courseAngle(double east, double north, double sine)
+{
+    const double across = std::fabs(east);
+    const double along = std::fabs(north);
+    const double ratio = std::min(across, along) / std::max(across, along);
+    const HalfDegreeTangents& tangents = halfDegreeTangents();
+    int k = tangents.below[static_cast<int>(ratio * HalfDegreeTangents::parts)];
+    k += ratio >= tangents.tangent[k + 1];
+    const double distance = std::min(ratio - tangents.tangent[k], tangents.tangent[k + 1] - ratio);
+    if (distance * sine <= ratioMarginPerSine + ratioMarginFixed * sine)
+        return -1;
+    return across > along ? 90 - k : k;
 }
 
 /// The fast path from the contact's terms (those of its latitude, then of its longitude).
@@ -254,8 +312,7 @@ std::optional<GreatCircle> fastGreatCircleOf(const SpherePoint& own, const SineC
     // tangents (as the direction is) instead of an arctangent, then placed in
     // its quadrant as atan2 places it: the rounding of 360 - a, 180 - a and
     // 180 + a is that of a, away from the boundaries.
-    const double courseBound = courseBoundPerSine / sine + courseBoundFixed;
-    const int angle = wholeDegreesOfLegs(std::fabs(east), std::fabs(north), courseRatioMargin(courseBound));
+    const int angle = courseAngle(east, north, sine);
     if (angle < 0)
         return std::nullopt;
     // The long path from a distance whose central angle C lies clear of its
