@@ -415,16 +415,18 @@ void BatchRun::writeCsvRow(const ContactRecord& record)
     out = putNumber(out, calculator_.distanceKm());
     *out++ = ',';
     out = putNumber(out, static_cast<long long>(record.number));
-    *out++ = ',';
-    copySmall(out, call.data(), call.size());
-    out += call.size();
-    *out++ = ',';
-    copySmall(out, qsoDate.data(), qsoDate.size());
-    out += qsoDate.size();
-    *out++ = ',';
-    copySmall(out, timeOn.data(), timeOn.size());
-    out += timeOn.size();
-    *out++ = ',';
+    // A list of locators has none of the record's texts.
+    if (call.empty() && qsoDate.empty() && timeOn.empty()) {
+        std::memcpy(out, ",,,,", 4);
+        out += 4;
+    } else {
+        for (const std::string_view text : {call, qsoDate, timeOn}) {
+            *out++ = ',';
+            copySmall(out, text.data(), text.size());
+            out += text.size();
+        }
+        *out++ = ',';
+    }
     copySmall(out, own.data(), own.size());
     out += own.size();
     *out++ = ',';

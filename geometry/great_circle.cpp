@@ -288,7 +288,10 @@ int courseAngle(double east, double north, double sine)
     const double distance = std::min(ratio - tangents.tangent[k], tangents.tangent[k + 1] - ratio);
     if (distance * sine <= ratioMarginPerSine + ratioMarginFixed * sine)
         return -1;
-    return across > along ? 90 - k : k;
+    // 90 - k when the course lies nearer east or west; in arithmetic, as which
+    // one it is follows no pattern that the processor could foresee.
+    const int steep = across > along;
+    return k + steep * (90 - 2 * k);
 }
 
 /// The fast path from the contact's terms (those of its latitude, then of its longitude).
@@ -333,9 +336,12 @@ std::optional<GreatCircle> fastGreatCircleOf(const SpherePoint& own, const SineC
 
     // Away from the boundaries: the nearest whole degree (360 being 0), the
     // opposite course 180 from it, and the long path rounded up (never whole here).
-    std::int32_t degrees = north < 0 ? 180 + (east < 0 ? angle : -angle) : (east < 0 ? 360 - angle : angle);
-    if (degrees == 360)
-        degrees = 0;
+    // The quadrant in arithmetic rather than branches, which it would make
+    // unforeseeable: 180 + a or 180 - a southwards, 360 - a or a northwards.
+    const int south = north < 0;
+    const int west = east < 0;
+    std::int32_t degrees = 180 * south + 360 * (west & (1 - south)) + angle * (1 - 2 * (south ^ west));
+    degrees -= 360 * (degrees == 360);
     GreatCircle result;
     result.courseDegrees = degrees;
     result.longPathCourseDegrees = (degrees + 180) % 360;
