@@ -316,24 +316,30 @@ char* putPiece(char* out, const char (&bytes)[Size], std::size_t length)
 
 /// The decimal digits of a whole number below 100000 at `out`, in one 8-byte
 /// store (the digits first); returns their end.
-char* putDigits(char* out, std::uint32_t value)
+inline char* putDigits(char* out, std::uint32_t value)
 {
-    // Five digits with the leading zeros, then moved to the front of the word.
-    const std::uint32_t hundreds = value / 100;
-    char digits[8] = {static_cast<char>('0' + hundreds / 100)};
-    std::memcpy(digits + 1, digitPairs + 2 * (hundreds % 100), 2);
-    std::memcpy(digits + 3, digitPairs + 2 * (value % 100), 2);
     const unsigned count = 1 + (value >= 10) + (value >= 100) + (value >= 1000) + (value >= 10000);
-    std::uint64_t word;
-    std::memcpy(&word, digits, 8);
-    const unsigned zeros = 8 * (5 - count);
-    word = std::endian::native == std::endian::little ? word >> zeros : word << zeros;
+    if constexpr (std::endian::native != std::endian::little) {
+        digitsBefore(out + count, value);
+        return out + count;
+    }
+    // Five digits with the leading zeros, put together in a register (a word
+    // read back from smaller stores would wait for them), then shifted so
+    // that the leading zeros fall out at the front.
+    const auto pair = [](std::uint32_t twoDigits) {
+        std::uint16_t characters;
+        std::memcpy(&characters, digitPairs + 2 * twoDigits, 2);
+        return std::uint64_t{characters};
+    };
+    const std::uint32_t hundreds = value / 100;
+    std::uint64_t word = ('0' + hundreds / 100) | pair(hundreds % 100) << 8 | pair(value % 100) << 24;
+    word >>= 8 * (5 - count);
     std::memcpy(out, &word, 8);
     return out + count;
 }
 
 /// The decimal digits of a whole number, '-' in front when it is negative.
-char* putNumber(char* out, long long value)
+inline char* putNumber(char* out, long long value)
 {
     if (value >= 0 && value < 100000)
         return putDigits(out, static_cast<std::uint32_t>(value));
