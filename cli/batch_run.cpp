@@ -286,12 +286,18 @@ BatchRun::CsvTexts::CsvTexts()
 const BatchRun::CentreFields* BatchRun::centreFields(int index, const Real48& angle, const ShortText<6>& hemisphere)
 {
     // The conversion's hemisphere texts are a blank and a letter.
-    if (index < 0 || hemisphere.size() != 2 || hemisphere.view()[0] != ' ' || hemisphere.view()[1] == 0)
+    const std::string_view text = hemisphere;
+    if (index < 0 || text.size() != 2 || text[0] != ' ' || text[1] == 0)
         return nullptr;
     CentreFields& fields = csvTexts_->perCentre[index];
-    const char letter = hemisphere.view()[1];
-    if (fields.hemisphere == letter)
+    if (fields.hemisphere == text[1])
         return &fields;
+    return makeCentreFields(fields, angle, hemisphere);
+}
+
+const BatchRun::CentreFields* BatchRun::makeCentreFields(CentreFields& fields, const Real48& angle,
+                                                        const ShortText<6>& hemisphere)
+{
     // The coordinate box's text of a stored angle with its hemisphere text,
     // as the calculation shows it (locator.h), and its degrees.
     char degrees[32];
@@ -299,7 +305,7 @@ const BatchRun::CentreFields* BatchRun::centreFields(int index, const Real48& an
     if (!fields.coordinate.assignCsvOfAnsi(coordinateText(angle, hemisphere)) ||
         !fields.degrees.assign(std::string_view(degrees, static_cast<std::size_t>(putDegrees(degrees, angle) - degrees))))
         return nullptr;
-    fields.hemisphere = letter;
+    fields.hemisphere = hemisphere.view()[1];
     return &fields;
 }
 

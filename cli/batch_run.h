@@ -106,7 +106,10 @@ private:
     /// The pieces of a centre's angle (index: latitudes, then longitudes, as
     /// the centre tables count them) with this hemisphere text; none when the
     /// text is no hemisphere of the centre tables' form or a piece does not fit.
-    const CentreFields* centreFields(int index, const Real48& angle, const ShortText<6>& hemisphere);
+    inline const CentreFields* centreFields(int index, const Real48& angle, const ShortText<6>& hemisphere);
+    /// Makes the pieces of a centre seen for the first time (or with another hemisphere text).
+    [[gnu::noinline]] const CentreFields* makeCentreFields(CentreFields& fields, const Real48& angle,
+                                                         const ShortText<6>& hemisphere);
 
     struct CsvTexts {
         CsvTexts();

@@ -295,8 +295,9 @@ int courseAngle(double east, double north, double sine)
 }
 
 /// The fast path from the contact's terms (those of its latitude, then of its longitude).
-std::optional<GreatCircle> fastGreatCircleOf(const SpherePoint& own, const SineCosine& to,
-                                             const SineCosine& toLongitude, std::optional<std::int32_t> clearDistanceKm)
+[[gnu::always_inline]] inline std::optional<GreatCircle> fastGreatCircleOf(const SpherePoint& own, const SineCosine& to,
+                                                                           const SineCosine& toLongitude,
+                                                                           std::optional<std::int32_t> clearDistanceKm)
 {
     const OwnTerms& from = ownTermsOf(own);
     const double sinLongitudes =
