@@ -62,33 +62,6 @@ bool isPlainCsvText(std::string_view text)
     return plain;
 }
 
-/// Writes the text in capitals (a to z becoming A to Z) to `capitals` and
-/// tells whether they are a grid locator (isGridLocator). Six characters, the
-/// usual locator, take one pass without branches, as the window's check does.
-bool isCapitalGridLocator(std::string_view text, char* capitals)
-{
-    const auto capital = [](char c) {
-        const auto code = static_cast<unsigned char>(c);
-        return static_cast<char>(static_cast<unsigned>(code - 'a') <= 'z' - 'a' ? code - 'a' + 'A' : code);
-    };
-    if (text.size() != 6) {
-        for (std::size_t i = 0; i < text.size(); ++i)
-            capitals[i] = capital(text[i]);
-        return isGridLocator(std::string_view(capitals, text.size()));
-    }
-    // Position i allows the characters from lowest[i] up to lowest[i] + span[i].
-    constexpr unsigned char lowest[6] = {'A', 'A', '0', '0', 'A', 'A'};
-    constexpr unsigned char span[6] = {'R' - 'A', 'R' - 'A', 9, 9, 'X' - 'A', 'X' - 'A'};
-    bool allowed = true;
-#pragma GCC unroll 6
-    for (std::size_t i = 0; i < 6; ++i) {
-        const char c = capital(text[i]);
-        capitals[i] = c;
-        allowed &= static_cast<unsigned>(static_cast<unsigned char>(c) - lowest[i]) <= span[i];
-    }
-    return allowed;
-}
-
 template <typename Integer>
 void appendOptionalNumber(std::string& out, const std::optional<Integer>& value, std::string_view none)
 {
@@ -99,6 +72,50 @@ void appendOptionalNumber(std::string& out, const std::optional<Integer>& value,
 }
 
 }  // namespace
+
+bool isCapitalGridLocator(std::string_view text, char* capitals)
+{
+    const auto capital = [](char c) {
+        const auto code = static_cast<unsigned char>(c);
+        return static_cast<char>(static_cast<unsigned>(code - 'a') <= 'z' - 'a' ? code - 'a' + 'A' : code);
+    };
+    if (std::endian::native == std::endian::little && text.size() == 6) {
+        // The six bytes side by side in one word, byte i in bits 8i to 8i + 7,
+        // each its own lane: for an ASCII byte b, (b | 0x80) - c keeps bit 7
+        // exactly when b >= c, and (c | 0x80) - b exactly when b <= c, with no
+        // borrow between lanes (c < 0x80 too). The two lanes beyond the text
+        // are masked.
+        constexpr std::uint64_t highBits = 0x8080808080808080u;
+        constexpr auto word = [](std::string_view lanes) {
+            std::uint64_t value = 0;
+            for (std::size_t i = 0; i < lanes.size(); ++i)
+                value |= std::uint64_t{static_cast<unsigned char>(lanes[i])} << (8 * i);
+            return value;
+        };
+        std::uint32_t first;
+        std::uint16_t last;
+        std::memcpy(&first, text.data(), 4);
+        std::memcpy(&last, text.data() + 4, 2);
+        const std::uint64_t bytes = first | std::uint64_t{last} << 32;
+        if ((bytes & highBits) == 0) {
+            const auto atLeast = [](std::uint64_t b, std::uint64_t c) { return ((b | highBits) - c) & highBits; };
+            const auto atMost = [](std::uint64_t b, std::uint64_t c) { return ((c | highBits) - b) & highBits; };
+            const std::uint64_t small = atLeast(bytes, 0x6161616161616161u) & atMost(bytes, 0x7A7A7A7A7A7A7A7Au);
+            const std::uint64_t upper = bytes - (small >> 2);  // 0x20 off each small letter
+            constexpr std::uint64_t lowest = word("AA00AA"), highest = word("RR99XX");
+            constexpr std::uint64_t textLanes = highBits >> 16;
+            const std::uint64_t allowed = atLeast(upper, lowest) & atMost(upper, highest);
+            first = static_cast<std::uint32_t>(upper);
+            last = static_cast<std::uint16_t>(upper >> 32);
+            std::memcpy(capitals, &first, 4);
+            std::memcpy(capitals + 4, &last, 2);
+            return (allowed & textLanes) == textLanes;
+        }
+    }
+    for (std::size_t i = 0; i < text.size(); ++i)
+        capitals[i] = capital(text[i]);
+    return isGridLocator(std::string_view(capitals, text.size()));
+}
 
 BatchRun::BatchRun(InputFormat format, const BatchOptions& options, DescriptorOutput& output,
                    DescriptorOutput& errors)

@@ -29,6 +29,11 @@ inline constexpr std::string_view CsvHeader =
     "locator,latitude,longitude,direction,distance_km,record,call,qso_date,time_on,own_locator,"
     "latitude_deg,longitude_deg,course_deg,long_path_course_deg,long_path_km";
 
+/// Writes the text in capitals (a to z becoming A to Z) to `capitals` and
+/// tells whether they are a grid locator (isGridLocator). Six ASCII
+/// characters, the usual locator, take a few word operations and no branch.
+bool isCapitalGridLocator(std::string_view text, char* capitals);
+
 /// What standard output gets.
 enum class StandardOutputKind { Log, Csv, Json };
 

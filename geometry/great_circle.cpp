@@ -277,7 +277,7 @@ const HalfDegreeTangents& halfDegreeTangents()
 /// degrees 0 to 90; -1 when the quotient of the legs lies within the margin of
 /// a half degree's tangent. `sine` is the length of (east, north), at least
 /// minimumSine.
-int courseAngle(double east, double north, double sine)
+[[gnu::always_inline]] inline int courseAngle(double east, double north, double sine)
 {
     const double across = std::fabs(east);
     const double along = std::fabs(north);
