@@ -53,6 +53,17 @@ constexpr std::array<bool, 256> plainCsvBytes = [] {
     return plain;
 }();
 
+/// What a calculation text's byte takes in a CSV field in UTF-8: quotes
+/// around the field, a second quote, or C2 in front (the degree sign).
+constexpr unsigned csvQuoted = 1, csvDoubled = 2, csvDegreeSign = 4;
+constexpr std::array<std::uint8_t, 256> csvByteKinds = [] {
+    std::array<std::uint8_t, 256> kinds{};
+    kinds[','] = kinds['\r'] = kinds['\n'] = csvQuoted;
+    kinds['"'] = csvQuoted | csvDoubled;
+    kinds[static_cast<unsigned char>(DegreeSign)] = csvDegreeSign;
+    return kinds;
+}();
+
 /// Whether a text goes into a CSV row as it is.
 bool isPlainCsvText(std::string_view text)
 {
@@ -271,14 +282,17 @@ bool BatchRun::RowPiece<Size>::assignCsvOfAnsi(std::string_view ansi)
     char text[2 * Size + 4];
     if (2 * ansi.size() + 3 > sizeof text)
         return false;
-    bool quoted = false;
+    unsigned quoted = 0;
     std::size_t size = 1;
     for (const char c : ansi) {
-        quoted |= c == '"' || c == ',' || c == '\r' || c == '\n';
-        if (c == DegreeSign)
-            text[size++] = '\xC2';
-        else if (c == '"')
-            text[size++] = '"';
+        // Without branches: the byte before, when there is one, is written
+        // either way and kept only when wanted.
+        const unsigned kind = csvByteKinds[static_cast<unsigned char>(c)];
+        quoted |= kind & csvQuoted;
+        text[size] = '\xC2';
+        size += (kind & csvDegreeSign) != 0;
+        text[size] = '"';
+        size += (kind & csvDoubled) != 0;
         text[size++] = c;
     }
     if (!quoted)
@@ -378,6 +392,30 @@ inline char* putNumber(char* out, long long value)
 
 }  // namespace
 
+std::size_t BatchRun::recordText(std::size_t number)
+{
+    CsvTexts& texts = *csvTexts_;
+    char* const digits = texts.recordDigits;
+    if (number == texts.recordNumber + 1 && texts.recordLength > 0 && number < 1000000000000000) {
+        // One more: the nines at the end become zeros, and the digit before
+        // them goes up; all nines take a 1 in front.
+        std::size_t place = texts.recordLength;
+        while (place > 0 && digits[place - 1] == '9')
+            digits[--place] = '0';
+        if (place > 0) {
+            ++digits[place - 1];
+        } else {
+            std::memmove(digits + 1, digits, texts.recordLength);
+            digits[0] = '1';
+            ++texts.recordLength;
+        }
+    } else if (number != texts.recordNumber || texts.recordLength == 0) {
+        texts.recordLength = static_cast<std::uint8_t>(putNumber(digits, static_cast<long long>(number)) - digits);
+    }
+    texts.recordNumber = number;
+    return texts.recordLength;
+}
+
 void BatchRun::writeCsvRow(const ContactRecord& record)
 {
     // The usual row: a locator's centre, whose pieces are made once per
@@ -443,7 +481,7 @@ void BatchRun::writeCsvRow(const ContactRecord& record)
         *out++ = ',';
     out = putNumber(out, calculator_.distanceKm());
     *out++ = ',';
-    out = putNumber(out, static_cast<long long>(record.number));
+    out = putPiece(out, csvTexts_->recordDigits, recordText(record.number));
     // A list of locators has none of the record's texts.
     if (call.empty() && qsoDate.empty() && timeOn.empty()) {
         std::memcpy(out, ",,,,", 4);

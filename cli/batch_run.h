@@ -111,6 +111,8 @@ private:
     /// The pieces of a centre's angle (index: latitudes, then longitudes, as
     /// the centre tables count them) with this hemisphere text; none when the
     /// text is no hemisphere of the centre tables' form or a piece does not fit.
+    /// The digits of a record number in CsvTexts::recordDigits; returns their count.
+    std::size_t recordText(std::size_t number);
     inline const CentreFields* centreFields(int index, const Real48& angle, const ShortText<6>& hemisphere);
     /// Makes the pieces of a centre seen for the first time (or with another hemisphere text).
     [[gnu::noinline]] const CentreFields* makeCentreFields(CentreFields& fields, const Real48& angle,
@@ -124,6 +126,11 @@ private:
         /// "course,long path course," for each course whose long path course
         /// lies 180 degrees from it.
         RowPiece<16> courses[360];
+        /// The record number of the row before and its digits: the next
+        /// record's number, usually one more, is counted up in place.
+        std::size_t recordNumber = 0;
+        char recordDigits[24] = {};
+        std::uint8_t recordLength = 0;
     };
 
     InputFormat format_;

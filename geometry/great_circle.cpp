@@ -196,14 +196,20 @@ struct OwnTerms {
     SineCosine longitudeTerms{};
 };
 
-const OwnTerms& ownTermsOf(const SpherePoint& own)
+thread_local OwnTerms lastOwnTerms;
+
+[[gnu::noinline]] void takeOwnTerms(double latitude, double longitude)
 {
-    thread_local OwnTerms terms;
+    lastOwnTerms = {latitude, longitude, latitudeTerms(latitude), longitudeTerms(longitude)};
+}
+
+[[gnu::always_inline]] inline const OwnTerms& ownTermsOf(const SpherePoint& own)
+{
     const double latitude = own.latitude.exactDouble();
     const double longitude = own.longitude.exactDouble();
-    if (latitude != terms.latitude || longitude != terms.longitude)
-        terms = {latitude, longitude, latitudeTerms(latitude), longitudeTerms(longitude)};
-    return terms;
+    if (latitude != lastOwnTerms.latitude || longitude != lastOwnTerms.longitude)
+        takeOwnTerms(latitude, longitude);
+    return lastOwnTerms;
 }
 
 /// The nearest whole number of a value from -1/2 up to 2^31, a half either way:
@@ -267,7 +273,7 @@ struct HalfDegreeTangents {
     }
 };
 
-const HalfDegreeTangents& halfDegreeTangents()
+[[gnu::always_inline]] inline const HalfDegreeTangents& halfDegreeTangents()
 {
     static const HalfDegreeTangents tangents;
     return tangents;
