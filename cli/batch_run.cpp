@@ -314,14 +314,16 @@ BatchRun::CsvTexts::CsvTexts()
     }
 }
 
-const BatchRun::CentreFields* BatchRun::centreFields(int index, const Real48& angle, const ShortText<6>& hemisphere)
+const BatchRun::CentreFields* BatchRun::centreFields(int index, char letter, const Real48& angle,
+                                                    const ShortText<6>& hemisphere)
 {
-    // The conversion's hemisphere texts are a blank and a letter.
+    // The pieces are made with the hemisphere text that the conversion gives
+    // the centre: a blank and the tables' letter.
     const std::string_view text = hemisphere;
-    if (index < 0 || text.size() != 2 || text[0] != ' ' || text[1] == 0)
+    if (text.size() != 2 || text[0] != ' ' || text[1] != letter)
         return nullptr;
     CentreFields& fields = csvTexts_->perCentre[index];
-    if (fields.hemisphere == text[1])
+    if (fields.coordinate.length != 0)
         return &fields;
     return makeCentreFields(fields, angle, hemisphere);
 }
@@ -332,11 +334,9 @@ const BatchRun::CentreFields* BatchRun::makeCentreFields(CentreFields& fields, c
     // The coordinate box's text of a stored angle with its hemisphere text,
     // as the calculation shows it (locator.h), and its degrees.
     char degrees[32];
-    fields.hemisphere = 0;
-    if (!fields.coordinate.assignCsvOfAnsi(coordinateText(angle, hemisphere)) ||
-        !fields.degrees.assign(std::string_view(degrees, static_cast<std::size_t>(putDegrees(degrees, angle) - degrees))))
+    if (!fields.degrees.assign(std::string_view(degrees, static_cast<std::size_t>(putDegrees(degrees, angle) - degrees))) ||
+        !fields.coordinate.assignCsvOfAnsi(coordinateText(angle, hemisphere)))
         return nullptr;
-    fields.hemisphere = hemisphere.view()[1];
     return &fields;
 }
 
@@ -448,9 +448,11 @@ void BatchRun::writeCsvRow(const ContactRecord& record)
         writeRow(record);
         return;
     }
-    const CentreFields* latitude = centreFields(centre.latitude, state.Latitude, state.NorthSouth);
+    const CentreFields* latitude = centreFields(centre.latitude, centres::latitudes().hemisphere[centre.latitude],
+                                                state.Latitude, state.NorthSouth);
     const CentreFields* longitude =
-        centreFields(centres::PerAxis + centre.longitude, state.Longitude, state.EastWest);
+        centreFields(centres::PerAxis + centre.longitude, centres::longitudes().hemisphere[centre.longitude],
+                     state.Longitude, state.EastWest);
     RowPiece<16>* directionField = direction ? &csvTexts_->directions[*direction] : nullptr;
     if (!latitude || !longitude ||
         (directionField && directionField->length == 0 &&

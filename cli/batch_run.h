@@ -101,22 +101,23 @@ private:
         /// Keeps a calculation text (Windows-1252) as its CSV field in UTF-8.
         bool assignCsvOfAnsi(std::string_view ansi);
     };
-    /// The pieces of one centre's angle, side by side in one cache line.
-    struct alignas(64) CentreFields {
-        RowPiece<32> coordinate;  ///< the coordinate box's text
-        RowPiece<24> degrees;     ///< degrees with 6 decimal places
-        /// The hemisphere letter the coordinate was made with.
-        char hemisphere = 0;
+    /// The pieces of one centre's angle in 32 bytes, so that those of all
+    /// 8,640 centres stay within a core's own cache.
+    struct alignas(32) CentreFields {
+        RowPiece<18> coordinate;  ///< the coordinate box's text; length 0 while not made
+        RowPiece<12> degrees;     ///< degrees with 6 decimal places
     };
     /// The pieces of a centre's angle (index: latitudes, then longitudes, as
-    /// the centre tables count them) with this hemisphere text; none when the
-    /// text is no hemisphere of the centre tables' form or a piece does not fit.
-    /// The digits of a record number in CsvTexts::recordDigits; returns their count.
-    std::size_t recordText(std::size_t number);
-    inline const CentreFields* centreFields(int index, const Real48& angle, const ShortText<6>& hemisphere);
-    /// Makes the pieces of a centre seen for the first time (or with another hemisphere text).
+    /// the centre tables count them), whose hemisphere letter in the centre
+    /// tables is `letter`; none when the hemisphere text is not that letter's
+    /// (" " and the letter), or a piece does not fit.
+    inline const CentreFields* centreFields(int index, char letter, const Real48& angle,
+                                            const ShortText<6>& hemisphere);
+    /// Makes the pieces of a centre seen for the first time.
     [[gnu::noinline]] const CentreFields* makeCentreFields(CentreFields& fields, const Real48& angle,
                                                          const ShortText<6>& hemisphere);
+    /// The digits of a record number in CsvTexts::recordDigits; returns their count.
+    std::size_t recordText(std::size_t number);
 
     struct CsvTexts {
         CsvTexts();
