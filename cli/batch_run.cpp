@@ -334,8 +334,8 @@ const BatchRun::CentreFields* BatchRun::makeCentreFields(CentreFields& fields, c
     // The coordinate box's text of a stored angle with its hemisphere text,
     // as the calculation shows it (locator.h), and its degrees.
     char degrees[32];
-    if (!fields.degrees.assign(std::string_view(degrees, static_cast<std::size_t>(putDegrees(degrees, angle) - degrees))) ||
-        !fields.coordinate.assignCsvOfAnsi(coordinateText(angle, hemisphere)))
+    const std::string_view degreesText(degrees, static_cast<std::size_t>(putDegrees(degrees, angle) - degrees));
+    if (!fields.degrees.assign(degreesText) || !fields.coordinate.assignCsvOfAnsi(coordinateText(angle, hemisphere)))
         return nullptr;
     return &fields;
 }
@@ -430,8 +430,8 @@ void BatchRun::writeCsvRow(const ContactRecord& record)
     const std::string_view call = record.call.text();
     const std::string_view qsoDate = record.qsoDate.text();
     const std::string_view timeOn = record.timeOn.text();
-    const bool shortTexts =
-        locator.size() <= 10 && own.size() <= 10 && call.size() + qsoDate.size() + timeOn.size() <= 3 * CappedText::limit;
+    const bool shortTexts = locator.size() <= 10 && own.size() <= 10 &&
+                            call.size() + qsoDate.size() + timeOn.size() <= 3 * CappedText::limit;
     if (!shortTexts || !isPlainCsvText(call) || !isPlainCsvText(qsoDate) || !isPlainCsvText(timeOn)) {
         writeRow(record);
         return;
