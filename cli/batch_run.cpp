@@ -1,5 +1,6 @@
 #include "cli/batch_run.h"
 
+#include "cli/decimal_text.h"
 #include "cli/messages.h"
 #include "cli/text_escape.h"
 #include "geometry/centre_tables.h"
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cstring>
 #include <stdexcept>
@@ -33,8 +35,7 @@ void appendNumber(std::string& out, long long value)
 /// at `out`; returns the end.
 char* putDegrees(char* out, const Real48& angle)
 {
-    const double degrees = static_cast<double>(angle.value() * degreesPerRadian);
-    return std::to_chars(out, out + 32, degrees, std::chars_format::fixed, 6).ptr;
+    return putFixedSixDecimals(out, static_cast<double>(angle.value() * degreesPerRadian));
 }
 
 void appendDegrees(std::string& out, const Real48& angle)
@@ -50,6 +51,17 @@ constexpr std::array<bool, 256> plainCsvBytes = [] {
     for (int c = 0; c < 0x80; ++c)
         plain[c] = c != '"' && c != ',' && c != '\r' && c != '\n';
     return plain;
+}();
+
+/// What a calculation text's byte takes in a CSV field in UTF-8: quotes
+/// around the field, a second quote, or C2 in front (the degree sign).
+constexpr unsigned csvQuoted = 1, csvDoubled = 2, csvDegreeSign = 4;
+constexpr std::array<std::uint8_t, 256> csvByteKinds = [] {
+    std::array<std::uint8_t, 256> kinds{};
+    kinds[','] = kinds['\r'] = kinds['\n'] = csvQuoted;
+    kinds['"'] = csvQuoted | csvDoubled;
+    kinds[static_cast<unsigned char>(DegreeSign)] = csvDegreeSign;
+    return kinds;
 }();
 
 /// Whether a text goes into a CSV row as it is.
@@ -71,6 +83,50 @@ void appendOptionalNumber(std::string& out, const std::optional<Integer>& value,
 }
 
 }  // namespace
+
+bool isCapitalGridLocator(std::string_view text, char* capitals)
+{
+    const auto capital = [](char c) {
+        const auto code = static_cast<unsigned char>(c);
+        return static_cast<char>(static_cast<unsigned>(code - 'a') <= 'z' - 'a' ? code - 'a' + 'A' : code);
+    };
+    if (std::endian::native == std::endian::little && text.size() == 6) {
+        // The six bytes side by side in one word, byte i in bits 8i to 8i + 7,
+        // each its own lane: for an ASCII byte b, (b | 0x80) - c keeps bit 7
+        // exactly when b >= c, and (c | 0x80) - b exactly when b <= c, with no
+        // borrow between lanes (c < 0x80 too). The two lanes beyond the text
+        // are masked.
+        constexpr std::uint64_t highBits = 0x8080808080808080u;
+        constexpr auto word = [](std::string_view lanes) {
+            std::uint64_t value = 0;
+            for (std::size_t i = 0; i < lanes.size(); ++i)
+                value |= std::uint64_t{static_cast<unsigned char>(lanes[i])} << (8 * i);
+            return value;
+        };
+        std::uint32_t first;
+        std::uint16_t last;
+        std::memcpy(&first, text.data(), 4);
+        std::memcpy(&last, text.data() + 4, 2);
+        const std::uint64_t bytes = first | std::uint64_t{last} << 32;
+        if ((bytes & highBits) == 0) {
+            const auto atLeast = [](std::uint64_t b, std::uint64_t c) { return ((b | highBits) - c) & highBits; };
+            const auto atMost = [](std::uint64_t b, std::uint64_t c) { return ((c | highBits) - b) & highBits; };
+            const std::uint64_t small = atLeast(bytes, 0x6161616161616161u) & atMost(bytes, 0x7A7A7A7A7A7A7A7Au);
+            const std::uint64_t upper = bytes - (small >> 2);  // 0x20 off each small letter
+            constexpr std::uint64_t lowest = word("AA00AA"), highest = word("RR99XX");
+            constexpr std::uint64_t textLanes = highBits >> 16;
+            const std::uint64_t allowed = atLeast(upper, lowest) & atMost(upper, highest);
+            first = static_cast<std::uint32_t>(upper);
+            last = static_cast<std::uint16_t>(upper >> 32);
+            std::memcpy(capitals, &first, 4);
+            std::memcpy(capitals + 4, &last, 2);
+            return (allowed & textLanes) == textLanes;
+        }
+    }
+    for (std::size_t i = 0; i < text.size(); ++i)
+        capitals[i] = capital(text[i]);
+    return isGridLocator(std::string_view(capitals, text.size()));
+}
 
 BatchRun::BatchRun(InputFormat format, const BatchOptions& options, DescriptorOutput& output,
                    DescriptorOutput& errors)
@@ -102,13 +158,8 @@ std::optional<std::int32_t> BatchRun::take(const ContactRecord& record)
     }
     // In capitals, in a buffer of the batch's own (a grid is a capped text).
     const std::string_view grid = record.grid.text();
-    char* const capitals = locator_.data();
-    for (std::size_t i = 0; i < grid.size(); ++i) {
-        const char c = grid[i];
-        capitals[i] = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-    }
-    const std::string_view locator(capitals, grid.size());
-    if (record.grid.cut() || !isGridLocator(locator)) {
+    const std::string_view locator(locator_.data(), grid.size());
+    if (record.grid.cut() || !isCapitalGridLocator(grid, locator_.data())) {
         refuse(record, messages::notALocator(record.grid.text(), record.grid.cut()));
         return std::nullopt;
     }
@@ -208,188 +259,264 @@ void BatchRun::refuse(const ContactRecord& record, std::string_view reason)
     everyContactTaken_ = false;
 }
 
-bool BatchRun::CachedField::assign(std::string_view text, std::string_view hemisphereText)
+template <std::size_t Size>
+bool BatchRun::RowPiece<Size>::assign(std::string_view field)
 {
-    if (text.empty() || text.size() > sizeof characters || hemisphereText.size() > sizeof hemisphere)
+    if (field.empty() || field.size() + 1 > Size) {
+        length = 0;
         return false;
-    length = static_cast<std::uint8_t>(text.size());
-    text.copy(characters, sizeof characters);
-    hemisphereLength = static_cast<std::uint8_t>(hemisphereText.copy(hemisphere, sizeof hemisphere));
+    }
+    std::memset(bytes, 0, Size);
+    field.copy(bytes, Size);
+    bytes[field.size()] = ',';
+    length = static_cast<std::uint8_t>(field.size() + 1);
     return true;
 }
 
-bool BatchRun::CachedField::holds(std::string_view hemisphereText) const
+template <std::size_t Size>
+bool BatchRun::RowPiece<Size>::assignCsvOfAnsi(std::string_view ansi)
 {
-    if (length == 0 || hemisphereText.size() != hemisphereLength)
+    // As appendAnsiAsUtf8 and appendCsvField make it, without a string
+    // between: the text behind room for an opening quote, which it gets only
+    // when it holds a quote, a comma or a line break.
+    char text[2 * Size + 4];
+    if (2 * ansi.size() + 3 > sizeof text)
         return false;
-    for (std::size_t i = 0; i < hemisphereLength; ++i)
-        if (hemisphere[i] != hemisphereText[i])
-            return false;
-    return true;
+    unsigned quoted = 0;
+    std::size_t size = 1;
+    for (const char c : ansi) {
+        // Without branches: the byte before, when there is one, is written
+        // either way and kept only when wanted.
+        const unsigned kind = csvByteKinds[static_cast<unsigned char>(c)];
+        quoted |= kind & csvQuoted;
+        text[size] = '\xC2';
+        size += (kind & csvDegreeSign) != 0;
+        text[size] = '"';
+        size += (kind & csvDoubled) != 0;
+        text[size++] = c;
+    }
+    if (!quoted)
+        return assign(std::string_view(text + 1, size - 1));
+    text[0] = '"';
+    text[size++] = '"';
+    return assign(std::string_view(text, size));
 }
 
 BatchRun::CsvTexts::CsvTexts()
-    : perCentre(2 * centres::PerAxis), row(8 * CappedText::limit)
+    : perCentre(2 * centres::PerAxis)
 {
-}
-
-bool BatchRun::CachedField::assignCsvOfAnsi(std::string_view ansi, std::string_view hemisphereText)
-{
-    // As appendAnsiAsUtf8 and appendCsvField make it, without a string between.
-    char text[2 * sizeof characters + 2];
-    if (2 * ansi.size() + 2 > sizeof text)
-        return false;
-    const bool quoted = ansi.find_first_of("\",\r\n") != std::string_view::npos;
-    std::size_t size = 0;
-    if (quoted)
-        text[size++] = '"';
-    for (const char c : ansi) {
-        if (c == DegreeSign)
-            text[size++] = '\xC2';
-        else if (c == '"')
-            text[size++] = '"';
-        text[size++] = c;
+    for (int course = 0; course < 360; ++course) {
+        char text[16];
+        char* end = std::to_chars(text, text + sizeof text, course).ptr;
+        *end++ = ',';
+        end = std::to_chars(end, text + sizeof text, (course + 180) % 360).ptr;
+        courses[course].assign(std::string_view(text, static_cast<std::size_t>(end - text)));
     }
-    if (quoted)
-        text[size++] = '"';
-    return assign(std::string_view(text, size), hemisphereText);
 }
 
-const BatchRun::CachedField* BatchRun::cachedCoordinate(const Real48& angle, const ShortText<6>& hemisphere,
-                                                        int index)
+const BatchRun::CentreFields* BatchRun::centreFields(int index, char letter, const Real48& angle,
+                                                    const ShortText<6>& hemisphere)
 {
-    if (index < 0)
+    // The pieces are made with the hemisphere text that the conversion gives
+    // the centre: a blank and the tables' letter.
+    const std::string_view text = hemisphere;
+    if (text.size() != 2 || text[0] != ' ' || text[1] != letter)
         return nullptr;
+    CentreFields& fields = csvTexts_->perCentre[index];
+    if (fields.coordinate.length != 0)
+        return &fields;
+    return makeCentreFields(fields, angle, hemisphere);
+}
+
+const BatchRun::CentreFields* BatchRun::makeCentreFields(CentreFields& fields, const Real48& angle,
+                                                        const ShortText<6>& hemisphere)
+{
     // The coordinate box's text of a stored angle with its hemisphere text,
-    // as the calculation shows it (locator.h).
-    CachedField& field = csvTexts_->perCentre[index].coordinate;
-    if (!field.holds(hemisphere) && !field.assignCsvOfAnsi(coordinateText(angle, hemisphere), hemisphere)) {
-        field.length = 0;
+    // as the calculation shows it (locator.h), and its degrees.
+    char degrees[32];
+    const std::string_view degreesText(degrees, static_cast<std::size_t>(putDegrees(degrees, angle) - degrees));
+    if (!fields.degrees.assign(degreesText) || !fields.coordinate.assignCsvOfAnsi(coordinateText(angle, hemisphere)))
         return nullptr;
-    }
-    return &field;
+    return &fields;
 }
 
-const BatchRun::CachedField* BatchRun::cachedDegrees(const Real48& angle, int index)
+namespace {
+
+/// Copies a piece whole to `out` and returns the end of its text: a copy of
+/// known size, which needs neither a library call nor a branch on the length.
+template <std::size_t Size>
+char* putPiece(char* out, const char (&bytes)[Size], std::size_t length)
 {
-    if (index < 0)
-        return nullptr;
-    CachedField& field = csvTexts_->perCentre[index].degrees;
-    if (field.length == 0) {
-        char text[32];
-        const std::string_view degrees(text, static_cast<std::size_t>(putDegrees(text, angle) - text));
-        if (!field.assign(degrees, {}))
-            return nullptr;
-    }
-    return &field;
+    std::memcpy(out, bytes, Size);
+    return out + length;
 }
 
-const BatchRun::CachedField* BatchRun::cachedDirection()
+/// The decimal digits of a whole number below 100000 at `out`, in one 8-byte
+/// store (the digits first); returns their end.
+inline char* putDigits(char* out, std::uint32_t value)
 {
-    const std::optional<std::int16_t> direction = calculator_.direction();
-    // Kept for whole degrees 0 to 359; a contact without a direction has an empty field.
-    if (!direction || *direction < 0 || *direction >= 360)
-        return nullptr;
-    CachedField& field = csvTexts_->directions[*direction];
-    if (field.length == 0 && !field.assignCsvOfAnsi(calculator_.directionText(), {}))
-        return nullptr;
-    return &field;
+    const unsigned count = 1 + (value >= 10) + (value >= 100) + (value >= 1000) + (value >= 10000);
+    if constexpr (std::endian::native != std::endian::little) {
+        digitsBefore(out + count, value);
+        return out + count;
+    }
+    // Five digits with the leading zeros, put together in a register (a word
+    // read back from smaller stores would wait for them), then shifted so
+    // that the leading zeros fall out at the front.
+    const auto pair = [](std::uint32_t twoDigits) {
+        std::uint16_t characters;
+        std::memcpy(&characters, digitPairs + 2 * twoDigits, 2);
+        return std::uint64_t{characters};
+    };
+    const std::uint32_t hundreds = value / 100;
+    std::uint64_t word = ('0' + hundreds / 100) | pair(hundreds % 100) << 8 | pair(value % 100) << 24;
+    word >>= 8 * (5 - count);
+    std::memcpy(out, &word, 8);
+    return out + count;
+}
+
+/// The decimal digits of a whole number, '-' in front when it is negative.
+inline char* putNumber(char* out, long long value)
+{
+    if (value >= 0 && value < 100000)
+        return putDigits(out, static_cast<std::uint32_t>(value));
+    auto digits = static_cast<unsigned long long>(value);
+    if (value < 0) {
+        *out++ = '-';
+        digits = 0 - digits;
+    }
+    const std::size_t count = digitCount(digits);
+    digitsBefore(out + count, digits);
+    return out + count;
+}
+
+}  // namespace
+
+std::size_t BatchRun::recordText(std::size_t number)
+{
+    CsvTexts& texts = *csvTexts_;
+    char* const digits = texts.recordDigits;
+    if (number == texts.recordNumber + 1 && texts.recordLength > 0 && number < 1000000000000000) {
+        // One more: the nines at the end become zeros, and the digit before
+        // them goes up; all nines take a 1 in front.
+        std::size_t place = texts.recordLength;
+        while (place > 0 && digits[place - 1] == '9')
+            digits[--place] = '0';
+        if (place > 0) {
+            ++digits[place - 1];
+        } else {
+            std::memmove(digits + 1, digits, texts.recordLength);
+            digits[0] = '1';
+            ++texts.recordLength;
+        }
+    } else if (number != texts.recordNumber || texts.recordLength == 0) {
+        texts.recordLength = static_cast<std::uint8_t>(putNumber(digits, static_cast<long long>(number)) - digits);
+    }
+    texts.recordNumber = number;
+    return texts.recordLength;
 }
 
 void BatchRun::writeCsvRow(const ContactRecord& record)
 {
-    // The usual row: ASCII texts without quotes and a locator's centre, whose
-    // texts are made once per centre and then copied. Any other goes the way
-    // of the JSON rows, field by field.
+    // The usual row: a locator's centre, whose pieces are made once per
+    // centre and then copied, and texts that need no quotes. Any other goes
+    // the way of the JSON rows, field by field.
     const CalcState& state = calculator_.state();
+    // take() lets only a grid locator through (capitals and digits, at most 10:
+    // isGridLocator), which confirmGrid keeps as the locator text; the own
+    // locator is one too, or the default own locator. Neither needs quotes.
     const std::string_view locator = state.LocatorText;
     const std::string_view own = calculator_.ownLocator();
     const std::string_view call = record.call.text();
     const std::string_view qsoDate = record.qsoDate.text();
     const std::string_view timeOn = record.timeOn.text();
-    const bool shortTexts =
-        locator.size() + own.size() + call.size() + qsoDate.size() + timeOn.size() <= 5 * CappedText::limit;
-    if (!shortTexts || !isPlainCsvText(locator) || !isPlainCsvText(own) || !isPlainCsvText(call) ||
-        !isPlainCsvText(qsoDate) || !isPlainCsvText(timeOn)) {
+    const bool shortTexts = locator.size() <= 10 && own.size() <= 10 &&
+                            call.size() + qsoDate.size() + timeOn.size() <= 3 * CappedText::limit;
+    if (!shortTexts || !isPlainCsvText(call) || !isPlainCsvText(qsoDate) || !isPlainCsvText(timeOn)) {
         writeRow(record);
         return;
     }
     if (!csvTexts_)
         csvTexts_ = std::make_unique<CsvTexts>();
-    const int latitude = centres::latitudeIndexOf(state.Latitude.exactDouble());
-    const int longitude = centres::longitudeIndexOf(state.Longitude.exactDouble());
-    const CachedField* latitudeDegrees = cachedDegrees(state.Latitude, latitude);
-    const CachedField* longitudeDegrees = cachedDegrees(state.Longitude, longitude < 0 ? -1 : centres::PerAxis + longitude);
-    const CachedField* direction = cachedDirection();
     // A six-character locator's coordinate texts are those of its stored
     // centre and hemisphere texts (ContactCalculator::gridCoordinateTexts);
     // other lengths have texts of their own.
-    const bool sixCharacters = state.LocatorText.size() == 6;
-    const CachedField* latitudeText = sixCharacters ? cachedCoordinate(state.Latitude, state.NorthSouth, latitude) : nullptr;
-    const CachedField* longitudeText =
-        sixCharacters && longitude >= 0 ? cachedCoordinate(state.Longitude, state.EastWest, centres::PerAxis + longitude)
-                                        : nullptr;
-    if (!latitudeText || !longitudeText || !latitudeDegrees || !longitudeDegrees ||
-        (!direction && calculator_.direction())) {
+    const centres::CentreIndices centre{centres::latitudeIndexOf(state.Latitude.exactDouble()),
+                                        centres::longitudeIndexOf(state.Longitude.exactDouble())};
+    const std::optional<std::int16_t> direction = calculator_.direction();
+    if (locator.size() != 6 || !centre.known() || (direction && (*direction < 0 || *direction >= 360))) {
+        writeRow(record);
+        return;
+    }
+    const CentreFields* latitude = centreFields(centre.latitude, centres::latitudes().hemisphere[centre.latitude],
+                                                state.Latitude, state.NorthSouth);
+    const CentreFields* longitude =
+        centreFields(centres::PerAxis + centre.longitude, centres::longitudes().hemisphere[centre.longitude],
+                     state.Longitude, state.EastWest);
+    RowPiece<16>* directionField = direction ? &csvTexts_->directions[*direction] : nullptr;
+    if (!latitude || !longitude ||
+        (directionField && directionField->length == 0 &&
+         !directionField->assignCsvOfAnsi(calculator_.directionText()))) {
         writeRow(record);
         return;
     }
     const GreatCircle path = greatCircle({state.OwnLatitude, state.OwnLongitude}, {state.Latitude, state.Longitude},
-                                         calculator_.clearDistanceKm());
+                                         centre, calculator_.clearDistanceKm());
 
-    // The texts hold at most 5 x CappedText::limit bytes, the rest a few hundred.
-    char* const row = csvTexts_->row.data();
+    // Straight into the output's buffer. The texts hold at most 20 + 3 x
+    // CappedText::limit bytes, the pieces and numbers about 150 more; each copy
+    // may write up to 32 bytes past its end.
+    constexpr std::size_t longestRow = 3 * CappedText::limit + 512;
+    char* const row = output_.room(longestRow);
+    if (!row)
+        return;  // the output failed: it takes no more rows
     char* out = row;
-    const auto put = [&](std::string_view text) {
-        copySmall(out, text.data(), text.size());
-        out += text.size();
-    };
-    const auto number = [&](long long value) {
-        auto digits = static_cast<unsigned long long>(value);
-        if (value < 0) {
-            *out++ = '-';
-            digits = 0 - digits;
+    static_assert(CalcState{}.LocatorText.limit >= 16, "the locator text's own buffer holds 16 bytes");
+    std::memcpy(out, locator.data(), 16);
+    out += locator.size();
+    *out++ = ',';
+    out = putPiece(out, latitude->coordinate.bytes, latitude->coordinate.length);
+    out = putPiece(out, longitude->coordinate.bytes, longitude->coordinate.length);
+    if (directionField)
+        out = putPiece(out, directionField->bytes, directionField->length);
+    else
+        *out++ = ',';
+    out = putNumber(out, calculator_.distanceKm());
+    *out++ = ',';
+    out = putPiece(out, csvTexts_->recordDigits, recordText(record.number));
+    // A list of locators has none of the record's texts.
+    if (call.empty() && qsoDate.empty() && timeOn.empty()) {
+        std::memcpy(out, ",,,,", 4);
+        out += 4;
+    } else {
+        for (const std::string_view text : {call, qsoDate, timeOn}) {
+            *out++ = ',';
+            copySmall(out, text.data(), text.size());
+            out += text.size();
         }
-        const std::size_t count = digitCount(digits);
-        digitsBefore(out + count, digits);
-        out += count;
-    };
-    const auto optionalNumber = [&](const std::optional<std::int32_t>& value) {
-        if (value)
-            number(*value);
-    };
-    put(locator);
+        *out++ = ',';
+    }
+    copySmall(out, own.data(), own.size());
+    out += own.size();
     *out++ = ',';
-    put(latitudeText->view());
-    *out++ = ',';
-    put(longitudeText->view());
-    *out++ = ',';
-    if (direction)
-        put(direction->view());
-    *out++ = ',';
-    number(calculator_.distanceKm());
-    *out++ = ',';
-    number(static_cast<long long>(record.number));
-    *out++ = ',';
-    put(call);
-    *out++ = ',';
-    put(qsoDate);
-    *out++ = ',';
-    put(timeOn);
-    *out++ = ',';
-    put(own);
-    *out++ = ',';
-    put(latitudeDegrees->view());
-    *out++ = ',';
-    put(longitudeDegrees->view());
-    *out++ = ',';
-    optionalNumber(path.courseDegrees);
-    *out++ = ',';
-    optionalNumber(path.longPathCourseDegrees);
-    *out++ = ',';
-    optionalNumber(path.longPathKm);
+    out = putPiece(out, latitude->degrees.bytes, latitude->degrees.length);
+    out = putPiece(out, longitude->degrees.bytes, longitude->degrees.length);
+    const std::optional<std::int32_t> course = path.courseDegrees;
+    if (course && *course >= 0 && *course < 360 && path.longPathCourseDegrees == (*course + 180) % 360) {
+        const RowPiece<16>& courses = csvTexts_->courses[*course];
+        out = putPiece(out, courses.bytes, courses.length);
+    } else {
+        if (course)
+            out = putNumber(out, *course);
+        *out++ = ',';
+        if (path.longPathCourseDegrees)
+            out = putNumber(out, *path.longPathCourseDegrees);
+        *out++ = ',';
+    }
+    if (path.longPathKm)
+        out = putNumber(out, *path.longPathKm);
     *out++ = '\n';
-    output_.write(std::string_view(row, static_cast<std::size_t>(out - row)));
+    output_.commit(static_cast<std::size_t>(out - row));
 }
 
 void BatchRun::writeRow(const ContactRecord& record)

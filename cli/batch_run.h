@@ -29,6 +29,11 @@ inline constexpr std::string_view CsvHeader =
     "locator,latitude,longitude,direction,distance_km,record,call,qso_date,time_on,own_locator,"
     "latitude_deg,longitude_deg,course_deg,long_path_course_deg,long_path_km";
 
+/// Writes the text in capitals (a to z becoming A to Z) to `capitals` and
+/// tells whether they are a grid locator (isGridLocator). Six ASCII
+/// characters, the usual locator, take a few word operations and no branch.
+bool isCapitalGridLocator(std::string_view text, char* capitals);
+
 /// What standard output gets.
 enum class StandardOutputKind { Log, Csv, Json };
 
@@ -78,43 +83,55 @@ private:
     void appendLogLine(const LineText& line);
     /// A JSON row (or a CSV row, by the same steps as the JSON one).
     void writeRow(const ContactRecord& record);
-    /// A CSV row, its texts that depend on the centre alone made once per centre.
+    /// A CSV row from pieces made once: those of each centre's angle, of each
+    /// direction and of each course. Any row they do not cover goes the way
+    /// of writeRow.
     void writeCsvRow(const ContactRecord& record);
 
-    /// One CSV field as it was made, with the hemisphere text it was made for.
-    struct CachedField {
-        char characters[22];
+    /// A CSV field with the comma after it, made once and then copied into
+    /// rows whole: a copy of known size, after which the row goes on behind
+    /// its length. Its bytes past the length are zeros.
+    template <std::size_t Size>
+    struct RowPiece {
+        char bytes[Size] = {};
         std::uint8_t length = 0;  ///< 0 while nothing is kept
-        std::uint8_t hemisphereLength = 0;
-        char hemisphere[6];
 
-        /// Keeps the field; false, keeping nothing, when it does not fit.
-        bool assign(std::string_view text, std::string_view hemisphereText);
+        /// Keeps the field and its comma; false, keeping nothing, when they do not fit.
+        bool assign(std::string_view field);
         /// Keeps a calculation text (Windows-1252) as its CSV field in UTF-8.
-        bool assignCsvOfAnsi(std::string_view ansi, std::string_view hemisphereText);
-        bool holds(std::string_view hemisphereText) const;
-        std::string_view view() const { return {characters, length}; }
+        bool assignCsvOfAnsi(std::string_view ansi);
     };
-    /// The coordinate field of an angle of a centre with this index (latitudes,
-    /// then longitudes) and this hemisphere text.
-    const CachedField* cachedCoordinate(const Real48& angle, const ShortText<6>& hemisphere, int index);
-    /// The degrees field of an angle with this index (latitudes, then longitudes).
-    const CachedField* cachedDegrees(const Real48& angle, int index);
-    /// The direction field; none when the contact has no direction.
-    const CachedField* cachedDirection();
+    /// The pieces of one centre's angle in 32 bytes, so that those of all
+    /// 8,640 centres stay within a core's own cache.
+    struct alignas(32) CentreFields {
+        RowPiece<18> coordinate;  ///< the coordinate box's text; length 0 while not made
+        RowPiece<12> degrees;     ///< degrees with 6 decimal places
+    };
+    /// The pieces of a centre's angle (index: latitudes, then longitudes, as
+    /// the centre tables count them), whose hemisphere letter in the centre
+    /// tables is `letter`; none when the hemisphere text is not that letter's
+    /// (" " and the letter), or a piece does not fit.
+    inline const CentreFields* centreFields(int index, char letter, const Real48& angle,
+                                            const ShortText<6>& hemisphere);
+    /// Makes the pieces of a centre seen for the first time.
+    [[gnu::noinline]] const CentreFields* makeCentreFields(CentreFields& fields, const Real48& angle,
+                                                         const ShortText<6>& hemisphere);
+    /// The digits of a record number in CsvTexts::recordDigits; returns their count.
+    std::size_t recordText(std::size_t number);
 
-    /// Latitudes first, then longitudes, indexed as the centre tables are.
     struct CsvTexts {
         CsvTexts();
-        /// The fields of one centre's angle, side by side: one cache line.
-        struct alignas(64) CentreFields {
-            CachedField coordinate;
-            CachedField degrees;
-        };
         std::vector<CentreFields> perCentre;
-        CachedField directions[360];
-        /// The row being written.
-        std::vector<char> row;
+        /// The direction field of each whole degree.
+        RowPiece<16> directions[360];
+        /// "course,long path course," for each course whose long path course
+        /// lies 180 degrees from it.
+        RowPiece<16> courses[360];
+        /// The record number of the row before and its digits: the next
+        /// record's number, usually one more, is counted up in place.
+        std::size_t recordNumber = 0;
+        char recordDigits[24] = {};
+        std::uint8_t recordLength = 0;
     };
 
     InputFormat format_;

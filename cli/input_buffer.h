@@ -50,6 +50,15 @@ public:
         if (start_ == end_)
             start_ = end_ = 0;
     }
+    /// consume(1) for the next byte, an LF, as a reader that found it knows.
+    void consumeLineFeed()
+    {
+        if (!afterCarriageReturn_)
+            ++line_;
+        afterCarriageReturn_ = false;
+        if (++start_ == end_)
+            start_ = end_ = 0;
+    }
     /// The line of the next byte, from 1.
     std::size_t line() const { return line_; }
 
@@ -82,6 +91,20 @@ public:
     void append(std::string_view bytes);
     /// Appends another capped text, whose cut carries over.
     void append(const CappedText& other);
+    /// The text of a piece no longer than `limit`, without the blanks around it:
+    /// what clear(), append(bytes) and trim() leave.
+    void assignTrimmed(std::string_view bytes)
+    {
+        // Inline, as for nearly every line of a list there is nothing to trim.
+        std::size_t first = 0;
+        std::size_t last = bytes.size();
+        while (first < last && (bytes[first] == ' ' || bytes[first] == '\t'))
+            ++first;
+        while (last > first && (bytes[last - 1] == ' ' || bytes[last - 1] == '\t'))
+            --last;
+        text_.assign(bytes.data() + first, last - first);
+        cut_ = false;
+    }
     /// Removes the blanks at the end of what is kept.
     void trim();
 

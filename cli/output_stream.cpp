@@ -31,6 +31,13 @@ void DescriptorOutput::writeThroughBuffer(std::string_view bytes)
     size_ += bytes.size();
 }
 
+char* DescriptorOutput::roomAfterFlush(std::size_t size)
+{
+    if (size > bufferSize || !flush())
+        return nullptr;
+    return buffer_.get();
+}
+
 bool DescriptorOutput::flush()
 {
     if (size_ > 0 && !failed())

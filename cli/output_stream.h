@@ -41,6 +41,18 @@ public:
         }
         writeThroughBuffer(bytes);
     }
+    /// Room for up to `size` bytes (at most bufferSize) at the end of the
+    /// buffer, written out first when it holds less: the caller writes a piece
+    /// there and then commits what it wrote, with no copy between. Null once
+    /// the stream has failed, when the piece would be dropped anyway.
+    char* room(std::size_t size)
+    {
+        if (error_ == 0 && size <= bufferSize - size_)
+            return buffer_.get() + size_;
+        return roomAfterFlush(size);
+    }
+    /// Takes the first `size` bytes written at room() into the stream.
+    void commit(std::size_t size) { size_ += size; }
     /// Writes out what the buffer holds; false when the stream has failed.
     bool flush();
 
@@ -52,6 +64,7 @@ private:
     /// write() when the buffer is full or the stream has failed.
     void writeThroughBuffer(std::string_view bytes);
     void writeOut(const char* bytes, std::size_t size);
+    char* roomAfterFlush(std::size_t size);
 
     int descriptor_;
     std::unique_ptr<char[]> buffer_;

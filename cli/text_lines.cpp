@@ -27,6 +27,22 @@ constexpr std::size_t ediLocatorField = 10;
 
 bool readLine(InputBuffer& input, CappedText& line)
 {
+    // The usual line lies whole in the buffer, fits the limit and ends in LF:
+    // taken at once, as the steps below would take it.
+    const std::string_view buffered = input.available();
+    const std::size_t scanned = std::min(buffered.size(), CappedText::limit + 1);
+    std::size_t end = 0;
+    // A byte above CR is no line break: one comparison for nearly every byte.
+    const auto breaksLine = [](char c) { return static_cast<unsigned char>(c) <= '\r' && (c == '\n' || c == '\r'); };
+    while (end < scanned && !breaksLine(buffered[end]))
+        ++end;
+    if (end < scanned && buffered[end] == '\n') {
+        line.assignTrimmed(buffered.substr(0, end));
+        input.consumeWithoutBreaks(end);
+        input.consumeLineFeed();
+        return true;
+    }
+
     line.clear();
     if (input.atEnd())
         return false;

@@ -3,7 +3,9 @@
 #include "geometry/bearing.h"
 #include "geometry/centre_tables.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace quorvel {
@@ -134,7 +136,7 @@ namespace {
 // (That bound counts an atan2 and a conversion to degrees that the fast path
 // no longer makes: it reads the angle off the tangents of the half degrees
 // instead, with the bound turned into a margin on the quotient of the legs,
-// courseRatioMargin below. The bound only grows by what it counts in vain.)
+// ratioMarginPerSine and ratioMarginFixed below. The bound only grows by what it counts in vain.)
 //
 // Long path: atan2(sine, cosine) is the central angle within 54u, as (sine,
 // cosine) lies within 50u of a unit vector; 2 pi - angle adds 6u, the radius
@@ -194,14 +196,20 @@ struct OwnTerms {
     SineCosine longitudeTerms{};
 };
 
-const OwnTerms& ownTermsOf(const SpherePoint& own)
+thread_local OwnTerms lastOwnTerms;
+
+[[gnu::noinline]] void takeOwnTerms(double latitude, double longitude)
 {
-    thread_local OwnTerms terms;
+    lastOwnTerms = {latitude, longitude, latitudeTerms(latitude), longitudeTerms(longitude)};
+}
+
+[[gnu::always_inline]] inline const OwnTerms& ownTermsOf(const SpherePoint& own)
+{
     const double latitude = own.latitude.exactDouble();
     const double longitude = own.longitude.exactDouble();
-    if (latitude != terms.latitude || longitude != terms.longitude)
-        terms = {latitude, longitude, latitudeTerms(latitude), longitudeTerms(longitude)};
-    return terms;
+    if (latitude != lastOwnTerms.latitude || longitude != lastOwnTerms.longitude)
+        takeOwnTerms(latitude, longitude);
+    return lastOwnTerms;
 }
 
 /// The nearest whole number of a value from -1/2 up to 2^31, a half either way:
@@ -223,26 +231,81 @@ bool nearBoundary(double value, double offset, double perSine, double fixed, dou
 }
 
 /// The margin, in the quotient of the shorter by the longer leg of (east,
-/// north), that keeps a course farther than `boundDegrees` from a half degree.
+/// north), that keeps a course farther than courseBound from a half degree.
 /// The arctangent's slope on 0 to 1 is at least 1/2, so a quotient farther than
 /// 2 x the bound in radians from a half degree's tangent is an angle farther
 /// than the bound from that half degree; 4u more cover the quotient's rounding
-/// and the tangent table's (each within u of its value, which is at most 1).
-double courseRatioMargin(double boundDegrees)
+/// and the tangent table's (each within u of its value, which is at most 1):
+///
+///     margin = 2 courseBound / degreesPerRadian + 4u
+///            = ratioMarginPerSine / sine + ratioMarginFixed.
+///
+/// The quotient's distance from the nearest tangent is compared as distance x
+/// sine against ratioMarginPerSine + ratioMarginFixed x sine, which needs no
+/// division; that comparison's own rounding (a few u of the margin) lies far
+/// inside the fortyfold excess of courseBound.
+constexpr double ratioMarginPerSine = 2 * courseBoundPerSine / degreesPerRadian;
+constexpr double ratioMarginFixed = 2 * courseBoundFixed / degreesPerRadian + 0x1p-51;
+
+/// The tangents of the half degrees, 0.5 up to 44.5, as the direction reads
+/// its angles (bearing.h): tangent[k] is that of k - 1/2 degrees, between
+/// -infinity and infinity. For each of 64 equal parts of 0 to 1, below counts
+/// the tangents that lie below the part's lowest value; as they lie more than
+/// 1/64 apart, at most one more lies inside the part.
+struct HalfDegreeTangents {
+    static constexpr int parts = 64;
+    double tangent[47];
+    std::uint8_t below[parts + 1];
+
+    HalfDegreeTangents()
+    {
+        constexpr double infinity = std::numeric_limits<double>::infinity();
+        tangent[0] = -infinity;
+        for (int k = 0; k < 45; ++k)
+            tangent[k + 1] = static_cast<double>(std::tan((k + Extended{0.5}) * pi / 180));
+        tangent[46] = infinity;
+        int count = 0;
+        for (int part = 0; part <= parts; ++part) {
+            while (count < 45 && tangent[count + 1] < static_cast<double>(part) / parts)
+                ++count;
+            below[part] = static_cast<std::uint8_t>(count);
+        }
+    }
+};
+
+[[gnu::always_inline]] inline const HalfDegreeTangents& halfDegreeTangents()
 {
-    return 2 * boundDegrees / degreesPerRadian + 0x1p-51;
+    static const HalfDegreeTangents tangents;
+    return tangents;
 }
 
-}  // namespace
-
-std::optional<GreatCircle> fastGreatCircle(const SpherePoint& own, const SpherePoint& contact,
-                                           std::optional<std::int32_t> clearDistanceKm)
+/// The course's angle from the meridian, atan(|east| / |north|), in whole
+/// degrees 0 to 90; -1 when the quotient of the legs lies within the margin of
+/// a half degree's tangent. `sine` is the length of (east, north), at least
+/// minimumSine.
+[[gnu::always_inline]] inline int courseAngle(double east, double north, double sine)
 {
-    if (samePosition(own, contact))
-        return GreatCircle{};
+    const double across = std::fabs(east);
+    const double along = std::fabs(north);
+    const double ratio = std::min(across, along) / std::max(across, along);
+    const HalfDegreeTangents& tangents = halfDegreeTangents();
+    int k = tangents.below[static_cast<int>(ratio * HalfDegreeTangents::parts)];
+    k += ratio >= tangents.tangent[k + 1];
+    const double distance = std::min(ratio - tangents.tangent[k], tangents.tangent[k + 1] - ratio);
+    if (distance * sine <= ratioMarginPerSine + ratioMarginFixed * sine)
+        return -1;
+    // 90 - k when the course lies nearer east or west; in arithmetic, as which
+    // one it is follows no pattern that the processor could foresee.
+    const int steep = across > along;
+    return k + steep * (90 - 2 * k);
+}
+
+/// The fast path from the contact's terms (those of its latitude, then of its longitude).
+[[gnu::always_inline]] inline std::optional<GreatCircle> fastGreatCircleOf(const SpherePoint& own, const SineCosine& to,
+                                                                           const SineCosine& toLongitude,
+                                                                           std::optional<std::int32_t> clearDistanceKm)
+{
     const OwnTerms& from = ownTermsOf(own);
-    const SineCosine to = latitudeTerms(contact.latitude.exactDouble());
-    const SineCosine toLongitude = longitudeTerms(contact.longitude.exactDouble());
     const double sinLongitudes =
         toLongitude.sine * from.longitudeTerms.cosine - toLongitude.cosine * from.longitudeTerms.sine;
     const double cosLongitudes =
@@ -259,8 +322,7 @@ std::optional<GreatCircle> fastGreatCircle(const SpherePoint& own, const SphereP
     // tangents (as the direction is) instead of an arctangent, then placed in
     // its quadrant as atan2 places it: the rounding of 360 - a, 180 - a and
     // 180 + a is that of a, away from the boundaries.
-    const double courseBound = courseBoundPerSine / sine + courseBoundFixed;
-    const int angle = wholeDegreesOfLegs(std::fabs(east), std::fabs(north), courseRatioMargin(courseBound));
+    const int angle = courseAngle(east, north, sine);
     if (angle < 0)
         return std::nullopt;
     // The long path from a distance whose central angle C lies clear of its
@@ -281,9 +343,12 @@ std::optional<GreatCircle> fastGreatCircle(const SpherePoint& own, const SphereP
 
     // Away from the boundaries: the nearest whole degree (360 being 0), the
     // opposite course 180 from it, and the long path rounded up (never whole here).
-    std::int32_t degrees = north < 0 ? 180 + (east < 0 ? angle : -angle) : (east < 0 ? 360 - angle : angle);
-    if (degrees == 360)
-        degrees = 0;
+    // The quadrant in arithmetic rather than branches, which it would make
+    // unforeseeable: 180 + a or 180 - a southwards, 360 - a or a northwards.
+    const int south = north < 0;
+    const int west = east < 0;
+    std::int32_t degrees = 180 * south + 360 * (west & (1 - south)) + angle * (1 - 2 * (south ^ west));
+    degrees -= 360 * (degrees == 360);
     GreatCircle result;
     result.courseDegrees = degrees;
     result.longPathCourseDegrees = (degrees + 180) % 360;
@@ -291,11 +356,41 @@ std::optional<GreatCircle> fastGreatCircle(const SpherePoint& own, const SphereP
     return result;
 }
 
+}  // namespace
+
+std::optional<GreatCircle> fastGreatCircle(const SpherePoint& own, const SpherePoint& contact,
+                                           std::optional<std::int32_t> clearDistanceKm)
+{
+    if (samePosition(own, contact))
+        return GreatCircle{};
+    return fastGreatCircleOf(own, latitudeTerms(contact.latitude.exactDouble()),
+                             longitudeTerms(contact.longitude.exactDouble()), clearDistanceKm);
+}
+
 GreatCircle greatCircle(const SpherePoint& own, const SpherePoint& contact, std::optional<std::int32_t> clearDistanceKm)
 {
     if (const std::optional<GreatCircle> fast = fastGreatCircle(own, contact, clearDistanceKm))
         return *fast;
     return exact::greatCircle(own, contact);
+}
+
+GreatCircle greatCircle(const SpherePoint& own, const SpherePoint& contact, const centres::CentreIndices& contactCentre,
+                        std::optional<std::int32_t> clearDistanceKm)
+{
+    if (contactCentre.known()) {
+        const centres::Centre& latitude = centres::latitudes().centres[contactCentre.latitude];
+        const centres::Centre& longitude = centres::longitudes().centres[contactCentre.longitude];
+        // The indices stand for the contact only while it lies at their centre.
+        if (latitude.angle == contact.latitude && longitude.angle == contact.longitude) {
+            if (samePosition(own, contact))
+                return {};
+            if (const std::optional<GreatCircle> fast = fastGreatCircleOf(
+                    own, {latitude.sine, latitude.cosine}, {longitude.sine, longitude.cosine}, clearDistanceKm))
+                return *fast;
+            return exact::greatCircle(own, contact);
+        }
+    }
+    return greatCircle(own, contact, clearDistanceKm);
 }
 
 }  // namespace quorvel

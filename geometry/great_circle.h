@@ -5,6 +5,7 @@
 // triangle of bearing.h, close to the course only for short paths.
 #pragma once
 
+#include "geometry/centre_tables.h"
 #include "geometry/real48.h"
 
 #include <cstdint>
@@ -68,6 +69,12 @@ GreatCircle greatCircle(const SpherePoint& own, const SpherePoint& contact,
 /// nearly equal or nearly opposite, where the course is ill-conditioned).
 std::optional<GreatCircle> fastGreatCircle(const SpherePoint& own, const SpherePoint& contact,
                                            std::optional<std::int32_t> clearDistanceKm = std::nullopt);
+
+/// greatCircle for a contact whose indices in the centre tables (centre_tables.h)
+/// the caller already holds: the same result, without looking its terms up.
+/// Indices that are unknown or stand for another position are not used.
+GreatCircle greatCircle(const SpherePoint& own, const SpherePoint& contact, const centres::CentreIndices& contactCentre,
+                        std::optional<std::int32_t> clearDistanceKm);
 
 namespace exact {
 /// The definition: the course, the long path's course and its length from the

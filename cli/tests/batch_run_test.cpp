@@ -2,6 +2,7 @@
 // limit, the rows and the messages.
 #include "cli/batch_run.h"
 #include "cli/output_stream.h"
+#include "geometry/grid_cell.h"
 #include "test_streams.h"
 
 #include <gtest/gtest.h>
@@ -78,6 +79,28 @@ Outcome runOf(InputFormat format, const BatchOptions& options, const std::vector
     outcome.output = outputFile.contents();
     outcome.errors = errorsFile.contents();
     return outcome;
+}
+
+TEST(CapitalGridLocator, EveryByteInEveryPlaceIsJudgedAsTheGridCheckJudgesIt)
+{
+    // Each byte value in each of the six places of a locator, and of a
+    // four-character one, against the capitals made one by one and isGridLocator.
+    for (const std::string valid : {"jo31ix", "RR99XX", "aa00aa", "IO91"}) {
+        for (std::size_t place = 0; place < valid.size(); ++place) {
+            for (int byte = 0; byte < 256; ++byte) {
+                std::string text = valid;
+                text[place] = static_cast<char>(byte);
+                std::string expected = text;
+                for (char& c : expected)
+                    c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+                char capitals[16] = {};
+                SCOPED_TRACE(valid + " with byte " + std::to_string(byte) + " at " + std::to_string(place));
+                const bool allowed = isCapitalGridLocator(text, capitals);
+                EXPECT_EQ(allowed, isGridLocator(expected));
+                EXPECT_EQ(std::string(capitals, text.size()), expected);
+            }
+        }
+    }
 }
 
 TEST(BatchRun, EachRecordsOwnLocatorIsTakenWheneverItChanges)

@@ -237,6 +237,34 @@ TEST(FastGreatCircle, LeavesEqualAndOppositePositionsToTheExactPath)
     expectSamePath(greatCircle(own, hair), exact::greatCircle(own, hair));
 }
 
+TEST(GreatCircle, TheContactsCentreIndicesGiveTheSamePathAndAreCheckedFirst)
+{
+    for (const PathCase& c : pathCases) {
+        SCOPED_TRACE(c.contact);
+        const SpherePoint own = centreOf(c.own);
+        const SpherePoint contact = centreOf(c.contact);
+        const centres::CentreIndices indices{centres::latitudeIndexOf(contact.latitude.exactDouble()),
+                                             centres::longitudeIndexOf(contact.longitude.exactDouble())};
+        const GreatCircle exactPath = exact::greatCircle(own, contact);
+        expectSamePath(greatCircle(own, contact, indices, std::nullopt), exactPath);
+        // Indices of another centre, or none, are not taken for the contact's.
+        const centres::CentreIndices others[] = {{indices.latitude ^ 1, indices.longitude},
+                                                 {indices.latitude, indices.longitude ^ 1},
+                                                 {-1, -1}};
+        for (const centres::CentreIndices& other : others)
+            expectSamePath(greatCircle(own, contact, other, std::nullopt), exactPath);
+    }
+    // The own position itself, and its antipode, which the exact path decides.
+    const SpherePoint own = centreOf("JO31IX");
+    const SpherePoint opposite = centreOf("AD38IA");
+    const centres::CentreIndices ownIndices{centres::latitudeIndexOf(own.latitude.exactDouble()),
+                                            centres::longitudeIndexOf(own.longitude.exactDouble())};
+    const centres::CentreIndices oppositeIndices{centres::latitudeIndexOf(opposite.latitude.exactDouble()),
+                                                 centres::longitudeIndexOf(opposite.longitude.exactDouble())};
+    EXPECT_FALSE(greatCircle(own, own, ownIndices, std::nullopt).courseDegrees);
+    expectSamePath(greatCircle(own, opposite, oppositeIndices, std::nullopt), exact::greatCircle(own, opposite));
+}
+
 // From the equator at 0 to 90 E the course is 90 degrees minus the contact's
 // latitude: near 0.5 degrees of latitude it crosses 89.5, where the whole
 // degree turns from 90 to 89. Stepping the latitude by a fraction of the error
