@@ -133,6 +133,8 @@ BatchRun::BatchRun(InputFormat format, const BatchOptions& options, DescriptorOu
     : format_(format), options_(options), output_(output), errors_(errors)
 {
     logWanted_ = options.standardOutput == StandardOutputKind::Log || options.keepLog || options.logFile;
+    // Rows alone need no result lines.
+    calculator_.setResultLinesWanted(logWanted_);
     rowsWanted_ = options.standardOutput != StandardOutputKind::Log || options.distancesWanted;
     if (options.standardOutput == StandardOutputKind::Csv) {
         output_.write(CsvHeader);

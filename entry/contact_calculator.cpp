@@ -96,7 +96,8 @@ void ContactCalculator::takeConfirmedPosition(std::string_view locator, Confirma
         break;
     }
     }
-    writeResultLine(state_, confirmation.logLine);
+    if (resultLinesWanted_)
+        writeResultLine(state_, confirmation.logLine);
 }
 
 void ContactCalculator::countContact()

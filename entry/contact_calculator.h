@@ -121,6 +121,12 @@ public:
     /// degrees and on fractions of a second.
     CoordinateTexts gridCoordinateTexts() const;
 
+    /// Whether a contact's confirmation writes its result line (the default).
+    /// The batch command without a log turns them off: a contact's logLine then
+    /// stays empty, and PadWidth and PadText keep what they held. A new own
+    /// locator's line is written either way.
+    void setResultLinesWanted(bool wanted) { resultLinesWanted_ = wanted; }
+
     /// The own locator's text, as its label shows it.
     const std::string& ownLocator() const { return ownLocator_; }
     /// Whether the next confirmed locator becomes the own locator.
@@ -144,6 +150,7 @@ private:
     std::string ownLocator_;
     std::optional<std::int16_t> direction_;
     std::optional<std::int32_t> clearDistanceKm_;
+    bool resultLinesWanted_ = true;
 };
 
 /// The text with the small letters a to z turned into capitals.

@@ -59,6 +59,32 @@ TEST(ContactCalculator, SmallLettersCountAsCapitals)
     EXPECT_EQ(calculator.state().NorthSouth, " N");
 }
 
+TEST(ContactCalculator, WithoutResultLinesAContactLeavesItsLineEmptyAndAllElseAsIs)
+{
+    ContactCalculator withLines;
+    ContactCalculator withoutLines;
+    withoutLines.setResultLinesWanted(false);
+    for (ContactCalculator* calculator : {&withLines, &withoutLines})
+        calculator->changeOwnLocator();
+    const std::optional<Confirmation> ownWith = withLines.confirm("IO91WM");
+    const std::optional<Confirmation> ownWithout = withoutLines.confirm("IO91WM");
+    ASSERT_TRUE(ownWith && ownWithout);
+    EXPECT_EQ(ownWithout->logLine, "Own Loc.: IO91WM") << "a new own locator's line is written either way";
+    for (const char* locator : {"JO31IX", "IO91WM", "AD38IA"}) {
+        SCOPED_TRACE(locator);
+        const std::optional<Confirmation> with = confirmAndCount(withLines, locator);
+        const std::optional<Confirmation> without = confirmAndCount(withoutLines, locator);
+        ASSERT_TRUE(with && without);
+        EXPECT_FALSE(with->logLine.empty());
+        EXPECT_TRUE(without->logLine.empty());
+        EXPECT_EQ(without->kind, with->kind);
+        EXPECT_EQ(withoutLines.distanceKm(), withLines.distanceKm());
+        EXPECT_EQ(withoutLines.direction(), withLines.direction());
+        EXPECT_EQ(withoutLines.clearDistanceKm(), withLines.clearDistanceKm());
+        EXPECT_EQ(withoutLines.totalLine(TotalKind::Total), withLines.totalLine(TotalKind::Total));
+    }
+}
+
 TEST(ContactCalculator, TextsThatAreNotLocatorsAreRefusedAndChangeNothing)
 {
     ContactCalculator calculator;
