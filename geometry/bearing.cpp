@@ -43,15 +43,22 @@ thread_local SineAndCosine ownLatitude;
 // =============
 //
 // Every step of the exact calculation below is repeated in double precision,
-// from the centre tables, and each rounding to a whole number is trusted only
-// when the double result lies farther from that rounding's boundary than the
-// two calculations can differ. Otherwise the exact calculation runs: the fast
-// path returns nothing that the exact one would not.
+// from the centre tables and their indices, and each rounding to a whole
+// number is trusted only when the double result lies farther from that
+// rounding's boundary than the two calculations can differ. Otherwise the
+// exact calculation runs: the fast path returns nothing that the exact one
+// would not.
 //
-// Error bound of the distance. u = 2^-53 and v = 2^-64 are the unit roundoffs
-// of double and extended. The four stored angles are exact in both formats
-// (40 significant bits). X* is the true cosine of the central angle C* of the
-// stored positions; C* R is the distance that both calculations approximate.
+// u = 2^-53 and v = 2^-64 are the unit roundoffs of double and extended. Each
+// stored centre is the exact conversion's angle L, worked out in extended and
+// stored with 40 significant bits: within 2^-40 |L| + 2e-19 of it, so a
+// latitude within 1.44e-12 and a longitude within 2.87e-12 (the stored values
+// are exact in both formats). Centres of neighbouring indices lie 1/24 degree
+// apart or more, so the stored angles rise with their indices, and comparing
+// two indices compares their angles.
+//
+// The central angle's cosine. X* is the true cosine of the central angle C* of
+// the stored positions, C* in [0, pi].
 //
 // - Fast cosine X_F = cos(dlon) B + A, where cos(dlon) is formed as
 //   cos(own lon) cos(lon) + sin(own lon) sin(lon), B and A as the products of
@@ -62,38 +69,57 @@ thread_local SineAndCosine ownLatitude;
 // - Exact cosine X_E in extended, from sinl and cosl (within 2 ulp each) and
 //   an exactly formed longitude difference: within 12.5v < 16v, by the same
 //   steps.
-// - Fast angle C_F = acos(X_F): glibc's acos within 1 ulp (we allow 2 ulp of
-//   pi, 8u), plus the propagated 24u / s, where s bounds sqrt(1 - X^2) from
-//   below between X_F and X*.
 // - Exact angle C_E = pi/2 - atan(X_E / sqrt(1 - X_E^2)): 1 - X^2 carries a
 //   relative error v / s^2, which reaches the angle as v / (2 s); the square
 //   root, the quotient, atanl (2 ulp), pi/2 = 2 atanl(1) and the subtraction add
-//   less than 13v. Plus the propagated 16v / s.
-// - Times R: the double radius and the product each add u relatively, 2u x
-//   20040 km < 4.5e-12 km; the extended product and the sum with 0.5 add less
-//   than 2.2e-15 km.
+//   less than 13v. Plus the propagated 16v / s. s bounds sqrt(1 - X^2) from
+//   below between X_E and X*.
 //
-// So |C_F R - C_E R| <= R ((24u + 16v + v/2) / s + 8u + 13v) + 4.5e-12 km.
-// - Far tier, |X_F| <= 1 - 5e-7 (C at least about 1e-3 from 0 and pi):
-//   s >= 9.99e-4, bound 1.71e-8 km; we use 4e-8 km.
-// - Near tier, |X_F| <= 1 - 5e-13 (C at least about 1e-6 from 0 and pi):
-//   s >= 9.97e-7, bound 1.72e-5 km; we use 4e-5 km.
-// - Closer to 0 or pi the exact calculation runs.
+// The distance is Round(C_E R + 0.5), ties to even, R = EarthRadiusKm: its
+// boundaries lie where C_E R is a whole number n, at the angles theta_n = n / R,
+// and the extended product and the sum with 0.5 move them by less than 2.2e-15
+// km. The fast path needs no arccosine: cos decreases on [0, pi], so C* lies
+// between theta_{D-1} and theta_D exactly when X* lies between their cosines.
+// The table T[n] holds cos(theta_n) for n = 0 to 20038 (theta_n up to pi R =
+// 20038 km), n / R and cosl worked out in extended (pi v and 2 ulp, 5.2v in
+// all) and rounded to double (u/2): T[n] is within 0.51u of cos(theta_n).
+// Beyond, for 20039 and 20040, it holds -infinity: no central angle reaches
+// those angles, and no cosine lies below them.
 //
-// The distance is Round(C R + 0.5), ties to even, so its boundaries lie where
-// C R is a whole number n (C R + 0.5 = n + 0.5). With the fraction of C_F R
-// farther than the bound from 0 and 1, C_E R lies in the same open interval
-// (n - 1, n) and both give n. Whole numbers are not rare: two latitudes 90
-// degrees apart give exactly 10019 km, a tie the exact calculation settles by
+// The fast path vouches for the distance D when X_F + M < T[D - 1] and X_F - M
+// > T[D], M = 6.4e-12, each sum rounded (within 0.51u). Then X* lies more than
+// M' = M - 24u - 0.51u - 0.51u > 6.39e-12 below cos(theta_{D-1}) and above
+// cos(theta_D); as |cos a - cos b| <= |a - b|, C* lies more than M' from
+// either angle (for theta_D beyond pi trivially), and C* R more than M' R >
+// 4.07e-8 km from D - 1 and from D. Only |X_F| <= 1 - 5e-13 gets this far (C*
+// at least 1e-6 from 0 and pi), so s >= 9.99e-7 and C_E R lies within R (16.5v
+// / s + 13v) < 5.8e-9 km of C* R: at least 3.4e-8 km from D - 1 and D, so that
+// the exact calculation rounds to D, and farther than the 2e-8 km that
+// computeBearing's distanceClear promises. Closer to 0 or pi the exact
+// calculation runs. Whole numbers are not rare: two latitudes 90 degrees apart
+// on one meridian give exactly 10019 km, a tie the exact calculation settles by
 // its last bits.
 //
-// The north-south leg needs no arccosine: the exact calculation takes the
-// cosine of the latitude difference with cos(0) = 1, and its arccosine is the
-// difference itself. The fast leg is |lat - own lat| R, the difference exact in
-// double (both are locators' latitudes: 40-bit values no more than 2^12 apart
-// in magnitude), so within 4.5e-12 km; the exact leg, at least 2.5 minutes of
-// latitude from 0 and pi (s >= 7.27e-4), within R (16.5v / s + 13v) < 8e-12 km:
-// the far tier's 4e-8 km covers both. Equal latitudes give 0 in both.
+// Which D to try comes from an approximate arccosine: sqrt(1 - |X|) times a
+// polynomial of degree 4 in |X|, through its value at Chebyshev nodes, within
+// 1.1e-5 (0.07 km) of acos |X| on [0, 1] (checked on 2e7 points), acos X being
+// pi - acos(-X) for X < 0. The guess G for C R - 0.5 gives the first candidate
+// a = trunc(G), clamped to 0 to 20038; with C R within 0.5 km of G + 0.5, D is
+// a + 1 or a + 2, and the comparison with T[a + 1] picks it. A worse guess
+// only costs a fallback: the test above alone vouches.
+//
+// The north-south leg from the latitude indices. The exact calculation takes
+// the cosine of the latitude difference with cos(0) = 1, and its arccosine is
+// the difference itself, |lat - own lat|; for centres whose indices differ by
+// d (1 to 4319) the true difference is d pi / 4320, and the stored one lies
+// within 2.88e-12 of it (1.84e-8 km). The exact leg, at least 2.5 minutes of
+// latitude from 0 and pi (s >= 7.27e-4), is within R (16.5v / s + 13v) <
+// 8e-12 km of the stored difference's, so within 2e-8 km of d pi R / 4320 =
+// d 10019 / 2160 km. 10019 = 43 x 233 has no factor in common with 2160, so
+// unless d is 2160 that value lies at least 1/2160 km from a whole number, and
+// the leg is the whole number above it: d 10019 / 2160 + 1 in whole-number
+// division. At d = 2160 (90 degrees) it is exactly 10019 km, and the exact
+// calculation works out the leg. Equal latitudes give 0 in both.
 //
 // The east-west leg E = sqrt(|D1^2 - D2^2|) stored as Real48: the square of
 // whole numbers below 2^15 is exact in both formats, and storing keeps 40
@@ -117,62 +143,101 @@ thread_local SineAndCosine ownLatitude;
 // >= t reads E^2 / D2^2 >= t^2, and E^2 = N (1 + d)^2 with N = |D1^2 - D2^2|
 // and |d| <= 2^-40 (the store's rounding). So q = N / D2^2, formed as N times
 // 1 / D2^2 (within 2u of the quotient of the two whole numbers), is compared
-// with all 90 squared thresholds tan^2((k + 1/2) pi / 180), worked out in
-// extended (within u); wherever q lies farther than 2^-38 q from them (more
-// than 2 2^-40 + 3u), E's side of each threshold is q's side, and the angle is
-// the number of thresholds below q. Nearer, E is computed and the test above
-// decides.
+// with the squared thresholds t_k = tan^2((k + 1/2) pi / 180), k = 0 to 89,
+// worked out in extended (within u), each widened by 2^-38 t_k on either side
+// and rounded (within u more). With q above t_k (1 + 2^-38) and below t_{k+1} (1
+// - 2^-38), E^2 / D2^2 lies above t_k and below t_{k+1} by more than 2^-38 -
+// 2^-39 - 6u > 2^-40 relatively, where the exact calculation's boundaries, within
+// 3e-15 relatively of the t_k (the 1e-17 in r above, at r >= 0.0087), cannot
+// reach: the angle is k. Otherwise E is computed and the test above decides.
+// Which k to try comes from a table of buckets of q (exponent and 4 fraction
+// bits); no bucket spans a ratio of 17/16, neighbouring t_k lie at least 7 %
+// apart, so a bucket holds at most one of them and one comparison picks k.
 constexpr double radiusKm = static_cast<double>(0xc.752591630089443p+9L);
 constexpr double nearLimit = 1 - 5e-13;
-constexpr double farLimit = 1 - 5e-7;
-constexpr double nearBoundKm = 4e-5;
-constexpr double farBoundKm = 4e-8;
+constexpr double cosineMargin = 6.4e-12;
 constexpr double ratioMargin = 1e-13;
 constexpr double squaredMargin = 0x1p-38;
 
-/// Round(y + 0.5) for y >= 0 when y lies farther than bound from a whole
-/// number; -1 otherwise.
-std::int32_t roundedUp(double y, double bound)
-{
-    const auto whole = static_cast<std::int32_t>(y);
-    const double fraction = y - whole;  // exact
-    if (fraction <= bound || fraction >= 1 - bound)
-        return -1;
-    return whole + 1;
-}
+/// The distances' boundaries as cosines, and the distance of a cosine.
+struct DistanceBoundaries {
+    /// pi R, the longest distance a central angle reaches (within 1e-15 km).
+    static constexpr int halfTurnKm = 20038;
+    /// cosines[n] = cos(n / R) up to halfTurnKm, -infinity for the two after it.
+    double cosines[halfTurnKm + 3];
+
+    DistanceBoundaries()
+    {
+        for (int n = 0; n <= halfTurnKm; ++n)
+            cosines[n] = static_cast<double>(std::cos(n / EarthRadiusKm));
+        cosines[halfTurnKm + 1] = -std::numeric_limits<double>::infinity();
+        cosines[halfTurnKm + 2] = -std::numeric_limits<double>::infinity();
+    }
+
+    /// The distance of two positions whose central angle has the fast cosine x,
+    /// |x| <= nearLimit, or -1 when the exact calculation must decide.
+    int kmOfCosine(double x) const
+    {
+        // acos |x| R = sqrt(1 - |x|) P(|x|), the coefficients times R; the guess is acos(x) R - 0.5.
+        constexpr double p0 = 1.5707854593110484 * radiusKm;
+        constexpr double p1 = -0.21405062579738601 * radiusKm;
+        constexpr double p2 = 0.084303826616163605 * radiusKm;
+        constexpr double p3 = -0.035183264176058236 * radiusKm;
+        constexpr double p4 = 0.0083645494677283098 * radiusKm;
+        constexpr double quarterTurnKm = 1.5707963267948966 * radiusKm;
+        const double t = std::fabs(x);
+        const double arc = std::sqrt(1 - t) * ((((p4 * t + p3) * t + p2) * t + p1) * t + p0);
+        // Below pi/2 for x >= 0, pi less it for x < 0, without a branch on the sign.
+        const double guess = (quarterTurnKm - 0.5) - std::copysign(quarterTurnKm - arc, x);
+        const int first = std::min(static_cast<int>(guess), halfTurnKm);
+        const double above = x + cosineMargin;
+        const double below = x - cosineMargin;
+        const int km = first + 1 + (above < cosines[first + 1]);
+        return above < cosines[km - 1] && below > cosines[km] ? km : -1;
+    }
+};
 
 /// Thresholds of the direction's rounding, with sentinels: ratio[0] is -inf,
 /// ratio[k + 1] = tan((k + 1/2) degrees) for k = 0 to 44, ratio[46] is +inf;
 /// below[b] counts them below b / 64, and no 1/64 holds two of them (they lie
-/// at least 0.0174 apart). squared[k + 1] = tan^2((k + 1/2) degrees) for all k
-/// from 0 to 89, with the sentinels squared[0] and squared[91]; squaredBelow[b]
-/// counts them below the lowest q whose double has the bucket number b (the
-/// top 8 fraction bits and the exponent, from 2^-24 to 2^16): a bucket spans
-/// less than 0.4 % of q, and neighbouring squared thresholds lie at least 7 %
-/// apart, so none holds two.
+/// at least 0.0174 apart). squared[k + 1] holds tan^2((k + 1/2) degrees) for
+/// all k from 0 to 89 widened by 2^-38 of it to either side, with the
+/// sentinels squared[0] and squared[91]; squaredBelow[b] counts the thresholds
+/// below the lowest q whose double has the bucket number b (the exponent and
+/// the top 4 fraction bits, from 2^-14 to 2^14, past the lowest and highest of
+/// them): a bucket spans less than 6.25 % of q, and neighbouring squared
+/// thresholds lie at least 7 % apart, so none holds two.
 struct DirectionThresholds {
     static constexpr int buckets = 64;
-    static constexpr int bucketShift = 44;  // 52 fraction bits less the 8 kept
-    static constexpr std::int64_t firstBucket = std::int64_t{1023 - 24} << 8;
-    static constexpr int squaredBuckets = 40 << 8;  // 2^-24 up to 2^16
+    static constexpr int bucketShift = 48;  // 52 fraction bits less the 4 kept
+    static constexpr std::int64_t firstBucket = std::int64_t{1023 - 14} << 4;
+    static constexpr int squaredBuckets = 28 << 4;  // 2^-14 up to 2^14
+    struct Widened {
+        double clearAbove;  ///< q above it lies clear above the threshold
+        double clearBelow;  ///< q below it lies clear below it
+    };
     double ratio[47];
-    double squared[92];
+    Widened squared[92];
     std::uint8_t below[buckets + 1];
     std::uint8_t squaredBelow[squaredBuckets];
 
     DirectionThresholds()
     {
         constexpr double infinity = std::numeric_limits<double>::infinity();
+        double thresholds[92];
         ratio[0] = -infinity;
-        squared[0] = -infinity;
+        thresholds[0] = -infinity;
+        squared[0] = {-infinity, -infinity};
         for (int k = 0; k < 90; ++k) {
             const Extended tangent = std::tan((k + Extended{0.5}) * pi / 180);
             if (k < 45)
                 ratio[k + 1] = static_cast<double>(tangent);
-            squared[k + 1] = static_cast<double>(tangent * tangent);
+            thresholds[k + 1] = static_cast<double>(tangent * tangent);
+            squared[k + 1] = {thresholds[k + 1] * (1 + squaredMargin), thresholds[k + 1] * (1 - squaredMargin)};
         }
         ratio[46] = infinity;
-        squared[91] = infinity;
+        thresholds[91] = infinity;
+        squared[91] = {infinity, infinity};
         // The buckets' lowest values rise, so each count goes on from the last.
         int count = 0;
         for (int bucket = 0; bucket <= buckets; ++bucket) {
@@ -183,13 +248,13 @@ struct DirectionThresholds {
         count = 0;
         for (int bucket = 0; bucket < squaredBuckets; ++bucket) {
             const double lowest = std::bit_cast<double>(static_cast<std::uint64_t>(firstBucket + bucket) << bucketShift);
-            while (count < 90 && squared[count + 1] < lowest)
+            while (count < 90 && thresholds[count + 1] < lowest)
                 ++count;
             squaredBelow[bucket] = static_cast<std::uint8_t>(count);
         }
     }
 
-    /// The bucket of a q >= 0; those below 2^-24 and above 2^16 share the end buckets.
+    /// The bucket of a q >= 0; those below 2^-14 and above 2^14 share the end buckets.
     static int squaredBucketOf(double q)
     {
         const auto number = static_cast<std::int64_t>(std::bit_cast<std::uint64_t>(q) >> bucketShift) - firstBucket;
@@ -231,104 +296,119 @@ int angleOf(double eastWest, double northSouth, double margin = ratioMargin)
 }
 
 /// The same angle from the whole numbers D1 and D2 > 0, through the squared
-/// quotient q = (D1^2 - D2^2) / D2^2, without E where the squared thresholds
-/// are far enough. inverseSquare is 1 / D2^2, worked out while the distance is.
-inline int angleOfLegs(std::int32_t d1, std::int32_t d2, double inverseSquare)
+/// quotient q = (D1^2 - D2^2) / D2^2, without E where q lies clear of the
+/// squared thresholds.
+inline int angleOfLegs(const DirectionThresholds& thresholds, std::int32_t d1, std::int32_t d2)
 {
-    const DirectionThresholds& thresholds = directionThresholds();
     const auto eastWestSquared = static_cast<double>(std::abs(std::int64_t{d1} * d1 - std::int64_t{d2} * d2));
-    const double q = eastWestSquared * inverseSquare;
+    const double northSouth = d2;
+    const double q = eastWestSquared * (1 / (northSouth * northSouth));
     int k = thresholds.squaredBelow[DirectionThresholds::squaredBucketOf(q)];
-    k += q >= thresholds.squared[k + 1];
-    const double margin = q * squaredMargin;
-    if (q - thresholds.squared[k] <= margin || thresholds.squared[k + 1] - q <= margin)
-        return angleOf(eastWestLeg(d1, d2), d2);
-    return k;
+    k += q > thresholds.squared[k + 1].clearAbove;
+    if (q > thresholds.squared[k].clearAbove && q < thresholds.squared[k + 1].clearBelow)
+        return k;
+    return angleOf(eastWestLeg(d1, d2), d2);
 }
 
-struct Centres {
-    const centres::Centre* latitude;
-    const centres::Centre* longitude;
-    const centres::Centre* ownLatitude;
-    const centres::Centre* ownLongitude;
+/// Every table the fast path reads, filled on first use.
+struct FastTables {
+    const centres::Axis& latitudes = centres::latitudes();
+    const centres::Axis& longitudes = centres::longitudes();
+    const DirectionThresholds& directions = directionThresholds();
+    DistanceBoundaries distances;
 };
 
-/// The own position's table entries, looked up again only when it changes.
-struct OwnCentre {
-    double latitude = 0;
-    double longitude = 0;
-    const centres::Centre* latitudeEntry = nullptr;
-    const centres::Centre* longitudeEntry = nullptr;
-};
-
-thread_local OwnCentre lastOwnCentre;
-
-/// The four positions' table entries, when all four are locators' centres.
-inline bool centresOf(const Real48& latitude, const Real48& longitude, const Real48& ownLatitude,
-                      const Real48& ownLongitude, Centres& found)
+const FastTables& fastTables()
 {
-    OwnCentre& own = lastOwnCentre;
-    if (!own.latitudeEntry || own.latitude != ownLatitude.exactDouble() ||
-        own.longitude != ownLongitude.exactDouble()) {
-        const int ownLat = centres::latitudeIndexOf(ownLatitude.exactDouble());
-        const int ownLon = centres::longitudeIndexOf(ownLongitude.exactDouble());
-        if ((ownLat | ownLon) < 0)
-            return false;
-        own = {ownLatitude.exactDouble(), ownLongitude.exactDouble(), &centres::latitudes().centres[ownLat],
-               &centres::longitudes().centres[ownLon]};
+    static const FastTables tables;
+    return tables;
+}
+
+/// The four positions as table indices and their entries.
+struct Centres {
+    centres::CentreIndices confirmed;
+    centres::CentreIndices own;
+    const centres::Centre& latitude;
+    const centres::Centre& longitude;
+    const centres::Centre& ownLatitude;
+    const centres::Centre& ownLongitude;
+
+    Centres(const FastTables& tables, const centres::CentreIndices& confirmedIndices,
+            const centres::CentreIndices& ownIndices)
+        : confirmed(confirmedIndices),
+          own(ownIndices),
+          latitude(tables.latitudes.centres[confirmed.latitude]),
+          longitude(tables.longitudes.centres[confirmed.longitude]),
+          ownLatitude(tables.latitudes.centres[own.latitude]),
+          ownLongitude(tables.longitudes.centres[own.longitude])
+    {
     }
-    const int lat = centres::latitudeIndexOf(latitude.exactDouble());
-    const int lon = centres::longitudeIndexOf(longitude.exactDouble());
-    if ((lat | lon) < 0)
-        return false;
-    found = {&centres::latitudes().centres[lat], &centres::longitudes().centres[lon], own.latitudeEntry,
-             own.longitudeEntry};
-    return true;
+};
+
+/// The indices of a position's centres; unknown where it is no locator's centre.
+centres::CentreIndices indicesOf(const Real48& latitude, const Real48& longitude)
+{
+    return {centres::latitudeIndexOf(latitude.exactDouble()), centres::longitudeIndexOf(longitude.exactDouble())};
 }
 
 /// D1, or -1 when the exact calculation must decide.
-inline std::int32_t fastDistance(const Centres& c)
+inline std::int32_t fastDistance(const FastTables& tables, const Centres& c)
 {
-    const double cosLongitudes =
-        c.ownLongitude->cosine * c.longitude->cosine + c.ownLongitude->sine * c.longitude->sine;
-    const double x =
-        cosLongitudes * (c.latitude->cosine * c.ownLatitude->cosine) + c.latitude->sine * c.ownLatitude->sine;
-    const double magnitude = std::fabs(x);
-    if (magnitude > nearLimit)
+    const double cosLongitudes = c.ownLongitude.cosine * c.longitude.cosine + c.ownLongitude.sine * c.longitude.sine;
+    const double x = cosLongitudes * (c.latitude.cosine * c.ownLatitude.cosine) + c.latitude.sine * c.ownLatitude.sine;
+    if (!(std::fabs(x) <= nearLimit))
         return -1;
-    return roundedUp(std::acos(x) * radiusKm, magnitude > farLimit ? nearBoundKm : farBoundKm);
+    return tables.distances.kmOfCosine(x);
+}
+
+/// D2 of the exact calculation for latitudes 90 degrees apart, where it is a tie.
+[[gnu::noinline, gnu::cold]] std::int32_t exactNorthSouthTie(const Centres& c)
+{
+    CalcState leg;
+    leg.Latitude = c.latitude.angle;
+    leg.OwnLatitude = c.ownLatitude.angle;
+    leg.Longitude = c.ownLongitude.angle;
+    leg.OwnLongitude = c.ownLongitude.angle;
+    exact::computeDistance(leg);
+    return static_cast<std::int32_t>(leg.Distance.exactDouble());
 }
 
 /// The whole bearing, or false when the exact calculation must decide.
-inline bool fastBearingOf(const Centres& c, Bearing& bearing)
+inline bool fastBearingOf(const FastTables& tables, const Centres& c, Bearing& bearing)
 {
-    bearing.distanceKm = fastDistance(c);
+    bearing.distanceKm = fastDistance(tables, c);
     if (bearing.distanceKm < 0)
         return false;
 
-    const double latitude = c.latitude->value();
-    const double ownLatitude = c.ownLatitude->value();
+    constexpr int rightAngle = centres::PerAxis / 2;  // latitude indices 90 degrees apart
+    const int latitudeSteps = std::abs(c.confirmed.latitude - c.own.latitude);
     int angle = 90;
     bearing.northSouthKm = 0;
-    if (latitude != ownLatitude) {
-        bearing.northSouthKm = roundedUp(std::fabs(latitude - ownLatitude) * radiusKm, farBoundKm);
-        if (bearing.northSouthKm < 0)
-            return false;
-        const double northSouth = bearing.northSouthKm;
-        angle = angleOfLegs(bearing.distanceKm, bearing.northSouthKm, 1 / (northSouth * northSouth));
+    if (latitudeSteps != 0) {
+        bearing.northSouthKm =
+            latitudeSteps == rightAngle ? exactNorthSouthTie(c) : latitudeSteps * 10019 / 2160 + 1;
+        angle = angleOfLegs(tables.directions, bearing.distanceKm, bearing.northSouthKm);
         if (angle < 0)
             return false;
     }
 
-    // The quadrant, as the exact calculation places it, in selections rather than branches.
-    const double longitude = c.longitude->value();
-    const double ownLongitude = c.ownLongitude->value();
-    const bool northWest = longitude < ownLongitude && latitude > ownLatitude;
-    const bool southWest = !northWest && longitude <= ownLongitude && latitude <= ownLatitude;
-    const bool southEast = !northWest && !southWest && longitude > ownLongitude && latitude < ownLatitude;
-    int placed = northWest ? 360 - angle : angle;
-    placed = southWest ? angle + 180 : placed;
-    placed = southEast ? 180 - angle : placed;
+    // The quadrant, as the exact calculation places it from the stored angles,
+    // here from their indices: west, on the own meridian or east, by north,
+    // on the own parallel or south, looked up.
+    struct Placing {
+        std::int16_t sign;
+        std::int16_t offset;
+    };
+    static constexpr Placing placings[3][3] = {
+        // north         on the parallel    south
+        {{-1, 360}, {1, 180}, {1, 180}},  // west
+        {{1, 0}, {1, 180}, {1, 180}},     // on the own meridian
+        {{1, 0}, {1, 0}, {-1, 180}},      // east
+    };
+    const int eastWest = (c.confirmed.longitude > c.own.longitude) - (c.confirmed.longitude < c.own.longitude) + 1;
+    const int northSouth = (c.confirmed.latitude < c.own.latitude) - (c.confirmed.latitude > c.own.latitude) + 1;
+    const Placing placing = placings[eastWest][northSouth];
+    const int placed = placing.offset + placing.sign * angle;
     bearing.direction = static_cast<std::int16_t>(placed == 360 ? 0 : placed);
     return true;
 }
@@ -407,18 +487,24 @@ int wholeDegreesOfLegs(double across, double along, double ratioMargin)
 std::optional<Bearing> fastBearing(const Real48& latitude, const Real48& longitude, const Real48& ownLatitude,
                                    const Real48& ownLongitude)
 {
-    Centres c{};
+    const centres::CentreIndices confirmed = indicesOf(latitude, longitude);
+    const centres::CentreIndices own = indicesOf(ownLatitude, ownLongitude);
+    if (!confirmed.known() || !own.known())
+        return std::nullopt;
+    const FastTables& tables = fastTables();
     Bearing bearing;
-    if (!centresOf(latitude, longitude, ownLatitude, ownLongitude, c) || !fastBearingOf(c, bearing))
+    if (!fastBearingOf(tables, Centres(tables, confirmed, own), bearing))
         return std::nullopt;
     return bearing;
 }
 
 void computeDistance(CalcState& state)
 {
-    Centres c{};
-    if (centresOf(state.Latitude, state.Longitude, state.OwnLatitude, state.OwnLongitude, c)) {
-        if (const std::int32_t distance = fastDistance(c); distance >= 0) {
+    const centres::CentreIndices confirmed = indicesOf(state.Latitude, state.Longitude);
+    const centres::CentreIndices own = indicesOf(state.OwnLatitude, state.OwnLongitude);
+    if (confirmed.known() && own.known()) {
+        const FastTables& tables = fastTables();
+        if (const std::int32_t distance = fastDistance(tables, Centres(tables, confirmed, own)); distance >= 0) {
             state.Distance = Real48::ofWhole(distance);
             return;
         }
@@ -428,14 +514,12 @@ void computeDistance(CalcState& state)
 
 std::int16_t computeBearing(CalcState& state)
 {
-    Centres c{};
-    Bearing bearing;
-    if (centresOf(state.Latitude, state.Longitude, state.OwnLatitude, state.OwnLongitude, c) &&
-        fastBearingOf(c, bearing)) {
-        state.Distance = Real48::ofWhole(bearing.distanceKm);
-        return bearing.direction;
-    }
-    return exact::computeBearing(state);
+    const std::optional<Bearing> bearing = fastBearing(state.Latitude, state.Longitude, state.OwnLatitude,
+                                                       state.OwnLongitude);
+    if (!bearing)
+        return exact::computeBearing(state);
+    state.Distance = Real48::ofWhole(bearing->distanceKm);
+    return bearing->direction;
 }
 
 std::int16_t computeBearing(CalcState& state, const centres::CentreIndices& confirmed,
@@ -445,16 +529,14 @@ std::int16_t computeBearing(CalcState& state, const centres::CentreIndices& conf
         *distanceClear = false;
     if (!confirmed.known() || !own.known())
         return computeBearing(state);
-    const centres::Axis& latitudes = centres::latitudes();
-    const centres::Axis& longitudes = centres::longitudes();
-    const Centres c{&latitudes.centres[confirmed.latitude], &longitudes.centres[confirmed.longitude],
-                    &latitudes.centres[own.latitude], &longitudes.centres[own.longitude]};
+    const FastTables& tables = fastTables();
+    const Centres c(tables, confirmed, own);
     // The indices stand for the stored positions only while the state holds them.
-    if (c.latitude->angle != state.Latitude || c.longitude->angle != state.Longitude ||
-        c.ownLatitude->angle != state.OwnLatitude || c.ownLongitude->angle != state.OwnLongitude)
+    if (c.latitude.angle != state.Latitude || c.longitude.angle != state.Longitude ||
+        c.ownLatitude.angle != state.OwnLatitude || c.ownLongitude.angle != state.OwnLongitude)
         return computeBearing(state);
     Bearing bearing;
-    if (!fastBearingOf(c, bearing))
+    if (!fastBearingOf(tables, c, bearing))
         return exact::computeBearing(state);
     state.Distance = Real48::ofWhole(bearing.distanceKm);
     if (distanceClear)
