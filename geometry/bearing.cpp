@@ -4,11 +4,16 @@
 #include "geometry/text_buffer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <cmath>
 #include <limits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace quorvel {
 
@@ -159,6 +164,17 @@ constexpr double cosineMargin = 6.4e-12;
 constexpr double ratioMargin = 1e-13;
 constexpr double squaredMargin = 0x1p-38;
 
+/// The square root of a value known to be at least 0, without std::sqrt's
+/// test and call for errno on negative ones (the same correctly rounded root).
+inline double rootOfNonNegative(double value)
+{
+#if defined(__SSE2__)
+    return _mm_cvtsd_f64(_mm_sqrt_sd(_mm_setzero_pd(), _mm_set_sd(value)));
+#else
+    return std::sqrt(value);
+#endif
+}
+
 /// The distances' boundaries as cosines, and the distance of a cosine.
 struct DistanceBoundaries {
     /// pi R, the longest distance a central angle reaches (within 1e-15 km).
@@ -186,7 +202,7 @@ struct DistanceBoundaries {
         constexpr double p4 = 0.0083645494677283098 * radiusKm;
         constexpr double quarterTurnKm = 1.5707963267948966 * radiusKm;
         const double t = std::fabs(x);
-        const double arc = std::sqrt(1 - t) * ((((p4 * t + p3) * t + p2) * t + p1) * t + p0);
+        const double arc = rootOfNonNegative(1 - t) * ((((p4 * t + p3) * t + p2) * t + p1) * t + p0);
         // Below pi/2 for x >= 0, pi less it for x < 0, without a branch on the sign.
         const double guess = (quarterTurnKm - 0.5) - std::copysign(quarterTurnKm - arc, x);
         const int first = std::min(static_cast<int>(guess), halfTurnKm);
@@ -254,11 +270,14 @@ struct DirectionThresholds {
         }
     }
 
-    /// The bucket of a q >= 0; those below 2^-14 and above 2^14 share the end buckets.
+    /// The bucket of a q >= 0: those above 2^14 share the top bucket, and so,
+    /// for one comparison less, do those below 2^-14. The only such q, 0 from
+    /// equal legs (D2 >= 5 and D1 > D2 give q > 2 / D2 > 2^-14), then lies
+    /// clear of no threshold, and the east-west leg decides.
     static int squaredBucketOf(double q)
     {
-        const auto number = static_cast<std::int64_t>(std::bit_cast<std::uint64_t>(q) >> bucketShift) - firstBucket;
-        return static_cast<int>(std::clamp<std::int64_t>(number, 0, squaredBuckets - 1));
+        const std::uint64_t number = (std::bit_cast<std::uint64_t>(q) >> bucketShift) - firstBucket;
+        return static_cast<int>(std::min<std::uint64_t>(number, squaredBuckets - 1));
     }
 };
 
@@ -296,18 +315,23 @@ int angleOf(double eastWest, double northSouth, double margin = ratioMargin)
 }
 
 /// The same angle from the whole numbers D1 and D2 > 0, through the squared
-/// quotient q = (D1^2 - D2^2) / D2^2, without E where q lies clear of the
-/// squared thresholds.
-inline int angleOfLegs(const DirectionThresholds& thresholds, std::int32_t d1, std::int32_t d2)
+/// quotient q = (D1^2 - D2^2) / D2^2, where q lies clear of the squared
+/// thresholds; -1 otherwise.
+inline int clearAngleOfLegs(const DirectionThresholds& thresholds, std::int32_t d1, std::int32_t d2)
 {
     const auto eastWestSquared = static_cast<double>(std::abs(std::int64_t{d1} * d1 - std::int64_t{d2} * d2));
     const double northSouth = d2;
     const double q = eastWestSquared * (1 / (northSouth * northSouth));
     int k = thresholds.squaredBelow[DirectionThresholds::squaredBucketOf(q)];
     k += q > thresholds.squared[k + 1].clearAbove;
-    if (q > thresholds.squared[k].clearAbove && q < thresholds.squared[k + 1].clearBelow)
-        return k;
-    return angleOf(eastWestLeg(d1, d2), d2);
+    return q > thresholds.squared[k].clearAbove && q < thresholds.squared[k + 1].clearBelow ? k : -1;
+}
+
+/// The angle from D1 and D2 > 0: from q where it is clear, from E otherwise.
+int angleOfLegs(const DirectionThresholds& thresholds, std::int32_t d1, std::int32_t d2)
+{
+    const int angle = clearAngleOfLegs(thresholds, d1, d2);
+    return angle >= 0 ? angle : angleOf(eastWestLeg(d1, d2), d2);
 }
 
 /// Every table the fast path reads, filled on first use.
@@ -318,10 +342,18 @@ struct FastTables {
     DistanceBoundaries distances;
 };
 
+/// The tables once filled: the common case of computeBearing reads them here,
+/// without the call that would fill them.
+std::atomic<const FastTables*> filledTables{nullptr};
+
 const FastTables& fastTables()
 {
-    static const FastTables tables;
-    return tables;
+    static const FastTables* const tables = [] {
+        static const FastTables filled;
+        filledTables.store(&filled, std::memory_order_release);
+        return &filled;
+    }();
+    return *tables;
 }
 
 /// The four positions as table indices and their entries.
@@ -344,6 +376,17 @@ struct Centres {
     {
     }
 };
+
+std::uint64_t bitsOf(const Real48& value) { return std::bit_cast<std::uint64_t>(value.exactDouble()); }
+
+/// Whether the state holds the positions of the centres: the indices stand for
+/// them only then. No centre is 0 or NaN, so equal bits are equal values.
+inline bool holdsCentres(const CalcState& state, const Centres& c)
+{
+    return ((bitsOf(c.latitude.angle) ^ bitsOf(state.Latitude)) | (bitsOf(c.longitude.angle) ^ bitsOf(state.Longitude)) |
+            (bitsOf(c.ownLatitude.angle) ^ bitsOf(state.OwnLatitude)) |
+            (bitsOf(c.ownLongitude.angle) ^ bitsOf(state.OwnLongitude))) == 0;
+}
 
 /// The indices of a position's centres; unknown where it is no locator's centre.
 centres::CentreIndices indicesOf(const Real48& latitude, const Real48& longitude)
@@ -373,34 +416,23 @@ inline std::int32_t fastDistance(const FastTables& tables, const Centres& c)
     return static_cast<std::int32_t>(leg.Distance.exactDouble());
 }
 
-/// The whole bearing, or false when the exact calculation must decide.
-inline bool fastBearingOf(const FastTables& tables, const Centres& c, Bearing& bearing)
+/// latitude indices 90 degrees apart, where the north-south leg is a tie
+constexpr int rightAngleSteps = centres::PerAxis / 2;
+
+/// The north-south leg of latitudes that many indices apart, 1 to 4319 but
+/// not rightAngleSteps.
+inline std::int32_t northSouthOfSteps(int latitudeSteps) { return latitudeSteps * 10019 / 2160 + 1; }
+
+/// The direction of an angle, 0 to 90, in the quadrant that the exact
+/// calculation gives from the stored angles, here from their indices.
+inline std::int16_t placedDirection(const Centres& c, int angle)
 {
-    bearing.distanceKm = fastDistance(tables, c);
-    if (bearing.distanceKm < 0)
-        return false;
-
-    constexpr int rightAngle = centres::PerAxis / 2;  // latitude indices 90 degrees apart
-    const int latitudeSteps = std::abs(c.confirmed.latitude - c.own.latitude);
-    int angle = 90;
-    bearing.northSouthKm = 0;
-    if (latitudeSteps != 0) {
-        bearing.northSouthKm =
-            latitudeSteps == rightAngle ? exactNorthSouthTie(c) : latitudeSteps * 10019 / 2160 + 1;
-        angle = angleOfLegs(tables.directions, bearing.distanceKm, bearing.northSouthKm);
-        if (angle < 0)
-            return false;
-    }
-
-    // The quadrant, as the exact calculation places it from the stored angles,
-    // here from their indices: west, on the own meridian or east, by north,
-    // on the own parallel or south, looked up.
     struct Placing {
         std::int16_t sign;
         std::int16_t offset;
     };
     static constexpr Placing placings[3][3] = {
-        // north         on the parallel    south
+        // north      on the parallel  south
         {{-1, 360}, {1, 180}, {1, 180}},  // west
         {{1, 0}, {1, 180}, {1, 180}},     // on the own meridian
         {{1, 0}, {1, 0}, {-1, 180}},      // east
@@ -409,8 +441,48 @@ inline bool fastBearingOf(const FastTables& tables, const Centres& c, Bearing& b
     const int northSouth = (c.confirmed.latitude < c.own.latitude) - (c.confirmed.latitude > c.own.latitude) + 1;
     const Placing placing = placings[eastWest][northSouth];
     const int placed = placing.offset + placing.sign * angle;
-    bearing.direction = static_cast<std::int16_t>(placed == 360 ? 0 : placed);
+    return static_cast<std::int16_t>(placed == 360 ? 0 : placed);
+}
+
+/// The whole bearing, or false when the exact calculation must decide.
+bool fastBearingOf(const FastTables& tables, const Centres& c, Bearing& bearing)
+{
+    bearing.distanceKm = fastDistance(tables, c);
+    if (bearing.distanceKm < 0)
+        return false;
+    const int latitudeSteps = std::abs(c.confirmed.latitude - c.own.latitude);
+    int angle = 90;
+    bearing.northSouthKm = 0;
+    if (latitudeSteps != 0) {
+        bearing.northSouthKm =
+            latitudeSteps == rightAngleSteps ? exactNorthSouthTie(c) : northSouthOfSteps(latitudeSteps);
+        angle = angleOfLegs(tables.directions, bearing.distanceKm, bearing.northSouthKm);
+        if (angle < 0)
+            return false;
+    }
+    bearing.direction = placedDirection(c, angle);
     return true;
+}
+
+/// computeBearing with the indices, every case.
+[[gnu::noinline]] std::int16_t indexedBearing(CalcState& state, const centres::CentreIndices& confirmed,
+                                              const centres::CentreIndices& own, bool* distanceClear)
+{
+    if (distanceClear)
+        *distanceClear = false;
+    if (!confirmed.known() || !own.known())
+        return computeBearing(state);
+    const FastTables& tables = fastTables();
+    const Centres c(tables, confirmed, own);
+    if (!holdsCentres(state, c))
+        return computeBearing(state);
+    Bearing bearing;
+    if (!fastBearingOf(tables, c, bearing))
+        return exact::computeBearing(state);
+    state.Distance = Real48::ofWhole(bearing.distanceKm);
+    if (distanceClear)
+        *distanceClear = true;
+    return bearing.direction;
 }
 
 }  // namespace
@@ -525,23 +597,29 @@ std::int16_t computeBearing(CalcState& state)
 std::int16_t computeBearing(CalcState& state, const centres::CentreIndices& confirmed,
                             const centres::CentreIndices& own, bool* distanceClear)
 {
-    if (distanceClear)
-        *distanceClear = false;
-    if (!confirmed.known() || !own.known())
-        return computeBearing(state);
-    const FastTables& tables = fastTables();
-    const Centres c(tables, confirmed, own);
-    // The indices stand for the stored positions only while the state holds them.
-    if (c.latitude.angle != state.Latitude || c.longitude.angle != state.Longitude ||
-        c.ownLatitude.angle != state.OwnLatitude || c.ownLongitude.angle != state.OwnLongitude)
-        return computeBearing(state);
-    Bearing bearing;
-    if (!fastBearingOf(tables, c, bearing))
-        return exact::computeBearing(state);
-    state.Distance = Real48::ofWhole(bearing.distanceKm);
-    if (distanceClear)
-        *distanceClear = true;
-    return bearing.direction;
+    // The common case in one pass without a call, so without saving a
+    // register: the tables filled, the indices known and standing for the
+    // state's positions, the distance vouched for, the latitudes neither equal
+    // nor 90 degrees apart, and the angle clear of its thresholds. Everything
+    // else goes to indexedBearing, which works it out again.
+    if (const FastTables* tables = filledTables.load(std::memory_order_acquire);
+        tables && confirmed.known() && own.known()) {
+        const Centres c(*tables, confirmed, own);
+        const int latitudeSteps = std::abs(confirmed.latitude - own.latitude);
+        if (holdsCentres(state, c) && latitudeSteps != 0 && latitudeSteps != rightAngleSteps) {
+            const std::int32_t distanceKm = fastDistance(*tables, c);
+            if (distanceKm >= 0) {
+                const int angle = clearAngleOfLegs(tables->directions, distanceKm, northSouthOfSteps(latitudeSteps));
+                if (angle >= 0) {
+                    state.Distance = Real48::ofWhole(distanceKm);
+                    if (distanceClear)
+                        *distanceClear = true;
+                    return placedDirection(c, angle);
+                }
+            }
+        }
+    }
+    return indexedBearing(state, confirmed, own, distanceClear);
 }
 
 namespace {
