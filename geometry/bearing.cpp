@@ -184,8 +184,27 @@ struct DistanceBoundaries {
 
     DistanceBoundaries()
     {
-        for (int n = 0; n <= halfTurnKm; ++n)
-            cosines[n] = static_cast<double>(std::cos(n / EarthRadiusKm));
+        // cos((j step + i) / R) = cos(j step / R) cos(i / R) - sin(j step / R)
+        // sin(i / R), from 157 + 128 sines and cosines: 20039 calls of cosl
+        // would cost the first contact milliseconds.
+        constexpr int step = 128;
+        Extended cosineOfStep[halfTurnKm / step + 1];
+        Extended sineOfStep[halfTurnKm / step + 1];
+        Extended cosineOfRest[step];
+        Extended sineOfRest[step];
+        for (int j = 0; j <= halfTurnKm / step; ++j) {
+            cosineOfStep[j] = std::cos(j * step / EarthRadiusKm);
+            sineOfStep[j] = std::sin(j * step / EarthRadiusKm);
+        }
+        for (int i = 0; i < step; ++i) {
+            cosineOfRest[i] = std::cos(i / EarthRadiusKm);
+            sineOfRest[i] = std::sin(i / EarthRadiusKm);
+        }
+        for (int n = 0; n <= halfTurnKm; ++n) {
+            const int j = n / step;
+            const int i = n % step;
+            cosines[n] = static_cast<double>(cosineOfStep[j] * cosineOfRest[i] - sineOfStep[j] * sineOfRest[i]);
+        }
         cosines[halfTurnKm + 1] = -std::numeric_limits<double>::infinity();
         cosines[halfTurnKm + 2] = -std::numeric_limits<double>::infinity();
     }
@@ -208,8 +227,12 @@ struct DistanceBoundaries {
         const int first = std::min(static_cast<int>(guess), halfTurnKm);
         const double above = x + cosineMargin;
         const double below = x - cosineMargin;
-        const int km = first + 1 + (above < cosines[first + 1]);
-        return above < cosines[km - 1] && below > cosines[km] ? km : -1;
+        const double* boundary = &cosines[first];
+        // Past boundary 1 (then it must lie before boundary 2), or before it (and past
+        // boundary 0), in bit operations: which holds is a coin toss for a branch.
+        const bool second = above < boundary[1];
+        const bool clear = (second & (below > boundary[2])) | (!second & (above < boundary[0]) & (below > boundary[1]));
+        return clear ? first + 1 + second : -1;
     }
 };
 
