@@ -220,11 +220,18 @@ struct DistanceBoundaries {
         constexpr double p3 = -0.035183264176058236 * radiusKm;
         constexpr double p4 = 0.0083645494677283098 * radiusKm;
         constexpr double quarterTurnKm = 1.5707963267948966 * radiusKm;
+        // The polynomial in two halves and the sign's choice beside the square
+        // root, so that one product and one sum follow it: for x < 0 the guess
+        // is pi R - 0.5 less the arc, for x >= 0 the arc less 0.5.
         const double t = std::fabs(x);
-        const double arc = rootOfNonNegative(1 - t) * ((((p4 * t + p3) * t + p2) * t + p1) * t + p0);
-        // Below pi/2 for x >= 0, pi less it for x < 0, without a branch on the sign.
-        const double guess = (quarterTurnKm - 0.5) - std::copysign(quarterTurnKm - arc, x);
-        const int first = std::min(static_cast<int>(guess), halfTurnKm);
+        const double root = rootOfNonNegative(1 - t);
+        const double sign = std::copysign(1.0, x);
+        const double t2 = t * t;
+        const double polynomial = (p0 + p1 * t) + t2 * ((p2 + p3 * t) + p4 * t2);
+        const double start = (quarterTurnKm - 0.5) - sign * quarterTurnKm;
+        const double guess = start + root * (sign * polynomial);
+        // Unsigned, so that whatever the guess the three boundaries lie in the table.
+        const int first = static_cast<int>(std::min(static_cast<unsigned>(static_cast<int>(guess)), unsigned{halfTurnKm}));
         const double above = x + cosineMargin;
         const double below = x - cosineMargin;
         const double* boundary = &cosines[first];
@@ -256,7 +263,7 @@ struct DirectionThresholds {
         double clearBelow;  ///< q below it lies clear below it
     };
     double ratio[47];
-    Widened squared[92];
+    Widened squared[93];
     std::uint8_t below[buckets + 1];
     std::uint8_t squaredBelow[squaredBuckets];
 
@@ -277,6 +284,7 @@ struct DirectionThresholds {
         ratio[46] = infinity;
         thresholds[91] = infinity;
         squared[91] = {infinity, infinity};
+        squared[92] = {infinity, infinity};  // read with squared[90] and [91], never decides
         // The buckets' lowest values rise, so each count goes on from the last.
         int count = 0;
         for (int bucket = 0; bucket <= buckets; ++bucket) {
@@ -342,12 +350,18 @@ int angleOf(double eastWest, double northSouth, double margin = ratioMargin)
 /// thresholds; -1 otherwise.
 inline int clearAngleOfLegs(const DirectionThresholds& thresholds, std::int32_t d1, std::int32_t d2)
 {
-    const auto eastWestSquared = static_cast<double>(std::abs(std::int64_t{d1} * d1 - std::int64_t{d2} * d2));
+    // No |...|: D1 >= D2 wherever both are right, and a negative q lies clear
+    // of no threshold, so that the caller's east-west leg then decides.
+    const auto eastWestSquared = static_cast<double>(std::int64_t{d1} * d1 - std::int64_t{d2} * d2);
     const double northSouth = d2;
     const double q = eastWestSquared * (1 / (northSouth * northSouth));
-    int k = thresholds.squaredBelow[DirectionThresholds::squaredBucketOf(q)];
-    k += q > thresholds.squared[k + 1].clearAbove;
-    return q > thresholds.squared[k].clearAbove && q < thresholds.squared[k + 1].clearBelow ? k : -1;
+    const int below = thresholds.squaredBelow[DirectionThresholds::squaredBucketOf(q)];
+    // Past threshold below + 1 (then it must lie before the next), or before it
+    // (and past threshold below), the three read at once, in bit operations.
+    const DirectionThresholds::Widened* near = &thresholds.squared[below];
+    const bool second = q > near[1].clearAbove;
+    const bool clear = (second & (q < near[2].clearBelow)) | (!second & (q > near[0].clearAbove) & (q < near[1].clearBelow));
+    return clear ? below + second : -1;
 }
 
 /// The angle from D1 and D2 > 0: from q where it is clear, from E otherwise.
