@@ -86,16 +86,20 @@ thread_local SineAndCosine ownLatitude;
 // km. The fast path needs no arccosine: cos decreases on [0, pi], so C* lies
 // between theta_{D-1} and theta_D exactly when X* lies between their cosines.
 // The table T[n] holds cos(theta_n) for n = 0 to 20038 (theta_n up to pi R =
-// 20038 km), n / R and cosl worked out in extended (pi v and 2 ulp, 5.2v in
-// all) and rounded to double (u/2): T[n] is within 0.51u of cos(theta_n).
-// Beyond, for 20039 and 20040, it holds -infinity: no central angle reaches
-// those angles, and no cosine lies below them.
+// 20038 km), worked out in extended as cos(j S / R) cos(i / R) - sin(j S / R)
+// sin(i / R) for n = j S + i, S = 128, from sinl and cosl of 157 + 128 angles
+// (each within pi v / 2 for the angle and 2 ulp, so 5.2v, of the truth): within
+// 5.2v 2 sqrt(2) + 1.5v < 16.2v, then rounded to double (u/2), so T[n] is
+// within 0.51u of cos(theta_n). Beyond, for 20039 and 20040, it holds
+// -infinity: no central angle reaches those angles, and no cosine lies below
+// them.
 //
 // The fast path vouches for the distance D when X_F + M < T[D - 1] and X_F - M
 // > T[D], M = 6.4e-12, each sum rounded (within 0.51u). Then X* lies more than
 // M' = M - 24u - 0.51u - 0.51u > 6.39e-12 below cos(theta_{D-1}) and above
 // cos(theta_D); as |cos a - cos b| <= |a - b|, C* lies more than M' from
-// either angle (for theta_D beyond pi trivially), and C* R more than M' R >
+// either angle (theta_{D-1} never lies past pi, as no X_F + M falls below
+// T[20038] = -1; for theta_D beyond pi trivially), and C* R more than M' R >
 // 4.07e-8 km from D - 1 and from D. Only |X_F| <= 1 - 5e-13 gets this far (C*
 // at least 1e-6 from 0 and pi), so s >= 9.99e-7 and C_E R lies within R (16.5v
 // / s + 13v) < 5.8e-9 km of C* R: at least 3.4e-8 km from D - 1 and D, so that
@@ -109,9 +113,11 @@ thread_local SineAndCosine ownLatitude;
 // polynomial of degree 4 in |X|, through its value at Chebyshev nodes, within
 // 1.1e-5 (0.07 km) of acos |X| on [0, 1] (checked on 2e7 points), acos X being
 // pi - acos(-X) for X < 0. The guess G for C R - 0.5 gives the first candidate
-// a = trunc(G), clamped to 0 to 20038; with C R within 0.5 km of G + 0.5, D is
-// a + 1 or a + 2, and the comparison with T[a + 1] picks it. A worse guess
-// only costs a fallback: the test above alone vouches.
+// a = trunc(G), taken as unsigned and clamped to at most 20038, so that any G
+// reads inside the table. With C R within 0.5 km of G + 0.5, a < C R < a + 2:
+// D is a + 1 or a + 2, and the side of T[a + 1] picks it, T[a] and T[a + 2]
+// bounding the other side. A worse guess only costs a fallback: the test
+// above alone vouches.
 //
 // The north-south leg from the latitude indices. The exact calculation takes
 // the cosine of the latitude difference with cos(0) = 1, and its arccosine is
@@ -120,7 +126,8 @@ thread_local SineAndCosine ownLatitude;
 // within 2.88e-12 of it (1.84e-8 km). The exact leg, at least 2.5 minutes of
 // latitude from 0 and pi (s >= 7.27e-4), is within R (16.5v / s + 13v) <
 // 8e-12 km of the stored difference's, so within 2e-8 km of d pi R / 4320 =
-// d 10019 / 2160 km. 10019 = 43 x 233 has no factor in common with 2160, so
+// d 10019 / 2160 km (R within v/2 of 40076 / (2 pi) adding 5e-16 km). 10019 =
+// 43 x 233 has no factor in common with 2160, so
 // unless d is 2160 that value lies at least 1/2160 km from a whole number, and
 // the leg is the whole number above it: d 10019 / 2160 + 1 in whole-number
 // division. At d = 2160 (90 degrees) it is exactly 10019 km, and the exact
@@ -145,7 +152,8 @@ thread_local SineAndCosine ownLatitude;
 // boundaries by less than 1e-17 in r. Margin: 1e-13, far above these 1.6e-16.
 //
 // Most contacts need neither that square root nor E: squared, the test E / D2
-// >= t reads E^2 / D2^2 >= t^2, and E^2 = N (1 + d)^2 with N = |D1^2 - D2^2|
+// >= t reads E^2 / D2^2 >= t^2, and E^2 = N (1 + d)^2 with N = D1^2 - D2^2
+// (D1 >= D2: no point on a parallel lies nearer than along the own meridian)
 // and |d| <= 2^-40 (the store's rounding). So q = N / D2^2, formed as N times
 // 1 / D2^2 (within 2u of the quotient of the two whole numbers), is compared
 // with the squared thresholds t_k = tan^2((k + 1/2) pi / 180), k = 0 to 89,
@@ -154,10 +162,16 @@ thread_local SineAndCosine ownLatitude;
 // - 2^-38), E^2 / D2^2 lies above t_k and below t_{k+1} by more than 2^-38 -
 // 2^-39 - 6u > 2^-40 relatively, where the exact calculation's boundaries, within
 // 3e-15 relatively of the t_k (the 1e-17 in r above, at r >= 0.0087), cannot
-// reach: the angle is k. Otherwise E is computed and the test above decides.
-// Which k to try comes from a table of buckets of q (exponent and 4 fraction
-// bits); no bucket spans a ratio of 17/16, neighbouring t_k lie at least 7 %
-// apart, so a bucket holds at most one of them and one comparison picks k.
+// reach: the angle is k. Otherwise (a negative q too, which right legs never
+// give) E is computed and the test above decides. Which k to try comes from a
+// table of buckets of q (exponent and 4 fraction bits): no bucket spans a ratio
+// of 17/16 and neighbouring t_k lie at least 7 % apart, so a bucket holds at
+// most one of them; with c of them below the bucket, k is c or c + 1, and the
+// side of t_{c+1} picks it, t_c and t_{c+2} bounding the other side.
+//
+// computeBearing with table indices, the contact's path, takes the common case
+// (the tables filled, latitudes neither equal nor 90 degrees apart, q clear) in
+// one pass without a call, and leaves every other one to indexedBearing.
 constexpr double radiusKm = static_cast<double>(0xc.752591630089443p+9L);
 constexpr double nearLimit = 1 - 5e-13;
 constexpr double cosineMargin = 6.4e-12;
