@@ -11,9 +11,6 @@
 #include <cmath>
 #include <limits>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace quorvel {
 
@@ -178,17 +175,6 @@ constexpr double cosineMargin = 6.4e-12;
 constexpr double ratioMargin = 1e-13;
 constexpr double squaredMargin = 0x1p-38;
 
-/// The square root of a value known to be at least 0, without std::sqrt's
-/// test and call for errno on negative ones (the same correctly rounded root).
-inline double rootOfNonNegative(double value)
-{
-#if defined(__SSE2__)
-    return _mm_cvtsd_f64(_mm_sqrt_sd(_mm_setzero_pd(), _mm_set_sd(value)));
-#else
-    return std::sqrt(value);
-#endif
-}
-
 /// The distances' boundaries as cosines, and the distance of a cosine.
 struct DistanceBoundaries {
     /// pi R, the longest distance a central angle reaches (within 1e-15 km).
@@ -238,7 +224,7 @@ struct DistanceBoundaries {
         // root, so that one product and one sum follow it: for x < 0 the guess
         // is pi R - 0.5 less the arc, for x >= 0 the arc less 0.5.
         const double t = std::fabs(x);
-        const double root = rootOfNonNegative(1 - t);
+        const double root = std::sqrt(1 - t);
         const double sign = std::copysign(1.0, x);
         const double t2 = t * t;
         const double polynomial = (p0 + p1 * t) + t2 * ((p2 + p3 * t) + p4 * t2);
@@ -260,9 +246,9 @@ struct DistanceBoundaries {
 /// Thresholds of the direction's rounding, with sentinels: ratio[0] is -inf,
 /// ratio[k + 1] = tan((k + 1/2) degrees) for k = 0 to 44, ratio[46] is +inf;
 /// below[b] counts them below b / 64, and no 1/64 holds two of them (they lie
-/// at least 0.0174 apart). squared[k + 1] holds tan^2((k + 1/2) degrees) for
-/// all k from 0 to 89 widened by 2^-38 of it to either side, with the
-/// sentinels squared[0] and squared[91]; squaredBelow[b] counts the thresholds
+/// at least 0.0174 apart). clearAbove[k + 1] and clearBelow[k + 1] hold
+/// tan^2((k + 1/2) degrees) for all k from 0 to 89 widened by 2^-38 of it up
+/// and down, with sentinels at 0, 91 and 92; squaredBelow[b] counts the thresholds
 /// below the lowest q whose double has the bucket number b (the exponent and
 /// the top 4 fraction bits, from 2^-14 to 2^14, past the lowest and highest of
 /// them): a bucket spans less than 6.25 % of q, and neighbouring squared
@@ -272,12 +258,9 @@ struct DirectionThresholds {
     static constexpr int bucketShift = 48;  // 52 fraction bits less the 4 kept
     static constexpr std::int64_t firstBucket = std::int64_t{1023 - 14} << 4;
     static constexpr int squaredBuckets = 28 << 4;  // 2^-14 up to 2^14
-    struct Widened {
-        double clearAbove;  ///< q above it lies clear above the threshold
-        double clearBelow;  ///< q below it lies clear below it
-    };
     double ratio[47];
-    Widened squared[93];
+    double clearAbove[93];  ///< q above clearAbove[k] lies clear above threshold k
+    double clearBelow[93];  ///< q below clearBelow[k] lies clear below it
     std::uint8_t below[buckets + 1];
     std::uint8_t squaredBelow[squaredBuckets];
 
@@ -287,18 +270,19 @@ struct DirectionThresholds {
         double thresholds[92];
         ratio[0] = -infinity;
         thresholds[0] = -infinity;
-        squared[0] = {-infinity, -infinity};
+        clearAbove[0] = clearBelow[0] = -infinity;
         for (int k = 0; k < 90; ++k) {
             const Extended tangent = std::tan((k + Extended{0.5}) * pi / 180);
             if (k < 45)
                 ratio[k + 1] = static_cast<double>(tangent);
             thresholds[k + 1] = static_cast<double>(tangent * tangent);
-            squared[k + 1] = {thresholds[k + 1] * (1 + squaredMargin), thresholds[k + 1] * (1 - squaredMargin)};
+            clearAbove[k + 1] = thresholds[k + 1] * (1 + squaredMargin);
+            clearBelow[k + 1] = thresholds[k + 1] * (1 - squaredMargin);
         }
         ratio[46] = infinity;
         thresholds[91] = infinity;
-        squared[91] = {infinity, infinity};
-        squared[92] = {infinity, infinity};  // read with squared[90] and [91], never decides
+        clearAbove[91] = clearBelow[91] = infinity;
+        clearAbove[92] = clearBelow[92] = infinity;  // read beside 90 and 91, never decides
         // The buckets' lowest values rise, so each count goes on from the last.
         int count = 0;
         for (int bucket = 0; bucket <= buckets; ++bucket) {
@@ -372,9 +356,10 @@ inline int clearAngleOfLegs(const DirectionThresholds& thresholds, std::int32_t 
     const int below = thresholds.squaredBelow[DirectionThresholds::squaredBucketOf(q)];
     // Past threshold below + 1 (then it must lie before the next), or before it
     // (and past threshold below), the three read at once, in bit operations.
-    const DirectionThresholds::Widened* near = &thresholds.squared[below];
-    const bool second = q > near[1].clearAbove;
-    const bool clear = (second & (q < near[2].clearBelow)) | (!second & (q > near[0].clearAbove) & (q < near[1].clearBelow));
+    const double* above = &thresholds.clearAbove[below];
+    const double* under = &thresholds.clearBelow[below];
+    const bool second = q > above[1];
+    const bool clear = (second & (q < under[2])) | (!second & (q > above[0]) & (q < under[1]));
     return clear ? below + second : -1;
 }
 
@@ -474,23 +459,29 @@ constexpr int rightAngleSteps = centres::PerAxis / 2;
 /// not rightAngleSteps.
 inline std::int32_t northSouthOfSteps(int latitudeSteps) { return latitudeSteps * 10019 / 2160 + 1; }
 
-/// The direction of an angle, 0 to 90, in the quadrant that the exact
-/// calculation gives from the stored angles, here from their indices.
-inline std::int16_t placedDirection(const Centres& c, int angle)
+/// Where the exact calculation places an angle, 0 to 90, from the stored
+/// angles, here from their indices: the direction is offset + sign angle.
+struct Placing {
+    int sign;
+    int offset;
+};
+
+inline Placing placingOf(const centres::CentreIndices& confirmed, const centres::CentreIndices& own)
 {
-    struct Placing {
-        std::int16_t sign;
-        std::int16_t offset;
-    };
     static constexpr Placing placings[3][3] = {
         // north      on the parallel  south
         {{-1, 360}, {1, 180}, {1, 180}},  // west
         {{1, 0}, {1, 180}, {1, 180}},     // on the own meridian
         {{1, 0}, {1, 0}, {-1, 180}},      // east
     };
-    const int eastWest = (c.confirmed.longitude > c.own.longitude) - (c.confirmed.longitude < c.own.longitude) + 1;
-    const int northSouth = (c.confirmed.latitude < c.own.latitude) - (c.confirmed.latitude > c.own.latitude) + 1;
-    const Placing placing = placings[eastWest][northSouth];
+    const int eastWest = (confirmed.longitude > own.longitude) - (confirmed.longitude < own.longitude) + 1;
+    const int northSouth = (confirmed.latitude < own.latitude) - (confirmed.latitude > own.latitude) + 1;
+    return placings[eastWest][northSouth];
+}
+
+/// The direction, 0 to 359.
+inline std::int16_t directionOf(Placing placing, int angle)
+{
     const int placed = placing.offset + placing.sign * angle;
     return static_cast<std::int16_t>(placed == 360 ? 0 : placed);
 }
@@ -511,7 +502,7 @@ bool fastBearingOf(const FastTables& tables, const Centres& c, Bearing& bearing)
         if (angle < 0)
             return false;
     }
-    bearing.direction = placedDirection(c, angle);
+    bearing.direction = directionOf(placingOf(c.confirmed, c.own), angle);
     return true;
 }
 
@@ -665,7 +656,7 @@ std::int16_t computeBearing(CalcState& state, const centres::CentreIndices& conf
                     state.Distance = Real48::ofWhole(distanceKm);
                     if (distanceClear)
                         *distanceClear = true;
-                    return placedDirection(c, angle);
+                    return directionOf(placingOf(confirmed, own), angle);
                 }
             }
         }
