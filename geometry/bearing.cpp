@@ -639,11 +639,11 @@ std::int16_t computeBearing(CalcState& state)
 std::int16_t computeBearing(CalcState& state, const centres::CentreIndices& confirmed,
                             const centres::CentreIndices& own, bool* distanceClear)
 {
-    // The common case in one pass without a call, so without saving a
-    // register: the tables filled, the indices known and standing for the
-    // state's positions, the distance vouched for, the latitudes neither equal
-    // nor 90 degrees apart, and the angle clear of its thresholds. Everything
-    // else goes to indexedBearing, which works it out again.
+    // The common case in one pass without a call: the tables filled, the
+    // indices known and standing for the state's positions, the distance
+    // vouched for, the latitudes neither equal nor 90 degrees apart, and the
+    // angle clear of its thresholds. Everything else (1 contact in 100 or
+    // fewer) goes to indexedBearing, which works it out again.
     if (const FastTables* tables = filledTables.load(std::memory_order_acquire);
         tables && confirmed.known() && own.known()) {
         const Centres c(*tables, confirmed, own);
