@@ -82,21 +82,25 @@ thread_local SineAndCosine ownLatitude;
 // and the extended product and the sum with 0.5 move them by less than 2.2e-15
 // km. The fast path needs no arccosine: cos decreases on [0, pi], so C* lies
 // between theta_{D-1} and theta_D exactly when X* lies between their cosines.
-// The table T[n] holds cos(theta_n) for n = 0 to 20038 (theta_n up to pi R =
-// 20038 km), worked out in extended as cos(j S / R) cos(i / R) - sin(j S / R)
-// sin(i / R) for n = j S + i, S = 128, from sinl and cosl of 157 + 128 angles
-// (each within pi v / 2 for the angle and 2 ulp, so 5.2v, of the truth): within
-// 5.2v 2 sqrt(2) + 1.5v < 16.2v, then rounded to double (u/2), so T[n] is
-// within 0.51u of cos(theta_n). Beyond, for 20039 and 20040, it holds
-// -infinity: no central angle reaches those angles, and no cosine lies below
-// them.
+// The table T[n] holds cos(theta_n) for n = 0 to 10021 (a quarter turn, pi R /
+// 2 = 10019 km, and two more), worked out in extended as cos(j S / R) cos(i /
+// R) - sin(j S / R) sin(i / R) for n = j S + i, S = 128, from sinl and cosl of
+// 79 + 128 angles (each within pi v / 2 for the angle and 2 ulp, so 5.2v, of
+// the truth): within 5.2v 2 sqrt(2) + 1.5v < 16.2v, then rounded to double
+// (u/2), so T[n] is within 0.51u of cos(theta_n). Past a quarter turn the
+// table serves mirrored: R lies within v (relatively) of 40076 / (2 pi), so pi
+// R within 20038 v km of 20038, pi - theta_n within 3.2v of theta_{20038-n},
+// and -T[20038 - n] within 0.52u of cos(theta_n).
 //
-// The fast path vouches for the distance D when X_F + M < T[D - 1] and X_F - M
-// > T[D], M = 6.4e-12, each sum rounded (within 0.51u). Then X* lies more than
-// M' = M - 24u - 0.51u - 0.51u > 6.39e-12 below cos(theta_{D-1}) and above
-// cos(theta_D); as |cos a - cos b| <= |a - b|, C* lies more than M' from
-// either angle (theta_{D-1} never lies past pi, as no X_F + M falls below
-// T[20038] = -1; for theta_D beyond pi trivially), and C* R more than M' R >
+// So the fast path works with t = |X_F| and vouches for the distance D' of t
+// when t + M < T[D' - 1] and t - M > T[D'], M = 6.4e-12, each sum rounded
+// (within 0.51u); the distance is D = D' for X_F >= 0 and D = 20039 - D' for
+// X_F < 0, whose bracket the mirrored table gives: X_F + M < -T[D'] ~
+// cos(theta_{D-1}) and X_F - M > -T[D' - 1] ~ cos(theta_D). Either way X_F + M
+// and X_F - M lie within 0.52u of the cosines of theta_{D-1} and theta_D, and
+// X* more than M' = M - 24u - 0.52u - 0.51u > 6.39e-12 below cos(theta_{D-1})
+// and above cos(theta_D). All these angles lie within [0, pi], and as |cos a -
+// cos b| <= |a - b|, C* lies more than M' from either, and C* R more than M' R >
 // 4.07e-8 km from D - 1 and from D. Only |X_F| <= 1 - 5e-13 gets this far (C*
 // at least 1e-6 from 0 and pi), so s >= 9.99e-7 and C_E R lies within R (16.5v
 // / s + 13v) < 5.8e-9 km of C* R: at least 3.4e-8 km from D - 1 and D, so that
@@ -106,15 +110,15 @@ thread_local SineAndCosine ownLatitude;
 // on one meridian give exactly 10019 km, a tie the exact calculation settles by
 // its last bits.
 //
-// Which D to try comes from an approximate arccosine: sqrt(1 - |X|) times a
-// polynomial of degree 4 in |X|, through its value at Chebyshev nodes, within
-// 1.1e-5 (0.07 km) of acos |X| on [0, 1] (checked on 2e7 points), acos X being
-// pi - acos(-X) for X < 0. The guess G for C R - 0.5 gives the first candidate
-// a = trunc(G), taken as unsigned and clamped to at most 20038, so that any G
-// reads inside the table. With C R within 0.5 km of G + 0.5, a < C R < a + 2:
-// D is a + 1 or a + 2, and the side of T[a + 1] picks it, T[a] and T[a + 2]
-// bounding the other side. A worse guess only costs a fallback: the test
-// above alone vouches.
+// Which D' to try comes from an approximate arccosine: sqrt(1 - t) times a
+// polynomial of degree 4 in t, through its value at Chebyshev nodes, within
+// 1.1e-5 (0.07 km) of acos t on [0, 1] (checked on 2e7 points). The guess G
+// for acos(t) R - 0.5 gives the first candidate a = trunc(G), taken as
+// unsigned and clamped to at most 10019, so that any G reads inside the table.
+// With acos(t) R within 0.5 km of G + 0.5, a < acos(t) R < a + 2: D' is a + 1
+// or a + 2, and the side of T[a + 1] picks it, T[a] and T[a + 2] bounding the
+// other side. A worse guess only costs a fallback: the test above alone
+// vouches.
 //
 // The north-south leg from the latitude indices. The exact calculation takes
 // the cosine of the latitude difference with cos(0) = 1, and its arccosine is
@@ -123,11 +127,10 @@ thread_local SineAndCosine ownLatitude;
 // within 2.88e-12 of it (1.84e-8 km). The exact leg, at least 2.5 minutes of
 // latitude from 0 and pi (s >= 7.27e-4), is within R (16.5v / s + 13v) <
 // 8e-12 km of the stored difference's, so within 2e-8 km of d pi R / 4320 =
-// d 10019 / 2160 km (R within v/2 of 40076 / (2 pi) adding 5e-16 km). 10019 =
-// 43 x 233 has no factor in common with 2160, so
-// unless d is 2160 that value lies at least 1/2160 km from a whole number, and
-// the leg is the whole number above it: d 10019 / 2160 + 1 in whole-number
-// division. At d = 2160 (90 degrees) it is exactly 10019 km, and the exact
+// d 10019 / 2160 km (R within v of 40076 / (2 pi) adding 1.1e-15 km). 10019 =
+// 43 x 233 has no factor in common with 2160, so unless d is 2160 that value
+// lies at least 1/2160 km from a whole number, and the leg is the whole number
+// above it: d 10019 / 2160 + 1 in whole-number division. At d = 2160 (90 degrees) it is exactly 10019 km, and the exact
 // calculation works out the leg. Equal latitudes give 0 in both.
 //
 // The east-west leg E = sqrt(|D1^2 - D2^2|) stored as Real48: the square of
@@ -177,22 +180,23 @@ constexpr double squaredMargin = 0x1p-38;
 
 /// The distances' boundaries as cosines, and the distance of a cosine.
 struct DistanceBoundaries {
-    /// pi R, the longest distance a central angle reaches (within 1e-15 km).
-    static constexpr int halfTurnKm = 20038;
-    /// cosines[n] = cos(n / R) up to halfTurnKm, -infinity for the two after it.
-    double cosines[halfTurnKm + 3];
+    /// pi R / 2, a quarter turn (within 1e-15 km).
+    static constexpr int quarterTurnKm = 10019;
+    /// cosines[n] = cos(n / R) up to quarterTurnKm + 2, as far as a candidate reaches.
+    double cosines[quarterTurnKm + 3];
 
     DistanceBoundaries()
     {
         // cos((j step + i) / R) = cos(j step / R) cos(i / R) - sin(j step / R)
-        // sin(i / R), from 157 + 128 sines and cosines: 20039 calls of cosl
+        // sin(i / R), from 79 + 128 sines and cosines: 10022 calls of cosl
         // would cost the first contact milliseconds.
         constexpr int step = 128;
-        Extended cosineOfStep[halfTurnKm / step + 1];
-        Extended sineOfStep[halfTurnKm / step + 1];
+        constexpr int last = quarterTurnKm + 2;
+        Extended cosineOfStep[last / step + 1];
+        Extended sineOfStep[last / step + 1];
         Extended cosineOfRest[step];
         Extended sineOfRest[step];
-        for (int j = 0; j <= halfTurnKm / step; ++j) {
+        for (int j = 0; j <= last / step; ++j) {
             cosineOfStep[j] = std::cos(j * step / EarthRadiusKm);
             sineOfStep[j] = std::sin(j * step / EarthRadiusKm);
         }
@@ -200,46 +204,40 @@ struct DistanceBoundaries {
             cosineOfRest[i] = std::cos(i / EarthRadiusKm);
             sineOfRest[i] = std::sin(i / EarthRadiusKm);
         }
-        for (int n = 0; n <= halfTurnKm; ++n) {
+        for (int n = 0; n <= last; ++n) {
             const int j = n / step;
             const int i = n % step;
             cosines[n] = static_cast<double>(cosineOfStep[j] * cosineOfRest[i] - sineOfStep[j] * sineOfRest[i]);
         }
-        cosines[halfTurnKm + 1] = -std::numeric_limits<double>::infinity();
-        cosines[halfTurnKm + 2] = -std::numeric_limits<double>::infinity();
     }
 
     /// The distance of two positions whose central angle has the fast cosine x,
     /// |x| <= nearLimit, or -1 when the exact calculation must decide.
     int kmOfCosine(double x) const
     {
-        // acos |x| R = sqrt(1 - |x|) P(|x|), the coefficients times R; the guess is acos(x) R - 0.5.
+        // acos t R = sqrt(1 - t) P(t), the coefficients times R, for t = |x|.
         constexpr double p0 = 1.5707854593110484 * radiusKm;
         constexpr double p1 = -0.21405062579738601 * radiusKm;
         constexpr double p2 = 0.084303826616163605 * radiusKm;
         constexpr double p3 = -0.035183264176058236 * radiusKm;
         constexpr double p4 = 0.0083645494677283098 * radiusKm;
-        constexpr double quarterTurnKm = 1.5707963267948966 * radiusKm;
-        // The polynomial in two halves and the sign's choice beside the square
-        // root, so that one product and one sum follow it: for x < 0 the guess
-        // is pi R - 0.5 less the arc, for x >= 0 the arc less 0.5.
+        // The polynomial in two halves beside the square root.
         const double t = std::fabs(x);
-        const double root = std::sqrt(1 - t);
-        const double sign = std::copysign(1.0, x);
         const double t2 = t * t;
-        const double polynomial = (p0 + p1 * t) + t2 * ((p2 + p3 * t) + p4 * t2);
-        const double start = (quarterTurnKm - 0.5) - sign * quarterTurnKm;
-        const double guess = start + root * (sign * polynomial);
+        const double guess = std::sqrt(1 - t) * ((p0 + p1 * t) + t2 * ((p2 + p3 * t) + p4 * t2)) - 0.5;
         // Unsigned, so that whatever the guess the three boundaries lie in the table.
-        const int first = static_cast<int>(std::min(static_cast<unsigned>(static_cast<int>(guess)), unsigned{halfTurnKm}));
-        const double above = x + cosineMargin;
-        const double below = x - cosineMargin;
+        const int first = static_cast<int>(std::min(static_cast<unsigned>(static_cast<int>(guess)), unsigned{quarterTurnKm}));
+        const double above = t + cosineMargin;
+        const double below = t - cosineMargin;
         const double* boundary = &cosines[first];
         // Past boundary 1 (then it must lie before boundary 2), or before it (and past
         // boundary 0), in bit operations: which holds is a coin toss for a branch.
         const bool second = above < boundary[1];
         const bool clear = (second & (below > boundary[2])) | (!second & (above < boundary[0]) & (below > boundary[1]));
-        return clear ? first + 1 + second : -1;
+        // The distance of |x|, and for x < 0 the one of pi less its angle.
+        const int km = first + 1 + second;
+        const int distance = x < 0 ? 2 * quarterTurnKm + 1 - km : km;
+        return clear ? distance : -1;
     }
 };
 
