@@ -347,9 +347,11 @@ int angleOf(double eastWest, double northSouth, double margin = ratioMargin)
 inline int clearAngleOfLegs(const DirectionThresholds& thresholds, std::int32_t d1, std::int32_t d2)
 {
     // No |...|: D1 >= D2 wherever both are right, and a negative q lies clear
-    // of no threshold, so that the caller's east-west leg then decides.
-    const auto eastWestSquared = static_cast<double>(std::int64_t{d1} * d1 - std::int64_t{d2} * d2);
+    // of no threshold, so that the caller's east-west leg then decides. The
+    // squares and their difference are exact.
+    const double longLeg = d1;
     const double northSouth = d2;
+    const double eastWestSquared = longLeg * longLeg - northSouth * northSouth;
     const double q = eastWestSquared * (1 / (northSouth * northSouth));
     const int below = thresholds.squaredBelow[DirectionThresholds::squaredBucketOf(q)];
     // Past threshold below + 1 (then it must lie before the next), or before it
