@@ -116,9 +116,8 @@ thread_local SineAndCosine ownLatitude;
 // for acos(t) R - 0.5 gives the first candidate a = trunc(G), taken as
 // unsigned and clamped to at most 10019, so that any G reads inside the table.
 // With acos(t) R within 0.5 km of G + 0.5, a < acos(t) R < a + 2: D' is a + 1
-// or a + 2, and the side of T[a + 1] picks it, T[a] and T[a + 2] bounding the
-// other side. A worse guess only costs a fallback: the test above alone
-// vouches.
+// or a + 2, and the side of T[a + 1] picks it for the test above. A worse
+// guess only costs a fallback: that test alone vouches.
 //
 // The north-south leg from the latitude indices. The exact calculation takes
 // the cosine of the latitude difference with cos(0) = 1, and its arccosine is
@@ -229,13 +228,11 @@ struct DistanceBoundaries {
         const int first = static_cast<int>(std::min(static_cast<unsigned>(static_cast<int>(guess)), unsigned{quarterTurnKm}));
         const double above = t + cosineMargin;
         const double below = t - cosineMargin;
-        const double* boundary = &cosines[first];
-        // Past boundary 1 (then it must lie before boundary 2), or before it (and past
-        // boundary 0), in bit operations: which holds is a coin toss for a branch.
-        const bool second = above < boundary[1];
-        const bool clear = (second & (below > boundary[2])) | (!second & (above < boundary[0]) & (below > boundary[1]));
+        // Past boundary first + 1 or before it, then clear of both sides, in bit
+        // operations: which side is a coin toss for a branch.
+        const int km = first + 1 + (above < cosines[first + 1]);
+        const bool clear = (above < cosines[km - 1]) & (below > cosines[km]);
         // The distance of |x|, and for x < 0 the one of pi less its angle.
-        const int km = first + 1 + second;
         const int distance = x < 0 ? 2 * quarterTurnKm + 1 - km : km;
         return clear ? distance : -1;
     }
