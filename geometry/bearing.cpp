@@ -166,7 +166,7 @@ thread_local SineAndCosine ownLatitude;
 // table of buckets of q (exponent and 4 fraction bits): no bucket spans a ratio
 // of 17/16 and neighbouring t_k lie at least 7 % apart, so a bucket holds at
 // most one of them; with c of them below the bucket, k is c or c + 1, and the
-// side of t_{c+1} picks it, t_c and t_{c+2} bounding the other side.
+// side of t_{c+1} picks it for the test above.
 //
 // computeBearing with table indices, the contact's path, takes the common case
 // (the tables filled, latitudes neither equal nor 90 degrees apart, q clear) in
@@ -243,7 +243,7 @@ struct DistanceBoundaries {
 /// below[b] counts them below b / 64, and no 1/64 holds two of them (they lie
 /// at least 0.0174 apart). clearAbove[k + 1] and clearBelow[k + 1] hold
 /// tan^2((k + 1/2) degrees) for all k from 0 to 89 widened by 2^-38 of it up
-/// and down, with sentinels at 0, 91 and 92; squaredBelow[b] counts the thresholds
+/// and down, with sentinels at 0 and 91; squaredBelow[b] counts the thresholds
 /// below the lowest q whose double has the bucket number b (the exponent and
 /// the top 4 fraction bits, from 2^-14 to 2^14, past the lowest and highest of
 /// them): a bucket spans less than 6.25 % of q, and neighbouring squared
@@ -254,8 +254,8 @@ struct DirectionThresholds {
     static constexpr std::int64_t firstBucket = std::int64_t{1023 - 14} << 4;
     static constexpr int squaredBuckets = 28 << 4;  // 2^-14 up to 2^14
     double ratio[47];
-    double clearAbove[93];  ///< q above clearAbove[k] lies clear above threshold k
-    double clearBelow[93];  ///< q below clearBelow[k] lies clear below it
+    double clearAbove[92];  ///< q above clearAbove[k] lies clear above threshold k
+    double clearBelow[92];  ///< q below clearBelow[k] lies clear below it
     std::uint8_t below[buckets + 1];
     std::uint8_t squaredBelow[squaredBuckets];
 
@@ -277,7 +277,6 @@ struct DirectionThresholds {
         ratio[46] = infinity;
         thresholds[91] = infinity;
         clearAbove[91] = clearBelow[91] = infinity;
-        clearAbove[92] = clearBelow[92] = infinity;  // read beside 90 and 91, never decides
         // The buckets' lowest values rise, so each count goes on from the last.
         int count = 0;
         for (int bucket = 0; bucket <= buckets; ++bucket) {
@@ -351,13 +350,11 @@ inline int clearAngleOfLegs(const DirectionThresholds& thresholds, std::int32_t 
     const double eastWestSquared = longLeg * longLeg - northSouth * northSouth;
     const double q = eastWestSquared * (1 / (northSouth * northSouth));
     const int below = thresholds.squaredBelow[DirectionThresholds::squaredBucketOf(q)];
-    // Past threshold below + 1 (then it must lie before the next), or before it
-    // (and past threshold below), the three read at once, in bit operations.
-    const double* above = &thresholds.clearAbove[below];
-    const double* under = &thresholds.clearBelow[below];
-    const bool second = q > above[1];
-    const bool clear = (second & (q < under[2])) | (!second & (q > above[0]) & (q < under[1]));
-    return clear ? below + second : -1;
+    // Past threshold below + 1 or before it, then clear of both sides, in bit
+    // operations: which side is a coin toss for a branch.
+    const int k = below + (q > thresholds.clearAbove[below + 1]);
+    const bool clear = (q > thresholds.clearAbove[k]) & (q < thresholds.clearBelow[k + 1]);
+    return clear ? k : -1;
 }
 
 /// The angle from D1 and D2 > 0: from q where it is clear, from E otherwise.
