@@ -170,7 +170,8 @@ thread_local SineAndCosine ownLatitude;
 //
 // computeBearing with table indices, the contact's path, takes the common case
 // (the tables filled, latitudes neither equal nor 90 degrees apart, q clear) in
-// one pass without a call, and leaves every other one to indexedBearing.
+// one pass without a call, the north-south leg read from a table by the index
+// steps, and leaves every other case to indexedBearing.
 constexpr double radiusKm = static_cast<double>(0xc.752591630089443p+9L);
 constexpr double nearLimit = 1 - 5e-13;
 constexpr double cosineMargin = 6.4e-12;
@@ -364,12 +365,32 @@ int angleOfLegs(const DirectionThresholds& thresholds, std::int32_t d1, std::int
     return angle >= 0 ? angle : angleOf(eastWestLeg(d1, d2), d2);
 }
 
+/// latitude indices 90 degrees apart, where the north-south leg is a tie
+constexpr int rightAngleSteps = centres::PerAxis / 2;
+
+/// The north-south leg of latitudes that many indices apart, 1 to 4319 but
+/// not rightAngleSteps.
+inline std::int32_t northSouthOfSteps(int latitudeSteps) { return latitudeSteps * 10019 / 2160 + 1; }
+
+/// The north-south legs by the latitudes' index steps, 0 where the fast path
+/// has none: at 0 (equal latitudes) and rightAngleSteps (a tie).
+struct NorthSouthLegs {
+    std::int16_t km[centres::PerAxis];
+
+    NorthSouthLegs()
+    {
+        for (int steps = 0; steps < centres::PerAxis; ++steps)
+            km[steps] = static_cast<std::int16_t>(steps == 0 || steps == rightAngleSteps ? 0 : northSouthOfSteps(steps));
+    }
+};
+
 /// Every table the fast path reads, filled on first use.
 struct FastTables {
     const centres::Axis& latitudes = centres::latitudes();
     const centres::Axis& longitudes = centres::longitudes();
     const DirectionThresholds& directions = directionThresholds();
     DistanceBoundaries distances;
+    NorthSouthLegs northSouth;
 };
 
 /// The tables once filled: the common case of computeBearing reads them here,
@@ -446,12 +467,6 @@ inline std::int32_t fastDistance(const FastTables& tables, const Centres& c)
     return static_cast<std::int32_t>(leg.Distance.exactDouble());
 }
 
-/// latitude indices 90 degrees apart, where the north-south leg is a tie
-constexpr int rightAngleSteps = centres::PerAxis / 2;
-
-/// The north-south leg of latitudes that many indices apart, 1 to 4319 but
-/// not rightAngleSteps.
-inline std::int32_t northSouthOfSteps(int latitudeSteps) { return latitudeSteps * 10019 / 2160 + 1; }
 
 /// Where the exact calculation places an angle, 0 to 90, from the stored
 /// angles, here from their indices: the direction is offset + sign angle.
@@ -641,11 +656,11 @@ std::int16_t computeBearing(CalcState& state, const centres::CentreIndices& conf
     if (const FastTables* tables = filledTables.load(std::memory_order_acquire);
         tables && confirmed.known() && own.known()) {
         const Centres c(*tables, confirmed, own);
-        const int latitudeSteps = std::abs(confirmed.latitude - own.latitude);
-        if (holdsCentres(state, c) && latitudeSteps != 0 && latitudeSteps != rightAngleSteps) {
+        const std::int32_t northSouthKm = tables->northSouth.km[std::abs(confirmed.latitude - own.latitude)];
+        if (holdsCentres(state, c) && northSouthKm != 0) {
             const std::int32_t distanceKm = fastDistance(*tables, c);
             if (distanceKm >= 0) {
-                const int angle = clearAngleOfLegs(tables->directions, distanceKm, northSouthOfSteps(latitudeSteps));
+                const int angle = clearAngleOfLegs(tables->directions, distanceKm, northSouthKm);
                 if (angle >= 0) {
                     state.Distance = Real48::ofWhole(distanceKm);
                     if (distanceClear)
