@@ -4,11 +4,13 @@
 #include "geometry/text_buffer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <cmath>
 #include <limits>
+
 
 namespace quorvel {
 
@@ -43,15 +45,22 @@ thread_local SineAndCosine ownLatitude;
 // =============
 //
 // Every step of the exact calculation below is repeated in double precision,
-// from the centre tables, and each rounding to a whole number is trusted only
-// when the double result lies farther from that rounding's boundary than the
-// two calculations can differ. Otherwise the exact calculation runs: the fast
-// path returns nothing that the exact one would not.
+// from the centre tables and their indices, and each rounding to a whole
+// number is trusted only when the double result lies farther from that
+// rounding's boundary than the two calculations can differ. Otherwise the
+// exact calculation runs: the fast path returns nothing that the exact one
+// would not.
 //
-// Error bound of the distance. u = 2^-53 and v = 2^-64 are the unit roundoffs
-// of double and extended. The four stored angles are exact in both formats
-// (40 significant bits). X* is the true cosine of the central angle C* of the
-// stored positions; C* R is the distance that both calculations approximate.
+// u = 2^-53 and v = 2^-64 are the unit roundoffs of double and extended. Each
+// stored centre is the exact conversion's angle L, worked out in extended and
+// stored with 40 significant bits: within 2^-40 |L| + 2e-19 of it, so a
+// latitude within 1.44e-12 and a longitude within 2.87e-12 (the stored values
+// are exact in both formats). Centres of neighbouring indices lie 1/24 degree
+// apart or more, so the stored angles rise with their indices, and comparing
+// two indices compares their angles.
+//
+// The central angle's cosine. X* is the true cosine of the central angle C* of
+// the stored positions, C* in [0, pi].
 //
 // - Fast cosine X_F = cos(dlon) B + A, where cos(dlon) is formed as
 //   cos(own lon) cos(lon) + sin(own lon) sin(lon), B and A as the products of
@@ -62,38 +71,66 @@ thread_local SineAndCosine ownLatitude;
 // - Exact cosine X_E in extended, from sinl and cosl (within 2 ulp each) and
 //   an exactly formed longitude difference: within 12.5v < 16v, by the same
 //   steps.
-// - Fast angle C_F = acos(X_F): glibc's acos within 1 ulp (we allow 2 ulp of
-//   pi, 8u), plus the propagated 24u / s, where s bounds sqrt(1 - X^2) from
-//   below between X_F and X*.
 // - Exact angle C_E = pi/2 - atan(X_E / sqrt(1 - X_E^2)): 1 - X^2 carries a
 //   relative error v / s^2, which reaches the angle as v / (2 s); the square
 //   root, the quotient, atanl (2 ulp), pi/2 = 2 atanl(1) and the subtraction add
-//   less than 13v. Plus the propagated 16v / s.
-// - Times R: the double radius and the product each add u relatively, 2u x
-//   20040 km < 4.5e-12 km; the extended product and the sum with 0.5 add less
-//   than 2.2e-15 km.
+//   less than 13v. Plus the propagated 16v / s. s bounds sqrt(1 - X^2) from
+//   below between X_E and X*.
 //
-// So |C_F R - C_E R| <= R ((24u + 16v + v/2) / s + 8u + 13v) + 4.5e-12 km.
-// - Far tier, |X_F| <= 1 - 5e-7 (C at least about 1e-3 from 0 and pi):
-//   s >= 9.99e-4, bound 1.71e-8 km; we use 4e-8 km.
-// - Near tier, |X_F| <= 1 - 5e-13 (C at least about 1e-6 from 0 and pi):
-//   s >= 9.97e-7, bound 1.72e-5 km; we use 4e-5 km.
-// - Closer to 0 or pi the exact calculation runs.
+// The distance is Round(C_E R + 0.5), ties to even, R = EarthRadiusKm: its
+// boundaries lie where C_E R is a whole number n, at the angles theta_n = n / R,
+// and the extended product and the sum with 0.5 move them by less than 2.2e-15
+// km. The fast path needs no arccosine: cos decreases on [0, pi], so C* lies
+// between theta_{D-1} and theta_D exactly when X* lies between their cosines.
+// The table T[n] holds cos(theta_n) for n = 0 to 10021 (a quarter turn, pi R /
+// 2 = 10019 km, and two more), worked out in extended as cos(j S / R) cos(i /
+// R) - sin(j S / R) sin(i / R) for n = j S + i, S = 128, from sinl and cosl of
+// 79 + 128 angles (each within pi v / 2 for the angle and 2 ulp, so 5.2v, of
+// the truth): within 5.2v 2 sqrt(2) + 1.5v < 16.2v, then rounded to double
+// (u/2), so T[n] is within 0.51u of cos(theta_n). Past a quarter turn the
+// table serves mirrored: R lies within v (relatively) of 40076 / (2 pi), so pi
+// R within 20038 v km of 20038, pi - theta_n within 3.2v of theta_{20038-n},
+// and -T[20038 - n] within 0.52u of cos(theta_n).
 //
-// The distance is Round(C R + 0.5), ties to even, so its boundaries lie where
-// C R is a whole number n (C R + 0.5 = n + 0.5). With the fraction of C_F R
-// farther than the bound from 0 and 1, C_E R lies in the same open interval
-// (n - 1, n) and both give n. Whole numbers are not rare: two latitudes 90
-// degrees apart give exactly 10019 km, a tie the exact calculation settles by
+// So the fast path works with t = |X_F| and vouches for the distance D' of t
+// when t + M < T[D' - 1] and t - M > T[D'], M = 6.4e-12, each sum rounded
+// (within 0.51u); the distance is D = D' for X_F >= 0 and D = 20039 - D' for
+// X_F < 0, whose bracket the mirrored table gives: X_F + M < -T[D'] ~
+// cos(theta_{D-1}) and X_F - M > -T[D' - 1] ~ cos(theta_D). Either way X_F + M
+// and X_F - M lie within 0.52u of the cosines of theta_{D-1} and theta_D, and
+// X* more than M' = M - 24u - 0.52u - 0.51u > 6.39e-12 below cos(theta_{D-1})
+// and above cos(theta_D). All these angles lie within [0, pi], and as |cos a -
+// cos b| <= |a - b|, C* lies more than M' from either, and C* R more than M' R >
+// 4.07e-8 km from D - 1 and from D. Only |X_F| <= 1 - 5e-13 gets this far (C*
+// at least 1e-6 from 0 and pi), so s >= 9.99e-7 and C_E R lies within R (16.5v
+// / s + 13v) < 5.8e-9 km of C* R: at least 3.4e-8 km from D - 1 and D, so that
+// the exact calculation rounds to D, and farther than the 2e-8 km that
+// computeBearing's distanceClear promises. Closer to 0 or pi the exact
+// calculation runs. Whole numbers are not rare: two latitudes 90 degrees apart
+// on one meridian give exactly 10019 km, a tie the exact calculation settles by
 // its last bits.
 //
-// The north-south leg needs no arccosine: the exact calculation takes the
-// cosine of the latitude difference with cos(0) = 1, and its arccosine is the
-// difference itself. The fast leg is |lat - own lat| R, the difference exact in
-// double (both are locators' latitudes: 40-bit values no more than 2^12 apart
-// in magnitude), so within 4.5e-12 km; the exact leg, at least 2.5 minutes of
-// latitude from 0 and pi (s >= 7.27e-4), within R (16.5v / s + 13v) < 8e-12 km:
-// the far tier's 4e-8 km covers both. Equal latitudes give 0 in both.
+// Which D' to try comes from an approximate arccosine: sqrt(1 - t) times a
+// polynomial of degree 4 in t, through its value at Chebyshev nodes, within
+// 1.1e-5 (0.07 km) of acos t on [0, 1] (checked on 2e7 points). The guess G
+// for acos(t) R - 0.5 gives the first candidate a = trunc(G), taken as
+// unsigned and clamped to at most 10019, so that any G reads inside the table.
+// With acos(t) R within 0.5 km of G + 0.5, a < acos(t) R < a + 2: D' is a + 1
+// or a + 2, and the side of T[a + 1] picks it for the test above. A worse
+// guess only costs a fallback: that test alone vouches.
+//
+// The north-south leg from the latitude indices. The exact calculation takes
+// the cosine of the latitude difference with cos(0) = 1, and its arccosine is
+// the difference itself, |lat - own lat|; for centres whose indices differ by
+// d (1 to 4319) the true difference is d pi / 4320, and the stored one lies
+// within 2.88e-12 of it (1.84e-8 km). The exact leg, at least 2.5 minutes of
+// latitude from 0 and pi (s >= 7.27e-4), is within R (16.5v / s + 13v) <
+// 8e-12 km of the stored difference's, so within 2e-8 km of d pi R / 4320 =
+// d 10019 / 2160 km (R within v of 40076 / (2 pi) adding 1.1e-15 km). 10019 =
+// 43 x 233 has no factor in common with 2160, so unless d is 2160 that value
+// lies at least 1/2160 km from a whole number, and the leg is the whole number
+// above it: d 10019 / 2160 + 1 in whole-number division. At d = 2160 (90 degrees) it is exactly 10019 km, and the exact
+// calculation works out the leg. Equal latitudes give 0 in both.
 //
 // The east-west leg E = sqrt(|D1^2 - D2^2|) stored as Real48: the square of
 // whole numbers below 2^15 is exact in both formats, and storing keeps 40
@@ -114,65 +151,133 @@ thread_local SineAndCosine ownLatitude;
 // boundaries by less than 1e-17 in r. Margin: 1e-13, far above these 1.6e-16.
 //
 // Most contacts need neither that square root nor E: squared, the test E / D2
-// >= t reads E^2 / D2^2 >= t^2, and E^2 = N (1 + d)^2 with N = |D1^2 - D2^2|
+// >= t reads E^2 / D2^2 >= t^2, and E^2 = N (1 + d)^2 with N = D1^2 - D2^2
+// (D1 >= D2: no point on a parallel lies nearer than along the own meridian)
 // and |d| <= 2^-40 (the store's rounding). So q = N / D2^2, formed as N times
 // 1 / D2^2 (within 2u of the quotient of the two whole numbers), is compared
-// with all 90 squared thresholds tan^2((k + 1/2) pi / 180), worked out in
-// extended (within u); wherever q lies farther than 2^-38 q from them (more
-// than 2 2^-40 + 3u), E's side of each threshold is q's side, and the angle is
-// the number of thresholds below q. Nearer, E is computed and the test above
-// decides.
+// with the squared thresholds t_k = tan^2((k + 1/2) pi / 180), k = 0 to 89,
+// worked out in extended (within u), each widened by 2^-38 t_k on either side
+// and rounded (within u more). With q above t_k (1 + 2^-38) and below t_{k+1} (1
+// - 2^-38), E^2 / D2^2 lies above t_k and below t_{k+1} by more than 2^-38 -
+// 2^-39 - 6u > 2^-40 relatively, where the exact calculation's boundaries, within
+// 3e-15 relatively of the t_k (the 1e-17 in r above, at r >= 0.0087), cannot
+// reach: the angle is k. Otherwise (a negative q too, which right legs never
+// give) E is computed and the test above decides. Which k to try comes from a
+// table of buckets of q (exponent and 4 fraction bits): no bucket spans a ratio
+// of 17/16 and neighbouring t_k lie at least 7 % apart, so a bucket holds at
+// most one of them; with c of them below the bucket, k is c or c + 1, and the
+// side of t_{c+1} picks it for the test above.
+//
+// computeBearing with table indices, the contact's path, takes the common case
+// (the tables filled, latitudes neither equal nor 90 degrees apart, q clear) in
+// one pass without a call, the north-south leg read from a table by the index
+// steps, and leaves every other case to indexedBearing.
 constexpr double radiusKm = static_cast<double>(0xc.752591630089443p+9L);
 constexpr double nearLimit = 1 - 5e-13;
-constexpr double farLimit = 1 - 5e-7;
-constexpr double nearBoundKm = 4e-5;
-constexpr double farBoundKm = 4e-8;
+constexpr double cosineMargin = 6.4e-12;
 constexpr double ratioMargin = 1e-13;
 constexpr double squaredMargin = 0x1p-38;
 
-/// Round(y + 0.5) for y >= 0 when y lies farther than bound from a whole
-/// number; -1 otherwise.
-std::int32_t roundedUp(double y, double bound)
-{
-    const auto whole = static_cast<std::int32_t>(y);
-    const double fraction = y - whole;  // exact
-    if (fraction <= bound || fraction >= 1 - bound)
-        return -1;
-    return whole + 1;
-}
+/// The distances' boundaries as cosines, and the distance of a cosine.
+struct DistanceBoundaries {
+    /// pi R / 2, a quarter turn (within 1e-15 km).
+    static constexpr int quarterTurnKm = 10019;
+    /// cosines[n] = cos(n / R) up to quarterTurnKm + 2, as far as a candidate reaches.
+    double cosines[quarterTurnKm + 3];
+
+    DistanceBoundaries()
+    {
+        // cos((j step + i) / R) = cos(j step / R) cos(i / R) - sin(j step / R)
+        // sin(i / R), from 79 + 128 sines and cosines: 10022 calls of cosl
+        // would cost the first contact milliseconds.
+        constexpr int step = 128;
+        constexpr int last = quarterTurnKm + 2;
+        Extended cosineOfStep[last / step + 1];
+        Extended sineOfStep[last / step + 1];
+        Extended cosineOfRest[step];
+        Extended sineOfRest[step];
+        for (int j = 0; j <= last / step; ++j) {
+            cosineOfStep[j] = std::cos(j * step / EarthRadiusKm);
+            sineOfStep[j] = std::sin(j * step / EarthRadiusKm);
+        }
+        for (int i = 0; i < step; ++i) {
+            cosineOfRest[i] = std::cos(i / EarthRadiusKm);
+            sineOfRest[i] = std::sin(i / EarthRadiusKm);
+        }
+        for (int n = 0; n <= last; ++n) {
+            const int j = n / step;
+            const int i = n % step;
+            cosines[n] = static_cast<double>(cosineOfStep[j] * cosineOfRest[i] - sineOfStep[j] * sineOfRest[i]);
+        }
+    }
+
+    /// The distance of two positions whose central angle has the fast cosine x,
+    /// |x| <= nearLimit, or -1 when the exact calculation must decide.
+    int kmOfCosine(double x) const
+    {
+        // acos t R = sqrt(1 - t) P(t), the coefficients times R, for t = |x|.
+        constexpr double p0 = 1.5707854593110484 * radiusKm;
+        constexpr double p1 = -0.21405062579738601 * radiusKm;
+        constexpr double p2 = 0.084303826616163605 * radiusKm;
+        constexpr double p3 = -0.035183264176058236 * radiusKm;
+        constexpr double p4 = 0.0083645494677283098 * radiusKm;
+        // The polynomial in two halves beside the square root.
+        const double t = std::fabs(x);
+        const double t2 = t * t;
+        const double guess = std::sqrt(1 - t) * ((p0 + p1 * t) + t2 * ((p2 + p3 * t) + p4 * t2)) - 0.5;
+        // Unsigned, so that whatever the guess the three boundaries lie in the table.
+        const int first = static_cast<int>(std::min(static_cast<unsigned>(static_cast<int>(guess)), unsigned{quarterTurnKm}));
+        const double above = t + cosineMargin;
+        const double below = t - cosineMargin;
+        // Past boundary first + 1 or before it, then clear of both sides, in bit
+        // operations: which side is a coin toss for a branch.
+        const int km = first + 1 + (above < cosines[first + 1]);
+        const bool clear = (above < cosines[km - 1]) & (below > cosines[km]);
+        // The distance of |x|, and for x < 0 the one of pi less its angle.
+        const int distance = x < 0 ? 2 * quarterTurnKm + 1 - km : km;
+        return clear ? distance : -1;
+    }
+};
 
 /// Thresholds of the direction's rounding, with sentinels: ratio[0] is -inf,
 /// ratio[k + 1] = tan((k + 1/2) degrees) for k = 0 to 44, ratio[46] is +inf;
 /// below[b] counts them below b / 64, and no 1/64 holds two of them (they lie
-/// at least 0.0174 apart). squared[k + 1] = tan^2((k + 1/2) degrees) for all k
-/// from 0 to 89, with the sentinels squared[0] and squared[91]; squaredBelow[b]
-/// counts them below the lowest q whose double has the bucket number b (the
-/// top 8 fraction bits and the exponent, from 2^-24 to 2^16): a bucket spans
-/// less than 0.4 % of q, and neighbouring squared thresholds lie at least 7 %
-/// apart, so none holds two.
+/// at least 0.0174 apart). clearAbove[k + 1] and clearBelow[k + 1] hold
+/// tan^2((k + 1/2) degrees) for all k from 0 to 89 widened by 2^-38 of it up
+/// and down, with sentinels at 0 and 91; squaredBelow[b] counts the thresholds
+/// below the lowest q whose double has the bucket number b (the exponent and
+/// the top 4 fraction bits, from 2^-14 to 2^14, past the lowest and highest of
+/// them): a bucket spans less than 6.25 % of q, and neighbouring squared
+/// thresholds lie at least 7 % apart, so none holds two.
 struct DirectionThresholds {
     static constexpr int buckets = 64;
-    static constexpr int bucketShift = 44;  // 52 fraction bits less the 8 kept
-    static constexpr std::int64_t firstBucket = std::int64_t{1023 - 24} << 8;
-    static constexpr int squaredBuckets = 40 << 8;  // 2^-24 up to 2^16
+    static constexpr int bucketShift = 48;  // 52 fraction bits less the 4 kept
+    static constexpr std::int64_t firstBucket = std::int64_t{1023 - 14} << 4;
+    static constexpr int squaredBuckets = 28 << 4;  // 2^-14 up to 2^14
     double ratio[47];
-    double squared[92];
+    double clearAbove[92];  ///< q above clearAbove[k] lies clear above threshold k
+    double clearBelow[92];  ///< q below clearBelow[k] lies clear below it
     std::uint8_t below[buckets + 1];
     std::uint8_t squaredBelow[squaredBuckets];
 
     DirectionThresholds()
     {
         constexpr double infinity = std::numeric_limits<double>::infinity();
+        double thresholds[92];
         ratio[0] = -infinity;
-        squared[0] = -infinity;
+        thresholds[0] = -infinity;
+        clearAbove[0] = clearBelow[0] = -infinity;
         for (int k = 0; k < 90; ++k) {
             const Extended tangent = std::tan((k + Extended{0.5}) * pi / 180);
             if (k < 45)
                 ratio[k + 1] = static_cast<double>(tangent);
-            squared[k + 1] = static_cast<double>(tangent * tangent);
+            thresholds[k + 1] = static_cast<double>(tangent * tangent);
+            clearAbove[k + 1] = thresholds[k + 1] * (1 + squaredMargin);
+            clearBelow[k + 1] = thresholds[k + 1] * (1 - squaredMargin);
         }
         ratio[46] = infinity;
-        squared[91] = infinity;
+        thresholds[91] = infinity;
+        clearAbove[91] = clearBelow[91] = infinity;
         // The buckets' lowest values rise, so each count goes on from the last.
         int count = 0;
         for (int bucket = 0; bucket <= buckets; ++bucket) {
@@ -183,17 +288,20 @@ struct DirectionThresholds {
         count = 0;
         for (int bucket = 0; bucket < squaredBuckets; ++bucket) {
             const double lowest = std::bit_cast<double>(static_cast<std::uint64_t>(firstBucket + bucket) << bucketShift);
-            while (count < 90 && squared[count + 1] < lowest)
+            while (count < 90 && thresholds[count + 1] < lowest)
                 ++count;
             squaredBelow[bucket] = static_cast<std::uint8_t>(count);
         }
     }
 
-    /// The bucket of a q >= 0; those below 2^-24 and above 2^16 share the end buckets.
+    /// The bucket of a q >= 0: those above 2^14 share the top bucket, and so,
+    /// for one comparison less, do those below 2^-14. The only such q, 0 from
+    /// equal legs (D2 >= 5 and D1 > D2 give q > 2 / D2 > 2^-14), then lies
+    /// clear of no threshold, and the east-west leg decides.
     static int squaredBucketOf(double q)
     {
-        const auto number = static_cast<std::int64_t>(std::bit_cast<std::uint64_t>(q) >> bucketShift) - firstBucket;
-        return static_cast<int>(std::clamp<std::int64_t>(number, 0, squaredBuckets - 1));
+        const std::uint64_t number = (std::bit_cast<std::uint64_t>(q) >> bucketShift) - firstBucket;
+        return static_cast<int>(std::min<std::uint64_t>(number, squaredBuckets - 1));
     }
 };
 
@@ -231,106 +339,201 @@ int angleOf(double eastWest, double northSouth, double margin = ratioMargin)
 }
 
 /// The same angle from the whole numbers D1 and D2 > 0, through the squared
-/// quotient q = (D1^2 - D2^2) / D2^2, without E where the squared thresholds
-/// are far enough. inverseSquare is 1 / D2^2, worked out while the distance is.
-inline int angleOfLegs(std::int32_t d1, std::int32_t d2, double inverseSquare)
+/// quotient q = (D1^2 - D2^2) / D2^2, where q lies clear of the squared
+/// thresholds; -1 otherwise.
+inline int clearAngleOfLegs(const DirectionThresholds& thresholds, std::int32_t d1, std::int32_t d2)
 {
-    const DirectionThresholds& thresholds = directionThresholds();
-    const auto eastWestSquared = static_cast<double>(std::abs(std::int64_t{d1} * d1 - std::int64_t{d2} * d2));
-    const double q = eastWestSquared * inverseSquare;
-    int k = thresholds.squaredBelow[DirectionThresholds::squaredBucketOf(q)];
-    k += q >= thresholds.squared[k + 1];
-    const double margin = q * squaredMargin;
-    if (q - thresholds.squared[k] <= margin || thresholds.squared[k + 1] - q <= margin)
-        return angleOf(eastWestLeg(d1, d2), d2);
-    return k;
+    // No |...|: D1 >= D2 wherever both are right, and a negative q lies clear
+    // of no threshold, so that the caller's east-west leg then decides. The
+    // squares and their difference are exact.
+    const double longLeg = d1;
+    const double northSouth = d2;
+    const double eastWestSquared = longLeg * longLeg - northSouth * northSouth;
+    const double q = eastWestSquared * (1 / (northSouth * northSouth));
+    const int below = thresholds.squaredBelow[DirectionThresholds::squaredBucketOf(q)];
+    // Past threshold below + 1 or before it, then clear of both sides, in bit
+    // operations: which side is a coin toss for a branch.
+    const int k = below + (q > thresholds.clearAbove[below + 1]);
+    const bool clear = (q > thresholds.clearAbove[k]) & (q < thresholds.clearBelow[k + 1]);
+    return clear ? k : -1;
 }
 
-struct Centres {
-    const centres::Centre* latitude;
-    const centres::Centre* longitude;
-    const centres::Centre* ownLatitude;
-    const centres::Centre* ownLongitude;
-};
-
-/// The own position's table entries, looked up again only when it changes.
-struct OwnCentre {
-    double latitude = 0;
-    double longitude = 0;
-    const centres::Centre* latitudeEntry = nullptr;
-    const centres::Centre* longitudeEntry = nullptr;
-};
-
-thread_local OwnCentre lastOwnCentre;
-
-/// The four positions' table entries, when all four are locators' centres.
-inline bool centresOf(const Real48& latitude, const Real48& longitude, const Real48& ownLatitude,
-                      const Real48& ownLongitude, Centres& found)
+/// The angle from D1 and D2 > 0: from q where it is clear, from E otherwise.
+int angleOfLegs(const DirectionThresholds& thresholds, std::int32_t d1, std::int32_t d2)
 {
-    OwnCentre& own = lastOwnCentre;
-    if (!own.latitudeEntry || own.latitude != ownLatitude.exactDouble() ||
-        own.longitude != ownLongitude.exactDouble()) {
-        const int ownLat = centres::latitudeIndexOf(ownLatitude.exactDouble());
-        const int ownLon = centres::longitudeIndexOf(ownLongitude.exactDouble());
-        if ((ownLat | ownLon) < 0)
-            return false;
-        own = {ownLatitude.exactDouble(), ownLongitude.exactDouble(), &centres::latitudes().centres[ownLat],
-               &centres::longitudes().centres[ownLon]};
+    const int angle = clearAngleOfLegs(thresholds, d1, d2);
+    return angle >= 0 ? angle : angleOf(eastWestLeg(d1, d2), d2);
+}
+
+/// latitude indices 90 degrees apart, where the north-south leg is a tie
+constexpr int rightAngleSteps = centres::PerAxis / 2;
+
+/// The north-south leg of latitudes that many indices apart, 1 to 4319 but
+/// not rightAngleSteps.
+inline std::int32_t northSouthOfSteps(int latitudeSteps) { return latitudeSteps * 10019 / 2160 + 1; }
+
+/// The north-south legs by the latitudes' index steps, 0 where the fast path
+/// has none: at 0 (equal latitudes) and rightAngleSteps (a tie).
+struct NorthSouthLegs {
+    std::int16_t km[centres::PerAxis];
+
+    NorthSouthLegs()
+    {
+        for (int steps = 0; steps < centres::PerAxis; ++steps)
+            km[steps] = static_cast<std::int16_t>(steps == 0 || steps == rightAngleSteps ? 0 : northSouthOfSteps(steps));
     }
-    const int lat = centres::latitudeIndexOf(latitude.exactDouble());
-    const int lon = centres::longitudeIndexOf(longitude.exactDouble());
-    if ((lat | lon) < 0)
-        return false;
-    found = {&centres::latitudes().centres[lat], &centres::longitudes().centres[lon], own.latitudeEntry,
-             own.longitudeEntry};
-    return true;
+};
+
+/// Every table the fast path reads, filled on first use.
+struct FastTables {
+    const centres::Axis& latitudes = centres::latitudes();
+    const centres::Axis& longitudes = centres::longitudes();
+    const DirectionThresholds& directions = directionThresholds();
+    DistanceBoundaries distances;
+    NorthSouthLegs northSouth;
+};
+
+/// The tables once filled: the common case of computeBearing reads them here,
+/// without the call that would fill them.
+std::atomic<const FastTables*> filledTables{nullptr};
+
+const FastTables& fastTables()
+{
+    static const FastTables* const tables = [] {
+        static const FastTables filled;
+        filledTables.store(&filled, std::memory_order_release);
+        return &filled;
+    }();
+    return *tables;
+}
+
+/// The four positions as table indices and their entries.
+struct Centres {
+    centres::CentreIndices confirmed;
+    centres::CentreIndices own;
+    const centres::Centre& latitude;
+    const centres::Centre& longitude;
+    const centres::Centre& ownLatitude;
+    const centres::Centre& ownLongitude;
+
+    Centres(const FastTables& tables, const centres::CentreIndices& confirmedIndices,
+            const centres::CentreIndices& ownIndices)
+        : confirmed(confirmedIndices),
+          own(ownIndices),
+          latitude(tables.latitudes.centres[confirmed.latitude]),
+          longitude(tables.longitudes.centres[confirmed.longitude]),
+          ownLatitude(tables.latitudes.centres[own.latitude]),
+          ownLongitude(tables.longitudes.centres[own.longitude])
+    {
+    }
+};
+
+std::uint64_t bitsOf(const Real48& value) { return std::bit_cast<std::uint64_t>(value.exactDouble()); }
+
+/// Whether the state holds the positions of the centres: the indices stand for
+/// them only then. No centre is 0 or NaN, so equal bits are equal values.
+inline bool holdsCentres(const CalcState& state, const Centres& c)
+{
+    return ((bitsOf(c.latitude.angle) ^ bitsOf(state.Latitude)) | (bitsOf(c.longitude.angle) ^ bitsOf(state.Longitude)) |
+            (bitsOf(c.ownLatitude.angle) ^ bitsOf(state.OwnLatitude)) |
+            (bitsOf(c.ownLongitude.angle) ^ bitsOf(state.OwnLongitude))) == 0;
+}
+
+/// The indices of a position's centres; unknown where it is no locator's centre.
+centres::CentreIndices indicesOf(const Real48& latitude, const Real48& longitude)
+{
+    return {centres::latitudeIndexOf(latitude.exactDouble()), centres::longitudeIndexOf(longitude.exactDouble())};
 }
 
 /// D1, or -1 when the exact calculation must decide.
-inline std::int32_t fastDistance(const Centres& c)
+inline std::int32_t fastDistance(const FastTables& tables, const Centres& c)
 {
-    const double cosLongitudes =
-        c.ownLongitude->cosine * c.longitude->cosine + c.ownLongitude->sine * c.longitude->sine;
-    const double x =
-        cosLongitudes * (c.latitude->cosine * c.ownLatitude->cosine) + c.latitude->sine * c.ownLatitude->sine;
-    const double magnitude = std::fabs(x);
-    if (magnitude > nearLimit)
+    const double cosLongitudes = c.ownLongitude.cosine * c.longitude.cosine + c.ownLongitude.sine * c.longitude.sine;
+    const double x = cosLongitudes * (c.latitude.cosine * c.ownLatitude.cosine) + c.latitude.sine * c.ownLatitude.sine;
+    if (!(std::fabs(x) <= nearLimit))
         return -1;
-    return roundedUp(std::acos(x) * radiusKm, magnitude > farLimit ? nearBoundKm : farBoundKm);
+    return tables.distances.kmOfCosine(x);
+}
+
+/// D2 of the exact calculation for latitudes 90 degrees apart, where it is a tie.
+[[gnu::noinline, gnu::cold]] std::int32_t exactNorthSouthTie(const Centres& c)
+{
+    CalcState leg;
+    leg.Latitude = c.latitude.angle;
+    leg.OwnLatitude = c.ownLatitude.angle;
+    leg.Longitude = c.ownLongitude.angle;
+    leg.OwnLongitude = c.ownLongitude.angle;
+    exact::computeDistance(leg);
+    return static_cast<std::int32_t>(leg.Distance.exactDouble());
+}
+
+
+/// Where the exact calculation places an angle, 0 to 90, from the stored
+/// angles, here from their indices: the direction is offset + sign angle.
+struct Placing {
+    int sign;
+    int offset;
+};
+
+inline Placing placingOf(const centres::CentreIndices& confirmed, const centres::CentreIndices& own)
+{
+    static constexpr Placing placings[3][3] = {
+        // north      on the parallel  south
+        {{-1, 360}, {1, 180}, {1, 180}},  // west
+        {{1, 0}, {1, 180}, {1, 180}},     // on the own meridian
+        {{1, 0}, {1, 0}, {-1, 180}},      // east
+    };
+    const int eastWest = (confirmed.longitude > own.longitude) - (confirmed.longitude < own.longitude) + 1;
+    const int northSouth = (confirmed.latitude < own.latitude) - (confirmed.latitude > own.latitude) + 1;
+    return placings[eastWest][northSouth];
+}
+
+/// The direction, 0 to 359.
+inline std::int16_t directionOf(Placing placing, int angle)
+{
+    const int placed = placing.offset + placing.sign * angle;
+    return static_cast<std::int16_t>(placed == 360 ? 0 : placed);
 }
 
 /// The whole bearing, or false when the exact calculation must decide.
-inline bool fastBearingOf(const Centres& c, Bearing& bearing)
+bool fastBearingOf(const FastTables& tables, const Centres& c, Bearing& bearing)
 {
-    bearing.distanceKm = fastDistance(c);
+    bearing.distanceKm = fastDistance(tables, c);
     if (bearing.distanceKm < 0)
         return false;
-
-    const double latitude = c.latitude->value();
-    const double ownLatitude = c.ownLatitude->value();
+    const int latitudeSteps = std::abs(c.confirmed.latitude - c.own.latitude);
     int angle = 90;
     bearing.northSouthKm = 0;
-    if (latitude != ownLatitude) {
-        bearing.northSouthKm = roundedUp(std::fabs(latitude - ownLatitude) * radiusKm, farBoundKm);
-        if (bearing.northSouthKm < 0)
-            return false;
-        const double northSouth = bearing.northSouthKm;
-        angle = angleOfLegs(bearing.distanceKm, bearing.northSouthKm, 1 / (northSouth * northSouth));
+    if (latitudeSteps != 0) {
+        bearing.northSouthKm =
+            latitudeSteps == rightAngleSteps ? exactNorthSouthTie(c) : northSouthOfSteps(latitudeSteps);
+        angle = angleOfLegs(tables.directions, bearing.distanceKm, bearing.northSouthKm);
         if (angle < 0)
             return false;
     }
-
-    // The quadrant, as the exact calculation places it, in selections rather than branches.
-    const double longitude = c.longitude->value();
-    const double ownLongitude = c.ownLongitude->value();
-    const bool northWest = longitude < ownLongitude && latitude > ownLatitude;
-    const bool southWest = !northWest && longitude <= ownLongitude && latitude <= ownLatitude;
-    const bool southEast = !northWest && !southWest && longitude > ownLongitude && latitude < ownLatitude;
-    int placed = northWest ? 360 - angle : angle;
-    placed = southWest ? angle + 180 : placed;
-    placed = southEast ? 180 - angle : placed;
-    bearing.direction = static_cast<std::int16_t>(placed == 360 ? 0 : placed);
+    bearing.direction = directionOf(placingOf(c.confirmed, c.own), angle);
     return true;
+}
+
+/// computeBearing with the indices, every case.
+[[gnu::noinline]] std::int16_t indexedBearing(CalcState& state, const centres::CentreIndices& confirmed,
+                                              const centres::CentreIndices& own, bool* distanceClear)
+{
+    if (distanceClear)
+        *distanceClear = false;
+    if (!confirmed.known() || !own.known())
+        return computeBearing(state);
+    const FastTables& tables = fastTables();
+    const Centres c(tables, confirmed, own);
+    if (!holdsCentres(state, c))
+        return computeBearing(state);
+    Bearing bearing;
+    if (!fastBearingOf(tables, c, bearing))
+        return exact::computeBearing(state);
+    state.Distance = Real48::ofWhole(bearing.distanceKm);
+    if (distanceClear)
+        *distanceClear = true;
+    return bearing.direction;
 }
 
 }  // namespace
@@ -407,18 +610,24 @@ int wholeDegreesOfLegs(double across, double along, double ratioMargin)
 std::optional<Bearing> fastBearing(const Real48& latitude, const Real48& longitude, const Real48& ownLatitude,
                                    const Real48& ownLongitude)
 {
-    Centres c{};
+    const centres::CentreIndices confirmed = indicesOf(latitude, longitude);
+    const centres::CentreIndices own = indicesOf(ownLatitude, ownLongitude);
+    if (!confirmed.known() || !own.known())
+        return std::nullopt;
+    const FastTables& tables = fastTables();
     Bearing bearing;
-    if (!centresOf(latitude, longitude, ownLatitude, ownLongitude, c) || !fastBearingOf(c, bearing))
+    if (!fastBearingOf(tables, Centres(tables, confirmed, own), bearing))
         return std::nullopt;
     return bearing;
 }
 
 void computeDistance(CalcState& state)
 {
-    Centres c{};
-    if (centresOf(state.Latitude, state.Longitude, state.OwnLatitude, state.OwnLongitude, c)) {
-        if (const std::int32_t distance = fastDistance(c); distance >= 0) {
+    const centres::CentreIndices confirmed = indicesOf(state.Latitude, state.Longitude);
+    const centres::CentreIndices own = indicesOf(state.OwnLatitude, state.OwnLongitude);
+    if (confirmed.known() && own.known()) {
+        const FastTables& tables = fastTables();
+        if (const std::int32_t distance = fastDistance(tables, Centres(tables, confirmed, own)); distance >= 0) {
             state.Distance = Real48::ofWhole(distance);
             return;
         }
@@ -428,38 +637,40 @@ void computeDistance(CalcState& state)
 
 std::int16_t computeBearing(CalcState& state)
 {
-    Centres c{};
-    Bearing bearing;
-    if (centresOf(state.Latitude, state.Longitude, state.OwnLatitude, state.OwnLongitude, c) &&
-        fastBearingOf(c, bearing)) {
-        state.Distance = Real48::ofWhole(bearing.distanceKm);
-        return bearing.direction;
-    }
-    return exact::computeBearing(state);
+    const std::optional<Bearing> bearing = fastBearing(state.Latitude, state.Longitude, state.OwnLatitude,
+                                                       state.OwnLongitude);
+    if (!bearing)
+        return exact::computeBearing(state);
+    state.Distance = Real48::ofWhole(bearing->distanceKm);
+    return bearing->direction;
 }
 
 std::int16_t computeBearing(CalcState& state, const centres::CentreIndices& confirmed,
                             const centres::CentreIndices& own, bool* distanceClear)
 {
-    if (distanceClear)
-        *distanceClear = false;
-    if (!confirmed.known() || !own.known())
-        return computeBearing(state);
-    const centres::Axis& latitudes = centres::latitudes();
-    const centres::Axis& longitudes = centres::longitudes();
-    const Centres c{&latitudes.centres[confirmed.latitude], &longitudes.centres[confirmed.longitude],
-                    &latitudes.centres[own.latitude], &longitudes.centres[own.longitude]};
-    // The indices stand for the stored positions only while the state holds them.
-    if (c.latitude->angle != state.Latitude || c.longitude->angle != state.Longitude ||
-        c.ownLatitude->angle != state.OwnLatitude || c.ownLongitude->angle != state.OwnLongitude)
-        return computeBearing(state);
-    Bearing bearing;
-    if (!fastBearingOf(c, bearing))
-        return exact::computeBearing(state);
-    state.Distance = Real48::ofWhole(bearing.distanceKm);
-    if (distanceClear)
-        *distanceClear = true;
-    return bearing.direction;
+    // The common case in one pass without a call: the tables filled, the
+    // indices known and standing for the state's positions, the distance
+    // vouched for, the latitudes neither equal nor 90 degrees apart, and the
+    // angle clear of its thresholds. Everything else (1 contact in 100 or
+    // fewer) goes to indexedBearing, which works it out again.
+    if (const FastTables* tables = filledTables.load(std::memory_order_acquire);
+        tables && confirmed.known() && own.known()) {
+        const Centres c(*tables, confirmed, own);
+        const std::int32_t northSouthKm = tables->northSouth.km[std::abs(confirmed.latitude - own.latitude)];
+        if (holdsCentres(state, c) && northSouthKm != 0) {
+            const std::int32_t distanceKm = fastDistance(*tables, c);
+            if (distanceKm >= 0) {
+                const int angle = clearAngleOfLegs(tables->directions, distanceKm, northSouthKm);
+                if (angle >= 0) {
+                    state.Distance = Real48::ofWhole(distanceKm);
+                    if (distanceClear)
+                        *distanceClear = true;
+                    return directionOf(placingOf(confirmed, own), angle);
+                }
+            }
+        }
+    }
+    return indexedBearing(state, confirmed, own, distanceClear);
 }
 
 namespace {

@@ -37,9 +37,9 @@ std::int16_t computeBearing(CalcState& state);
 /// that are unknown or name other positions than the state holds give
 /// computeBearing(state). `distanceClear`, when given, tells whether the fast
 /// path vouched for the distance: its central angle times the radius then lies
-/// at least 2e-8 km from a whole number (the fast value at least 4e-8 km, the
-/// exact one within the far tier's 1.71e-8 km of it, or 2e-5 km in the near
-/// tier, whose bounds are twice as wide).
+/// at least 2e-8 km from a whole number (the true angle of the stored positions
+/// at least 4.07e-8 km, the exact calculation's within 5.8e-9 km of it: see
+/// the fast path's bound in bearing.cpp).
 std::int16_t computeBearing(CalcState& state, const centres::CentreIndices& confirmed,
                             const centres::CentreIndices& own, bool* distanceClear = nullptr);
 
@@ -50,9 +50,11 @@ struct Bearing {
     std::int16_t direction = 0;     ///< whole degrees, 0 to 359
 };
 
-/// The bearing worked out in double precision from the centre tables, when
-/// both positions are locators' centres and the error bound shows that the
-/// exact calculation rounds every step the same way; no value otherwise.
+/// The bearing worked out in double precision from the centre tables and their
+/// indices (the north-south leg of latitudes 90 degrees apart, a tie, by the
+/// exact calculation), when both positions are locators' centres and the error
+/// bound shows that the exact calculation rounds every step the same way; no
+/// value otherwise.
 /// computeBearing and computeDistance take this path and fall back to the
 /// exact one (below) when it gives no value.
 std::optional<Bearing> fastBearing(const Real48& latitude, const Real48& longitude, const Real48& ownLatitude,

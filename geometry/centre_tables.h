@@ -25,7 +25,9 @@ namespace quorvel::centres {
 /// Centres along each axis: 18 fields x 10 squares x 24 subsquares.
 inline constexpr int PerAxis = 4320;
 
-struct Centre {
+/// 32 bytes apart in the tables, so that no entry spans two cache lines: the
+/// fast bearing reads all three of its values.
+struct alignas(32) Centre {
     Real48 angle;   ///< radians, exactly as the exact conversion stores it
     double sine;    ///< std::sin of it in double, within one unit in the last place
     double cosine;  ///< std::cos of it, likewise
