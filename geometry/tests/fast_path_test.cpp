@@ -53,7 +53,7 @@ TEST(FastPath, ContactsOnOrNearARoundingBoundaryGiveTheExactResult)
         "AD38IA",  // opposite the own centre: the central angle is pi
         "JO31IX",  // the own position itself: the central angle is 0
         "JF31IX",  // 90 degrees of latitude south: the north-south leg is exactly 10019 km, a tie
-        "JO31JX",  // the next subsquare east, 5.71 km: the near tier and its wider bound
+        "JO31JX",  // the next subsquare east, 5.71 km: a central angle below 1e-3
     };
     for (const char* locator : cases) {
         SCOPED_TRACE(locator);
