@@ -64,8 +64,11 @@ std::optional<Confirmation> ContactCalculator::confirm(std::string_view text)
     // once the log took the contact's line (countContact).
     checkedInt16(state_.QsoCount + 1);
     // What convertLocatorCodes does for these codes, from the characters.
-    confirmedCentre_ = centres::indicesOfCheckedLocator(capitalLetters);
-    storeTableCentre(state_, confirmedCentre_);
+    // From the local copy: the member's two halves, just stored, read as one
+    // word would wait for both.
+    const centres::CentreIndices centre = centres::indicesOfCheckedLocator(capitalLetters);
+    confirmedCentre_ = centre;
+    storeTableCentre(state_, centre);
     takeConfirmedPosition(locator, confirmation.emplace());
     return confirmation;
 }

@@ -53,8 +53,15 @@ inline std::uint64_t capitalLocatorWord(const char* six)
             std::array<std::uint8_t, 8>{bytes[0], bytes[1], bytes[2], bytes[3], bytes[4], bytes[5], 0, 0});
     };
     constexpr std::uint64_t topBits = 0x808080808080u;  // bit 7 of the six bytes, in either byte order
-    std::uint64_t word = 0;
-    std::memcpy(&word, six, 6);
+    // Put together in registers: one 8-byte read of two smaller stores would
+    // wait for both to reach memory.
+    std::uint32_t firstFour;
+    std::uint16_t lastTwo;
+    std::memcpy(&firstFour, six, 4);
+    std::memcpy(&lastTwo, six + 4, 2);
+    std::uint64_t word = std::endian::native == std::endian::little
+                             ? firstFour | std::uint64_t{lastTwo} << 32
+                             : std::uint64_t{firstFour} << 32 | std::uint64_t{lastTwo} << 16;
     // Small letters: bytes below 0x80 from 'a' to 'z'. Bit 7 of low + (0x80 - 'a')
     // is set from 'a' on, that of low + (0x80 - 'z' - 1) from after 'z' on.
     const std::uint64_t low = word & ~topBits;
@@ -79,9 +86,13 @@ inline void storeTableCentre(CalcState& state, const centres::CentreIndices& at)
 {
     const centres::Axis& longitudes = centres::longitudes();
     const centres::Axis& latitudes = centres::latitudes();
-    state.Longitude = longitudes.centres[at.longitude].angle;
-    state.Latitude = latitudes.centres[at.latitude].angle;
-    centres::lastConverted = {state.Latitude.exactDouble(), state.Longitude.exactDouble(), at.latitude, at.longitude};
+    // The values from the tables, not read back from the state (a read across
+    // two fresh stores waits for them).
+    const Real48 longitude = longitudes.centres[at.longitude].angle;
+    const Real48 latitude = latitudes.centres[at.latitude].angle;
+    state.Longitude = longitude;
+    state.Latitude = latitude;
+    centres::lastConverted = {latitude.exactDouble(), longitude.exactDouble(), at.latitude, at.longitude};
     // Set whether or not they change: which hemisphere a contact lies in is
     // no pattern the processor could foresee.
     state.EastWest.setPair(' ', longitudes.hemisphere[at.longitude]);
