@@ -18,11 +18,13 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QInputMethod>
 #include <QKeyEvent>
 #include <QPalette>
 #include <QPlainTextDocumentLayout>
 #include <QPrinter>
 #include <QScreen>
+#include <QScopeGuard>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -458,6 +460,23 @@ void MainWindow::appendLogLine(std::string_view line)
     // selection repaints, work that grows with the log's scrolled view.
     const QTextCursor caret = ui->Memo1->textCursor();
     const bool caretFollows = !caret.hasSelection() && caret.atEnd();
+    // A line added after the final line break has the log's layout repaint
+    // its whole view; scrolling the view by a line as well would first copy
+    // its pixels in the window's backing store for nothing. With the view's
+    // updates held, the scroll only moves the view's top line, and the view is
+    // repainted whole once, when they are let go.
+    QWidget* view = ui->Memo1->viewport();
+    const bool holdsViewUpdates = endsInLineBreak && view->updatesEnabled();
+    if (holdsViewUpdates)
+        view->setUpdatesEnabled(false);
+    const auto releaseView = qScopeGuard([&] {
+        if (!holdsViewUpdates)
+            return;
+        view->setUpdatesEnabled(true);
+        // The held scroll did not tell an input method where the caret went.
+        if (ui->Memo1->hasFocus())
+            QGuiApplication::inputMethod()->update(Qt::ImCursorRectangle | Qt::ImAnchorRectangle);
+    });
     QTextCursor end(document);
     end.movePosition(QTextCursor::End);
     end.insertText(piece);
