@@ -24,6 +24,8 @@
 #include <QPlainTextDocumentLayout>
 #include <QPrinter>
 #include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
 #include <QScopeGuard>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -206,6 +208,14 @@ void MainWindow::applyDesignedLook()
                          static_cast<QWidget*>(ui->Edit8), ui->Memo1->viewport()})
         box->setCursor(Qt::ArrowCursor);
 
+    // The log's scroll bar is always shown, so a change of its range, which
+    // every line that fills the view makes, cannot show or hide it; the scroll
+    // area would still lay its parts out again for it on the next turn of the
+    // event loop, posting (and waking the loop for) a call each time.
+    if (ui->Memo1->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn &&
+        !ui->Memo1->style()->styleHint(QStyle::SH_ScrollBar_Transient, nullptr, ui->Memo1->verticalScrollBar()))
+        QObject::disconnect(ui->Memo1->verticalScrollBar(), SIGNAL(rangeChanged(int,int)), ui->Memo1,
+                            SLOT(_q_showOrHideScrollBars()));
     ui->Memo1->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     QTextOption lines = ui->Memo1->document()->defaultTextOption();
     lines.setAlignment(Qt::AlignRight);

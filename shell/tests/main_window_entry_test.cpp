@@ -116,8 +116,8 @@ TEST_F(EntryTest, TheLogOnScreenAfterAConfirmationIsTheLogPaintedAfresh)
     // What the window shows of the log and its scroll bar after each
     // confirmation, once the event loop has turned, is what painting the log
     // from scratch gives: nothing scrolled out of step, no line left unpainted,
-    // the scroll bar where its values put it. The screen's picture is the
-    // window's backing store.
+    // the scroll bar where its values put it, and the view and its scroll bar
+    // where they stood. The screen's picture is the window's backing store.
     QString fullView;
     for (int line = 0; line < 60; ++line)
         fullView += QStringLiteral("IO91WM    474 km.\n");
@@ -136,9 +136,14 @@ TEST_F(EntryTest, TheLogOnScreenAfterAConfirmationIsTheLogPaintedAfresh)
         log()->setPlainText(before);
         log()->moveCursor(QTextCursor::End);
         QApplication::processEvents();
-        for (int contact = 0; contact < 3; ++contact) {
+        const QRect viewPlace = log()->viewport()->geometry();
+        // Enough lines to fill the empty log's view as well, so that the
+        // scroll bar's range grows from nothing.
+        for (int contact = 0; contact < 16; ++contact) {
             confirm(QStringLiteral("JN58TD"));
             QApplication::processEvents();
+            EXPECT_EQ(log()->viewport()->geometry(), viewPlace);
+            EXPECT_TRUE(log()->verticalScrollBar()->isVisible());
             EXPECT_TRUE(log()->viewport()->updatesEnabled());
             const QImage shown = onScreen();
             ASSERT_FALSE(shown.isNull());
