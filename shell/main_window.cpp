@@ -460,7 +460,9 @@ qsizetype MainWindow::logFileBytes() const
 void MainWindow::appendLogLine(std::string_view line)
 {
     QTextDocument* document = ui->Memo1->document();
-    const bool endsInLineBreak = document->isEmpty() || document->lastBlock().text().isEmpty();
+    // An empty last block (its length counts only its end) follows a final
+    // line break or is the empty log; its length is stored, its text is not.
+    const bool endsInLineBreak = document->lastBlock().length() == 1;
     const QString lineText = fromAnsi(std::string(line));
     const QString piece = endsInLineBreak ? lineText + u'\n' : u'\n' + lineText;
     if (logFileBytes() + documents::logFileBytes(piece) > documents::MaxLogFileBytes)
