@@ -1,7 +1,10 @@
 // What a confirmation costs the main window, with an empty log and with a log
 // of about 32,000 bytes (and one that just fills the view): typing a locator into the locator box and pressing
 // Enter, offscreen. The two should cost the same; an append that copies the
-// whole log text makes the second one dearer.
+// whole log text makes the second one dearer. Key events are sent straight to
+// the box, so Confirmation leaves the window's repaint to a later turn of the
+// event loop that it does not time; ConfirmationPainted lets the loop turn
+// after each confirmation, as a user's Enter does, and so times the repaint too.
 #include "shell/program_windows.h"
 
 #include <QApplication>
@@ -29,7 +32,7 @@ QString logOf(int bytes)
 
 quorvel::shell::MainWindow* mainWindow = nullptr;
 
-void Confirmation(benchmark::State& benchmarkState)
+void confirmations(benchmark::State& benchmarkState, bool painted)
 {
     const QString filler = logOf(static_cast<int>(benchmarkState.range(0)));
     auto* locatorBox = mainWindow->findChild<QLineEdit*>(QStringLiteral("Edit1"));
@@ -38,6 +41,9 @@ void Confirmation(benchmark::State& benchmarkState)
         benchmarkState.SkipWithError("no locator box or log");
         return;
     }
+    // Every run counts its contacts from none, so that the window's counter
+    // never stops a run and all runs show statistics of the same lengths.
+    mainWindow->calculator().resetStatistics();
     int sinceFilled = 0;
     for (auto _ : benchmarkState) {
         // A fresh log of the wanted size every ten contacts keeps it within
@@ -55,14 +61,28 @@ void Confirmation(benchmark::State& benchmarkState)
         }
         QTest::keyClicks(locatorBox, QStringLiteral("IO91WM"));
         QTest::keyClick(locatorBox, Qt::Key_Return);
+        if (painted)
+            QApplication::processEvents();
     }
     benchmarkState.SetLabel(std::to_string(benchmarkState.range(0)) + " bytes of log");
 }
-// A fixed number of contacts per run: the window's counter stops at 32,767
-// (with an error box), so up to 5 repetitions of the three fit in one run.
+
+void Confirmation(benchmark::State& benchmarkState)
+{
+    confirmations(benchmarkState, false);
+}
+
+void ConfirmationPainted(benchmark::State& benchmarkState)
+{
+    confirmations(benchmarkState, true);
+}
+
+// A fixed number of contacts per run, well under the 32,767 at which the
+// window's counter stops (with an error box).
 // 1,000 bytes already fill the view, so that each confirmation scrolls it by a
 // line, as with the full log.
 BENCHMARK(Confirmation)->Arg(0)->Arg(1000)->Arg(31500)->Iterations(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ConfirmationPainted)->Arg(0)->Arg(1000)->Arg(31500)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

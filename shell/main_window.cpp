@@ -18,11 +18,15 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QInputMethod>
 #include <QKeyEvent>
 #include <QPalette>
 #include <QPlainTextDocumentLayout>
 #include <QPrinter>
+#include <QScopeGuard>
 #include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -204,6 +208,14 @@ void MainWindow::applyDesignedLook()
                          static_cast<QWidget*>(ui->Edit8), ui->Memo1->viewport()})
         box->setCursor(Qt::ArrowCursor);
 
+    // The log's scroll bar is always shown, so a change of its range, which
+    // every line that fills the view makes, cannot show or hide it; the scroll
+    // area would still lay its parts out again for it on the next turn of the
+    // event loop, posting (and waking the loop for) a call each time.
+    if (ui->Memo1->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn &&
+        !ui->Memo1->style()->styleHint(QStyle::SH_ScrollBar_Transient, nullptr, ui->Memo1->verticalScrollBar()))
+        QObject::disconnect(ui->Memo1->verticalScrollBar(), SIGNAL(rangeChanged(int,int)), ui->Memo1,
+                            SLOT(_q_showOrHideScrollBars()));
     ui->Memo1->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     QTextOption lines = ui->Memo1->document()->defaultTextOption();
     lines.setAlignment(Qt::AlignRight);
@@ -448,7 +460,9 @@ qsizetype MainWindow::logFileBytes() const
 void MainWindow::appendLogLine(std::string_view line)
 {
     QTextDocument* document = ui->Memo1->document();
-    const bool endsInLineBreak = document->isEmpty() || document->lastBlock().text().isEmpty();
+    // An empty last block (its length counts only its end) follows a final
+    // line break or is the empty log; its length is stored, its text is not.
+    const bool endsInLineBreak = document->lastBlock().length() == 1;
     const QString lineText = fromAnsi(std::string(line));
     const QString piece = endsInLineBreak ? lineText + u'\n' : u'\n' + lineText;
     if (logFileBytes() + documents::logFileBytes(piece) > documents::MaxLogFileBytes)
@@ -458,6 +472,23 @@ void MainWindow::appendLogLine(std::string_view line)
     // selection repaints, work that grows with the log's scrolled view.
     const QTextCursor caret = ui->Memo1->textCursor();
     const bool caretFollows = !caret.hasSelection() && caret.atEnd();
+    // A line added after the final line break has the log's layout repaint
+    // its whole view; scrolling the view by a line as well would first copy
+    // its pixels in the window's backing store for nothing. With the view's
+    // updates held, the scroll only moves the view's top line, and the view is
+    // repainted whole once, when they are let go.
+    QWidget* view = ui->Memo1->viewport();
+    const bool holdsViewUpdates = endsInLineBreak && view->updatesEnabled();
+    if (holdsViewUpdates)
+        view->setUpdatesEnabled(false);
+    const auto releaseView = qScopeGuard([&] {
+        if (!holdsViewUpdates)
+            return;
+        view->setUpdatesEnabled(true);
+        // The held scroll did not tell an input method where the caret went.
+        if (ui->Memo1->hasFocus())
+            QGuiApplication::inputMethod()->update(Qt::ImCursorRectangle | Qt::ImAnchorRectangle);
+    });
     QTextCursor end(document);
     end.movePosition(QTextCursor::End);
     end.insertText(piece);

@@ -5,6 +5,9 @@
 #include "testing/golden_contacts.h"
 
 #include <QClipboard>
+#include <QImage>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTextCursor>
 
 namespace quorvel::shell::testing_support {
@@ -105,6 +108,54 @@ TEST_F(EntryTest, AConfirmedLineLeavesTheCaretAfterItAndInView)
             EXPECT_TRUE(log()->viewport()->rect().contains(log()->cursorRect()));
         }
         EXPECT_EQ(logLines().back(), QStringLiteral("JN58TD    553 km."));
+    }
+}
+
+TEST_F(EntryTest, TheLogOnScreenAfterAConfirmationIsTheLogPaintedAfresh)
+{
+    // What the window shows of the log and its scroll bar after each
+    // confirmation, once the event loop has turned, is what painting the log
+    // from scratch gives: nothing scrolled out of step, no line left unpainted,
+    // the scroll bar where its values put it, and the view and its scroll bar
+    // where they stood. The screen's picture is the window's backing store.
+    QString fullView;
+    for (int line = 0; line < 60; ++line)
+        fullView += QStringLiteral("IO91WM    474 km.\n");
+    const auto onScreen = [this] {
+        const QRect area(log()->mapTo(mainWindow(), QPoint(0, 0)), log()->size());
+        return mainWindow()->screen()
+            ->grabWindow(mainWindow()->winId(), area.x(), area.y(), area.width(), area.height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    const auto paintedAfresh = [this] { return log()->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    // An empty log, a full one, and a full one without its final line break
+    // (a file may end so), to which a line is added in another way.
+    for (const QString& before : {QString(), fullView, fullView.chopped(1)}) {
+        SCOPED_TRACE(before.size());
+        log()->setPlainText(before);
+        log()->moveCursor(QTextCursor::End);
+        QApplication::processEvents();
+        const QRect viewPlace = log()->viewport()->geometry();
+        // Enough lines to fill the empty log's view as well, so that the
+        // scroll bar's range grows from nothing.
+        for (int contact = 0; contact < 16; ++contact) {
+            confirm(QStringLiteral("JN58TD"));
+            QApplication::processEvents();
+            EXPECT_EQ(log()->viewport()->geometry(), viewPlace);
+            EXPECT_TRUE(log()->verticalScrollBar()->isVisible());
+            EXPECT_TRUE(log()->viewport()->updatesEnabled());
+            const QImage shown = onScreen();
+            ASSERT_FALSE(shown.isNull());
+            EXPECT_TRUE(shown == paintedAfresh()) << "the log on screen is not the log painted afresh";
+            // A full view ends at the new line: no room for another below
+            // the caret, which is in view.
+            const QRect caretRect = log()->cursorRect();
+            EXPECT_TRUE(log()->viewport()->rect().contains(caretRect));
+            if (!before.isEmpty()) {
+                EXPECT_GT(caretRect.bottom() + caretRect.height(), log()->viewport()->height());
+            }
+        }
     }
 }
 
