@@ -212,8 +212,10 @@ void MainWindow::applyDesignedLook()
     // every line that fills the view makes, cannot show or hide it; the scroll
     // area would still lay its parts out again for it on the next turn of the
     // event loop, posting (and waking the loop for) a call each time.
+    // The call is the scroll area's own slot: only where this Qt has it.
     if (ui->Memo1->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn &&
-        !ui->Memo1->style()->styleHint(QStyle::SH_ScrollBar_Transient, nullptr, ui->Memo1->verticalScrollBar()))
+        !ui->Memo1->style()->styleHint(QStyle::SH_ScrollBar_Transient, nullptr, ui->Memo1->verticalScrollBar()) &&
+        ui->Memo1->metaObject()->indexOfSlot("_q_showOrHideScrollBars()") >= 0)
         QObject::disconnect(ui->Memo1->verticalScrollBar(), SIGNAL(rangeChanged(int,int)), ui->Memo1,
                             SLOT(_q_showOrHideScrollBars()));
     ui->Memo1->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
