@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <cmath>
+#include <immintrin.h>
 #include <limits>
 
 
@@ -113,11 +114,13 @@ thread_local SineAndCosine ownLatitude;
 // Which D' to try comes from an approximate arccosine: sqrt(1 - t) times a
 // polynomial of degree 4 in t, through its value at Chebyshev nodes, within
 // 1.1e-5 (0.07 km) of acos t on [0, 1] (checked on 2e7 points). The guess G
-// for acos(t) R - 0.5 gives the first candidate a = trunc(G), taken as
-// unsigned and clamped to at most 10019, so that any G reads inside the table.
-// With acos(t) R within 0.5 km of G + 0.5, a < acos(t) R < a + 2: D' is a + 1
-// or a + 2, and the side of T[a + 1] picks it for the test above. A worse
-// guess only costs a fallback: that test alone vouches.
+// for acos(t) R gives the first candidate a = round(G) - 1 (the conversion
+// rounding to nearest), taken as unsigned and clamped to at most 10019, so that
+// any G reads inside the table. With acos(t) R within 0.07 km of G, a <= G -
+// 0.5 < acos(t) R and a >= G - 1.5 > acos(t) R - 2: D' is a + 1 or a + 2.
+// T[a], T[a + 1] and T[a + 2] are read at once and the test above made for
+// both; at most one passes, as t + M < T[a + 1] and t - M > T[a + 1] exclude
+// each other. A worse guess only costs a fallback: that test alone vouches.
 //
 // The north-south leg from the latitude indices. The exact calculation takes
 // the cosine of the latitude difference with cos(0) = 1, and its arccosine is
@@ -165,13 +168,16 @@ thread_local SineAndCosine ownLatitude;
 // give) E is computed and the test above decides. Which k to try comes from a
 // table of buckets of q (exponent and 4 fraction bits): no bucket spans a ratio
 // of 17/16 and neighbouring t_k lie at least 7 % apart, so a bucket holds at
-// most one of them; with c of them below the bucket, k is c or c + 1, and the
-// side of t_{c+1} picks it for the test above.
+// most one of them; with c of them below the bucket, k is c or c + 1. Both
+// tests are made from the four widened thresholds read at once; at most one
+// passes, as q < t_{c+1} (1 - 2^-38) and q > t_{c+1} (1 + 2^-38) exclude each
+// other.
 //
 // computeBearing with table indices, the contact's path, takes the common case
 // (the tables filled, latitudes neither equal nor 90 degrees apart, q clear) in
 // one pass without a call, the north-south leg read from a table by the index
-// steps, and leaves every other case to indexedBearing.
+// steps and the angle worked out for both candidate distances while their
+// boundaries are read, and leaves every other case to indexedBearing.
 constexpr double radiusKm = static_cast<double>(0xc.752591630089443p+9L);
 constexpr double nearLimit = 1 - 5e-13;
 constexpr double cosineMargin = 6.4e-12;
@@ -211,31 +217,55 @@ struct DistanceBoundaries {
         }
     }
 
-    /// The distance of two positions whose central angle has the fast cosine x,
-    /// |x| <= nearLimit, or -1 when the exact calculation must decide.
-    int kmOfCosine(double x) const
+    /// The first candidate a for t = |x| <= nearLimit: the distance of t is a + 1
+    /// or a + 2, and a + 2 lies inside the table.
+    static int firstCandidate(double t)
     {
-        // acos t R = sqrt(1 - t) P(t), the coefficients times R, for t = |x|.
+        // acos t R = sqrt(1 - t) P(t), the coefficients times R.
         constexpr double p0 = 1.5707854593110484 * radiusKm;
         constexpr double p1 = -0.21405062579738601 * radiusKm;
         constexpr double p2 = 0.084303826616163605 * radiusKm;
         constexpr double p3 = -0.035183264176058236 * radiusKm;
         constexpr double p4 = 0.0083645494677283098 * radiusKm;
         // The polynomial in two halves beside the square root.
-        const double t = std::fabs(x);
         const double t2 = t * t;
-        const double guess = std::sqrt(1 - t) * ((p0 + p1 * t) + t2 * ((p2 + p3 * t) + p4 * t2)) - 0.5;
-        // Unsigned, so that whatever the guess the three boundaries lie in the table.
-        const int first = static_cast<int>(std::min(static_cast<unsigned>(static_cast<int>(guess)), unsigned{quarterTurnKm}));
+        const double guess = std::sqrt(1 - t) * ((p0 + p1 * t) + t2 * ((p2 + p3 * t) + p4 * t2));
+        // Rounded to nearest in one instruction, less 1; unsigned, so that
+        // whatever the guess the three boundaries lie in the table.
+        const auto nearest = static_cast<unsigned>(_mm_cvtsd_si32(_mm_set_sd(guess)));
+        return static_cast<int>(std::min(nearest - 1, unsigned{quarterTurnKm}));
+    }
+
+    /// Whether |x| lies clear inside the distances first + 1 and first + 2: the
+    /// three boundaries read at once, not one after the other.
+    struct Candidates {
+        bool nearClear;  ///< clear inside first + 1
+        bool farClear;   ///< clear inside first + 2 (never both)
+    };
+
+    Candidates candidatesOf(double t, int first) const
+    {
         const double above = t + cosineMargin;
         const double below = t - cosineMargin;
-        // Past boundary first + 1 or before it, then clear of both sides, in bit
-        // operations: which side is a coin toss for a branch.
-        const int km = first + 1 + (above < cosines[first + 1]);
-        const bool clear = (above < cosines[km - 1]) & (below > cosines[km]);
+        const double before = cosines[first];
+        const double middle = cosines[first + 1];
+        const double after = cosines[first + 2];
+        // In bit operations: which one holds is a coin toss for a branch.
+        return {static_cast<bool>((above < before) & (below > middle)), static_cast<bool>((above < middle) & (below > after))};
+    }
+
+    /// The distance of two positions whose central angle has the fast cosine x,
+    /// |x| <= nearLimit, or -1 when the exact calculation must decide.
+    int kmOfCosine(double x) const
+    {
+        const double t = std::fabs(x);
+        const int first = firstCandidate(t);
+        const Candidates candidates = candidatesOf(t, first);
+        const int km = first + 1 + candidates.farClear;
         // The distance of |x|, and for x < 0 the one of pi less its angle.
         const int distance = x < 0 ? 2 * quarterTurnKm + 1 - km : km;
-        return clear ? distance : -1;
+        // -1 unless one holds, without a branch on which.
+        return distance | (static_cast<int>(candidates.nearClear | candidates.farClear) - 1);
     }
 };
 
@@ -244,7 +274,7 @@ struct DistanceBoundaries {
 /// below[b] counts them below b / 64, and no 1/64 holds two of them (they lie
 /// at least 0.0174 apart). clearAbove[k + 1] and clearBelow[k + 1] hold
 /// tan^2((k + 1/2) degrees) for all k from 0 to 89 widened by 2^-38 of it up
-/// and down, with sentinels at 0 and 91; squaredBelow[b] counts the thresholds
+/// and down, with sentinels at 0, 91 and 92; squaredBelow[b] counts the thresholds
 /// below the lowest q whose double has the bucket number b (the exponent and
 /// the top 4 fraction bits, from 2^-14 to 2^14, past the lowest and highest of
 /// them): a bucket spans less than 6.25 % of q, and neighbouring squared
@@ -255,8 +285,8 @@ struct DirectionThresholds {
     static constexpr std::int64_t firstBucket = std::int64_t{1023 - 14} << 4;
     static constexpr int squaredBuckets = 28 << 4;  // 2^-14 up to 2^14
     double ratio[47];
-    double clearAbove[92];  ///< q above clearAbove[k] lies clear above threshold k
-    double clearBelow[92];  ///< q below clearBelow[k] lies clear below it
+    double clearAbove[93];  ///< q above clearAbove[k] lies clear above threshold k
+    double clearBelow[93];  ///< q below clearBelow[k] lies clear below it
     std::uint8_t below[buckets + 1];
     std::uint8_t squaredBelow[squaredBuckets];
 
@@ -278,6 +308,7 @@ struct DirectionThresholds {
         ratio[46] = infinity;
         thresholds[91] = infinity;
         clearAbove[91] = clearBelow[91] = infinity;
+        clearAbove[92] = clearBelow[92] = infinity;
         // The buckets' lowest values rise, so each count goes on from the last.
         int count = 0;
         for (int bucket = 0; bucket <= buckets; ++bucket) {
@@ -351,11 +382,12 @@ inline int clearAngleOfLegs(const DirectionThresholds& thresholds, std::int32_t 
     const double eastWestSquared = longLeg * longLeg - northSouth * northSouth;
     const double q = eastWestSquared * (1 / (northSouth * northSouth));
     const int below = thresholds.squaredBelow[DirectionThresholds::squaredBucketOf(q)];
-    // Past threshold below + 1 or before it, then clear of both sides, in bit
-    // operations: which side is a coin toss for a branch.
-    const int k = below + (q > thresholds.clearAbove[below + 1]);
-    const bool clear = (q > thresholds.clearAbove[k]) & (q < thresholds.clearBelow[k + 1]);
-    return clear ? k : -1;
+    // Clear between thresholds below and below + 1, or between below + 1 and
+    // below + 2 (never both), the four read at once; in bit operations, as
+    // which one holds is a coin toss for a branch.
+    const bool lowerClear = (q > thresholds.clearAbove[below]) & (q < thresholds.clearBelow[below + 1]);
+    const bool upperClear = (q > thresholds.clearAbove[below + 1]) & (q < thresholds.clearBelow[below + 2]);
+    return (below + upperClear) | (static_cast<int>(lowerClear | upperClear) - 1);
 }
 
 /// The angle from D1 and D2 > 0: from q where it is clear, from E otherwise.
@@ -445,11 +477,17 @@ centres::CentreIndices indicesOf(const Real48& latitude, const Real48& longitude
     return {centres::latitudeIndexOf(latitude.exactDouble()), centres::longitudeIndexOf(longitude.exactDouble())};
 }
 
+/// X_F, the fast cosine of the central angle.
+inline double fastCosine(const Centres& c)
+{
+    const double cosLongitudes = c.ownLongitude.cosine * c.longitude.cosine + c.ownLongitude.sine * c.longitude.sine;
+    return cosLongitudes * (c.latitude.cosine * c.ownLatitude.cosine) + c.latitude.sine * c.ownLatitude.sine;
+}
+
 /// D1, or -1 when the exact calculation must decide.
 inline std::int32_t fastDistance(const FastTables& tables, const Centres& c)
 {
-    const double cosLongitudes = c.ownLongitude.cosine * c.longitude.cosine + c.ownLongitude.sine * c.longitude.sine;
-    const double x = cosLongitudes * (c.latitude.cosine * c.ownLatitude.cosine) + c.latitude.sine * c.ownLatitude.sine;
+    const double x = fastCosine(c);
     if (!(std::fabs(x) <= nearLimit))
         return -1;
     return tables.distances.kmOfCosine(x);
@@ -657,16 +695,32 @@ std::int16_t computeBearing(CalcState& state, const centres::CentreIndices& conf
         tables && confirmed.known() && own.known()) {
         const Centres c(*tables, confirmed, own);
         const std::int32_t northSouthKm = tables->northSouth.km[std::abs(confirmed.latitude - own.latitude)];
-        if (holdsCentres(state, c) && northSouthKm != 0) {
-            const std::int32_t distanceKm = fastDistance(*tables, c);
-            if (distanceKm >= 0) {
-                const int angle = clearAngleOfLegs(tables->directions, distanceKm, northSouthKm);
-                if (angle >= 0) {
-                    state.Distance = Real48::ofWhole(distanceKm);
-                    if (distanceClear)
-                        *distanceClear = true;
-                    return directionOf(placingOf(confirmed, own), angle);
-                }
+        const double x = fastCosine(c);
+        if (holdsCentres(state, c) && northSouthKm != 0 && std::fabs(x) <= nearLimit) {
+            // kmOfCosine and clearAngleOfLegs, the angle worked out for both
+            // candidate distances while their boundaries are read, so that
+            // neither waits on the other.
+            const DistanceBoundaries& distances = tables->distances;
+            const double t = std::fabs(x);
+            const int first = DistanceBoundaries::firstCandidate(t);
+            const DistanceBoundaries::Candidates candidates = distances.candidatesOf(t, first);
+            // For x < 0 the distances of pi less the angle, in bit operations:
+            // which half of the earth is a coin toss for a branch.
+            const int mirrorMask = -static_cast<int>(x < 0);
+            const int nearKm = (first + 1) ^ (((2 * DistanceBoundaries::quarterTurnKm - first) ^ (first + 1)) & mirrorMask);
+            const int farKm = nearKm + 1 + 2 * mirrorMask;
+            const int nearAngle = clearAngleOfLegs(tables->directions, nearKm, northSouthKm);
+            const int farAngle = clearAngleOfLegs(tables->directions, farKm, northSouthKm);
+            // The far candidate's values where it holds, in bit operations.
+            const int farMask = -static_cast<int>(candidates.farClear);
+            const std::int32_t distanceKm = nearKm ^ ((nearKm ^ farKm) & farMask);
+            const int angle = (nearAngle ^ ((nearAngle ^ farAngle) & farMask)) |
+                              (static_cast<int>(candidates.nearClear | candidates.farClear) - 1);
+            if (angle >= 0) {
+                state.Distance = Real48::ofWhole(distanceKm);
+                if (distanceClear)
+                    *distanceClear = true;
+                return directionOf(placingOf(confirmed, own), angle);
             }
         }
     }
