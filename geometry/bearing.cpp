@@ -11,6 +11,7 @@
 #include <cmath>
 #include <immintrin.h>
 #include <limits>
+#include <new>
 
 
 namespace quorvel {
@@ -425,18 +426,24 @@ struct FastTables {
     NorthSouthLegs northSouth;
 };
 
-/// The tables once filled: the common case of computeBearing reads them here,
-/// without the call that would fill them.
-std::atomic<const FastTables*> filledTables{nullptr};
+/// Where the tables are filled, at an address known when linking: the common
+/// case of computeBearing reads them there once tablesFilled says so, its
+/// loads not waiting on the load of a pointer to them.
+alignas(FastTables) unsigned char fastTablesStorage[sizeof(FastTables)];
+std::atomic<bool> tablesFilled{false};
+
+const FastTables& filledFastTables() { return *std::launder(reinterpret_cast<const FastTables*>(fastTablesStorage)); }
 
 const FastTables& fastTables()
 {
-    static const FastTables* const tables = [] {
-        static const FastTables filled;
-        filledTables.store(&filled, std::memory_order_release);
-        return &filled;
+    // Filled once and kept to the end: nothing in them needs destroying.
+    static const bool filled = [] {
+        new (fastTablesStorage) FastTables;
+        tablesFilled.store(true, std::memory_order_release);
+        return true;
     }();
-    return *tables;
+    (void)filled;
+    return filledFastTables();
 }
 
 /// The four positions as table indices and their entries.
@@ -691,8 +698,8 @@ std::int16_t computeBearing(CalcState& state, const centres::CentreIndices& conf
     // vouched for, the latitudes neither equal nor 90 degrees apart, and the
     // angle clear of its thresholds. Everything else (1 contact in 100 or
     // fewer) goes to indexedBearing, which works it out again.
-    if (const FastTables* tables = filledTables.load(std::memory_order_acquire);
-        tables && confirmed.known() && own.known()) {
+    if (tablesFilled.load(std::memory_order_acquire) && confirmed.known() && own.known()) {
+        const FastTables* const tables = &filledFastTables();
         const Centres c(*tables, confirmed, own);
         const std::int32_t northSouthKm = tables->northSouth.km[std::abs(confirmed.latitude - own.latitude)];
         const double x = fastCosine(c);
