@@ -11,7 +11,6 @@
 #include <cmath>
 #include <immintrin.h>
 #include <limits>
-#include <new>
 
 
 namespace quorvel {
@@ -426,24 +425,18 @@ struct FastTables {
     NorthSouthLegs northSouth;
 };
 
-/// Where the tables are filled, at an address known when linking: the common
-/// case of computeBearing reads them there once tablesFilled says so, its
-/// loads not waiting on the load of a pointer to them.
-alignas(FastTables) unsigned char fastTablesStorage[sizeof(FastTables)];
-std::atomic<bool> tablesFilled{false};
-
-const FastTables& filledFastTables() { return *std::launder(reinterpret_cast<const FastTables*>(fastTablesStorage)); }
+/// The tables once filled: the common case of computeBearing reads them here,
+/// without the call that would fill them.
+std::atomic<const FastTables*> filledTables{nullptr};
 
 const FastTables& fastTables()
 {
-    // Filled once and kept to the end: nothing in them needs destroying.
-    static const bool filled = [] {
-        new (fastTablesStorage) FastTables;
-        tablesFilled.store(true, std::memory_order_release);
-        return true;
+    static const FastTables* const tables = [] {
+        static const FastTables filled;
+        filledTables.store(&filled, std::memory_order_release);
+        return &filled;
     }();
-    (void)filled;
-    return filledFastTables();
+    return *tables;
 }
 
 /// The four positions as table indices and their entries.
@@ -698,8 +691,8 @@ std::int16_t computeBearing(CalcState& state, const centres::CentreIndices& conf
     // vouched for, the latitudes neither equal nor 90 degrees apart, and the
     // angle clear of its thresholds. Everything else (1 contact in 100 or
     // fewer) goes to indexedBearing, which works it out again.
-    if (tablesFilled.load(std::memory_order_acquire) && confirmed.known() && own.known()) {
-        const FastTables* const tables = &filledFastTables();
+    if (const FastTables* tables = filledTables.load(std::memory_order_acquire);
+        tables && confirmed.known() && own.known()) {
         const Centres c(*tables, confirmed, own);
         const std::int32_t northSouthKm = tables->northSouth.km[std::abs(confirmed.latitude - own.latitude)];
         const double x = fastCosine(c);
