@@ -9,8 +9,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <cmath>
-#include <immintrin.h>
 #include <limits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 
 namespace quorvel {
@@ -232,7 +235,11 @@ struct DistanceBoundaries {
         const double guess = std::sqrt(1 - t) * ((p0 + p1 * t) + t2 * ((p2 + p3 * t) + p4 * t2));
         // Rounded to nearest in one instruction, less 1; unsigned, so that
         // whatever the guess the three boundaries lie in the table.
+#if defined(__SSE2__)
         const auto nearest = static_cast<unsigned>(_mm_cvtsd_si32(_mm_set_sd(guess)));
+#else
+        const auto nearest = static_cast<unsigned>(std::lrint(guess));
+#endif
         return static_cast<int>(std::min(nearest - 1, unsigned{quarterTurnKm}));
     }
 
