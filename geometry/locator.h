@@ -82,7 +82,7 @@ inline std::uint64_t capitalLocatorWord(const char* six)
 
 /// convertLocatorCodes for a locator's centre at known table indices: its
 /// angles and hemisphere texts from the centre tables.
-inline void storeTableCentre(CalcState& state, const centres::CentreIndices& at)
+inline void storeTableCentre(CalcState& state, centres::CentreIndices at)
 {
     const centres::Axis& longitudes = centres::longitudes();
     const centres::Axis& latitudes = centres::latitudes();
