@@ -276,10 +276,8 @@ struct DistanceBoundaries {
     }
 };
 
-/// Thresholds of the direction's rounding, with sentinels: ratio[0] is -inf,
-/// ratio[k + 1] = tan((k + 1/2) degrees) for k = 0 to 44, ratio[46] is +inf;
-/// below[b] counts them below b / 64, and no 1/64 holds two of them (they lie
-/// at least 0.0174 apart). clearAbove[k + 1] and clearBelow[k + 1] hold
+/// Thresholds of the direction's rounding by squares (the half degrees'
+/// tangents themselves are HalfDegreeTangents): clearAbove[k + 1] and clearBelow[k + 1] hold
 /// tan^2((k + 1/2) degrees) for all k from 0 to 89 widened by 2^-38 of it up
 /// and down, with sentinels at 0, 91 and 92; squaredBelow[b] counts the thresholds
 /// below the lowest q whose double has the bucket number b (the exponent and
@@ -287,43 +285,30 @@ struct DistanceBoundaries {
 /// them): a bucket spans less than 6.25 % of q, and neighbouring squared
 /// thresholds lie at least 7 % apart, so none holds two.
 struct DirectionThresholds {
-    static constexpr int buckets = 64;
     static constexpr int bucketShift = 48;  // 52 fraction bits less the 4 kept
     static constexpr std::int64_t firstBucket = std::int64_t{1023 - 14} << 4;
     static constexpr int squaredBuckets = 28 << 4;  // 2^-14 up to 2^14
-    double ratio[47];
     double clearAbove[93];  ///< q above clearAbove[k] lies clear above threshold k
     double clearBelow[93];  ///< q below clearBelow[k] lies clear below it
-    std::uint8_t below[buckets + 1];
     std::uint8_t squaredBelow[squaredBuckets];
 
     DirectionThresholds()
     {
         constexpr double infinity = std::numeric_limits<double>::infinity();
         double thresholds[92];
-        ratio[0] = -infinity;
         thresholds[0] = -infinity;
         clearAbove[0] = clearBelow[0] = -infinity;
         for (int k = 0; k < 90; ++k) {
             const Extended tangent = std::tan((k + Extended{0.5}) * pi / 180);
-            if (k < 45)
-                ratio[k + 1] = static_cast<double>(tangent);
             thresholds[k + 1] = static_cast<double>(tangent * tangent);
             clearAbove[k + 1] = thresholds[k + 1] * (1 + squaredMargin);
             clearBelow[k + 1] = thresholds[k + 1] * (1 - squaredMargin);
         }
-        ratio[46] = infinity;
         thresholds[91] = infinity;
         clearAbove[91] = clearBelow[91] = infinity;
         clearAbove[92] = clearBelow[92] = infinity;
         // The buckets' lowest values rise, so each count goes on from the last.
         int count = 0;
-        for (int bucket = 0; bucket <= buckets; ++bucket) {
-            while (count < 45 && ratio[count + 1] < static_cast<double>(bucket) / buckets)
-                ++count;
-            below[bucket] = static_cast<std::uint8_t>(count);
-        }
-        count = 0;
         for (int bucket = 0; bucket < squaredBuckets; ++bucket) {
             const double lowest = std::bit_cast<double>(static_cast<std::uint64_t>(firstBucket + bucket) << bucketShift);
             while (count < 90 && thresholds[count + 1] < lowest)
@@ -366,12 +351,12 @@ double eastWestLeg(std::int32_t d1, std::int32_t d2)
 /// Angle before the quadrant, 0 to 90, from E and D2 > 0; -1 when close to a boundary.
 int angleOf(double eastWest, double northSouth, double margin = ratioMargin)
 {
-    const DirectionThresholds& thresholds = directionThresholds();
+    const HalfDegreeTangents& tangents = halfDegreeTangents();
     const bool steep = eastWest > northSouth;
     const double ratio = std::min(eastWest, northSouth) / std::max(eastWest, northSouth);
-    int k = thresholds.below[static_cast<int>(ratio * DirectionThresholds::buckets)];
-    k += ratio >= thresholds.ratio[k + 1];
-    if (ratio - thresholds.ratio[k] <= margin || thresholds.ratio[k + 1] - ratio <= margin)
+    int k = tangents.below[static_cast<int>(ratio * HalfDegreeTangents::parts)];
+    k += ratio >= tangents.tangent[k + 1];
+    if (ratio - tangents.tangent[k] <= margin || tangents.tangent[k + 1] - ratio <= margin)
         return -1;
     return steep ? 90 - k : k;
 }
@@ -647,9 +632,20 @@ std::int16_t computeBearing(CalcState& state)
 
 }  // namespace exact
 
-int wholeDegreesOfLegs(double across, double along, double ratioMargin)
+HalfDegreeTangents::HalfDegreeTangents()
 {
-    return angleOf(across, along, ratioMargin);
+    constexpr double infinity = std::numeric_limits<double>::infinity();
+    tangent[0] = -infinity;
+    for (int k = 0; k < 45; ++k)
+        tangent[k + 1] = static_cast<double>(std::tan((k + Extended{0.5}) * pi / 180));
+    tangent[46] = infinity;
+    // The parts' lowest values rise, so each count goes on from the last.
+    int count = 0;
+    for (int part = 0; part <= parts; ++part) {
+        while (count < 45 && tangent[count + 1] < static_cast<double>(part) / parts)
+            ++count;
+        below[part] = static_cast<std::uint8_t>(count);
+    }
 }
 
 std::optional<Bearing> fastBearing(const Real48& latitude, const Real48& longitude, const Real48& ownLatitude,

@@ -60,12 +60,26 @@ struct Bearing {
 std::optional<Bearing> fastBearing(const Real48& latitude, const Real48& longitude, const Real48& ownLatitude,
                                    const Real48& ownLongitude);
 
-/// The angle atan(across / along) of two lengths (at least 0, not both 0) in
-/// whole degrees, 0 to 90, rounded to nearest: read off the tangents of the
-/// half degrees, as the direction is, without an arctangent. -1 when the
-/// quotient of the shorter by the longer length lies within `ratioMargin` of
-/// such a tangent, where the caller's own error could put it on either side.
-int wholeDegreesOfLegs(double across, double along, double ratioMargin);
+/// The tangents of the half degrees 0.5 up to 44.5, where the direction's and
+/// the great circle's whole degrees round: tangent[k] is that of k - 1/2
+/// degrees (worked out in extended, rounded to double), with -infinity and
+/// infinity at the ends. For each of 64 equal parts of 0 to 1, below counts the
+/// tangents that lie below the part's lowest value; as they lie more than 1/64
+/// apart, at most one more lies inside the part.
+struct HalfDegreeTangents {
+    static constexpr int parts = 64;
+    double tangent[47];
+    std::uint8_t below[parts + 1];
+
+    HalfDegreeTangents();
+};
+
+/// The table, made on first use.
+inline const HalfDegreeTangents& halfDegreeTangents()
+{
+    static const HalfDegreeTangents tangents;
+    return tangents;
+}
 
 /// The definition of the calculation, every step in extended precision: what
 /// computeDistance and computeBearing return, bit for bit, only slower.

@@ -168,24 +168,25 @@ struct SineCosine {
     double cosine;
 };
 
-SineCosine latitudeTerms(double latitude)
+/// The sine and cosine of an angle: the table's for a centre at `index` of
+/// `axis`, worked out otherwise.
+SineCosine termsOf(double angle, int index, const centres::Axis& (*axis)())
 {
-    const int index = centres::latitudeIndexOf(latitude);
     if (index >= 0) {
-        const centres::Centre& centre = centres::latitudes().centres[index];
+        const centres::Centre& centre = axis().centres[index];
         return {centre.sine, centre.cosine};
     }
-    return {std::sin(latitude), std::cos(latitude)};
+    return {std::sin(angle), std::cos(angle)};
+}
+
+SineCosine latitudeTerms(double latitude)
+{
+    return termsOf(latitude, centres::latitudeIndexOf(latitude), &centres::latitudes);
 }
 
 SineCosine longitudeTerms(double longitude)
 {
-    const int index = centres::longitudeIndexOf(longitude);
-    if (index >= 0) {
-        const centres::Centre& centre = centres::longitudes().centres[index];
-        return {centre.sine, centre.cosine};
-    }
-    return {std::sin(longitude), std::cos(longitude)};
+    return termsOf(longitude, centres::longitudeIndexOf(longitude), &centres::longitudes);
 }
 
 /// The own position's terms stay from one contact to the next.
@@ -246,38 +247,6 @@ bool nearBoundary(double value, double offset, double perSine, double fixed, dou
 /// inside the fortyfold excess of courseBound.
 constexpr double ratioMarginPerSine = 2 * courseBoundPerSine / degreesPerRadian;
 constexpr double ratioMarginFixed = 2 * courseBoundFixed / degreesPerRadian + 0x1p-51;
-
-/// The tangents of the half degrees, 0.5 up to 44.5, as the direction reads
-/// its angles (bearing.h): tangent[k] is that of k - 1/2 degrees, between
-/// -infinity and infinity. For each of 64 equal parts of 0 to 1, below counts
-/// the tangents that lie below the part's lowest value; as they lie more than
-/// 1/64 apart, at most one more lies inside the part.
-struct HalfDegreeTangents {
-    static constexpr int parts = 64;
-    double tangent[47];
-    std::uint8_t below[parts + 1];
-
-    HalfDegreeTangents()
-    {
-        constexpr double infinity = std::numeric_limits<double>::infinity();
-        tangent[0] = -infinity;
-        for (int k = 0; k < 45; ++k)
-            tangent[k + 1] = static_cast<double>(std::tan((k + Extended{0.5}) * pi / 180));
-        tangent[46] = infinity;
-        int count = 0;
-        for (int part = 0; part <= parts; ++part) {
-            while (count < 45 && tangent[count + 1] < static_cast<double>(part) / parts)
-                ++count;
-            below[part] = static_cast<std::uint8_t>(count);
-        }
-    }
-};
-
-[[gnu::always_inline]] inline const HalfDegreeTangents& halfDegreeTangents()
-{
-    static const HalfDegreeTangents tangents;
-    return tangents;
-}
 
 /// The course's angle from the meridian, atan(|east| / |north|), in whole
 /// degrees 0 to 90; -1 when the quotient of the legs lies within the margin of
