@@ -86,45 +86,17 @@ void appendOptionalNumber(std::string& out, const std::optional<Integer>& value,
 
 bool isCapitalGridLocator(std::string_view text, char* capitals)
 {
-    const auto capital = [](char c) {
-        const auto code = static_cast<unsigned char>(c);
-        return static_cast<char>(static_cast<unsigned>(code - 'a') <= 'z' - 'a' ? code - 'a' + 'A' : code);
-    };
-    if (std::endian::native == std::endian::little && text.size() == 6) {
-        // The six bytes side by side in one word, byte i in bits 8i to 8i + 7,
-        // each its own lane: for an ASCII byte b, (b | 0x80) - c keeps bit 7
-        // exactly when b >= c, and (c | 0x80) - b exactly when b <= c, with no
-        // borrow between lanes (c < 0x80 too). The two lanes beyond the text
-        // are masked.
-        constexpr std::uint64_t highBits = 0x8080808080808080u;
-        constexpr auto word = [](std::string_view lanes) {
-            std::uint64_t value = 0;
-            for (std::size_t i = 0; i < lanes.size(); ++i)
-                value |= std::uint64_t{static_cast<unsigned char>(lanes[i])} << (8 * i);
-            return value;
-        };
-        std::uint32_t first;
-        std::uint16_t last;
-        std::memcpy(&first, text.data(), 4);
-        std::memcpy(&last, text.data() + 4, 2);
-        const std::uint64_t bytes = first | std::uint64_t{last} << 32;
-        if ((bytes & highBits) == 0) {
-            const auto atLeast = [](std::uint64_t b, std::uint64_t c) { return ((b | highBits) - c) & highBits; };
-            const auto atMost = [](std::uint64_t b, std::uint64_t c) { return ((c | highBits) - b) & highBits; };
-            const std::uint64_t small = atLeast(bytes, 0x6161616161616161u) & atMost(bytes, 0x7A7A7A7A7A7A7A7Au);
-            const std::uint64_t upper = bytes - (small >> 2);  // 0x20 off each small letter
-            constexpr std::uint64_t lowest = word("AA00AA"), highest = word("RR99XX");
-            constexpr std::uint64_t textLanes = highBits >> 16;
-            const std::uint64_t allowed = atLeast(upper, lowest) & atMost(upper, highest);
-            first = static_cast<std::uint32_t>(upper);
-            last = static_cast<std::uint16_t>(upper >> 32);
-            std::memcpy(capitals, &first, 4);
-            std::memcpy(capitals + 4, &last, 2);
-            return (allowed & textLanes) == textLanes;
+    // The usual locator: six characters turned and checked as one word (locator.h).
+    if (text.size() == 6) {
+        if (const std::uint64_t word = capitalLocatorWord(text.data())) {
+            std::memcpy(capitals, &word, 6);
+            return true;
         }
     }
-    for (std::size_t i = 0; i < text.size(); ++i)
-        capitals[i] = capital(text[i]);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto code = static_cast<unsigned char>(text[i]);
+        capitals[i] = static_cast<char>(static_cast<unsigned>(code - 'a') <= 'z' - 'a' ? code - 'a' + 'A' : code);
+    }
     return isGridLocator(std::string_view(capitals, text.size()));
 }
 
@@ -357,24 +329,10 @@ char* putPiece(char* out, const char (&bytes)[Size], std::size_t length)
 /// store (the digits first); returns their end.
 inline char* putDigits(char* out, std::uint32_t value)
 {
-    const unsigned count = 1 + (value >= 10) + (value >= 100) + (value >= 1000) + (value >= 10000);
-    if constexpr (std::endian::native != std::endian::little) {
-        digitsBefore(out + count, value);
-        return out + count;
-    }
-    // Five digits with the leading zeros, put together in a register (a word
-    // read back from smaller stores would wait for them), then shifted so
-    // that the leading zeros fall out at the front.
-    const auto pair = [](std::uint32_t twoDigits) {
-        std::uint16_t characters;
-        std::memcpy(&characters, digitPairs + 2 * twoDigits, 2);
-        return std::uint64_t{characters};
-    };
-    const std::uint32_t hundreds = value / 100;
-    std::uint64_t word = ('0' + hundreds / 100) | pair(hundreds % 100) << 8 | pair(value % 100) << 24;
-    word >>= 8 * (5 - count);
+    const RightAlignedDigits digits = rightAligned(value);
+    const std::uint64_t word = digits.leftAligned();
     std::memcpy(out, &word, 8);
-    return out + count;
+    return out + digits.count;
 }
 
 /// The decimal digits of a whole number, '-' in front when it is negative.
