@@ -268,11 +268,26 @@ struct DistanceBoundaries {
         const double t = std::fabs(x);
         const int first = firstCandidate(t);
         const Candidates candidates = candidatesOf(t, first);
-        const int km = first + 1 + candidates.farClear;
-        // The distance of |x|, and for x < 0 the one of pi less its angle.
-        const int distance = x < 0 ? 2 * quarterTurnKm + 1 - km : km;
+        const CandidateKms kms = candidateKms(x, first);
+        const int farMask = -static_cast<int>(candidates.farClear);
+        const int distance = kms.nearKm ^ ((kms.nearKm ^ kms.farKm) & farMask);
         // -1 unless one holds, without a branch on which.
         return distance | (static_cast<int>(candidates.nearClear | candidates.farClear) - 1);
+    }
+
+    /// The distances that the candidates first + 1 and first + 2 of |x| stand
+    /// for: themselves, and for x < 0 those of pi less their angles.
+    struct CandidateKms {
+        int nearKm;
+        int farKm;
+    };
+
+    static CandidateKms candidateKms(double x, int first)
+    {
+        // In bit operations: which half of the earth is a coin toss for a branch.
+        const int mirrorMask = -static_cast<int>(x < 0);
+        const int nearKm = (first + 1) ^ (((2 * quarterTurnKm - first) ^ (first + 1)) & mirrorMask);
+        return {nearKm, nearKm + 1 + 2 * mirrorMask};
     }
 };
 
@@ -707,11 +722,7 @@ std::int16_t computeBearing(CalcState& state, const centres::CentreIndices& conf
             const double t = std::fabs(x);
             const int first = DistanceBoundaries::firstCandidate(t);
             const DistanceBoundaries::Candidates candidates = distances.candidatesOf(t, first);
-            // For x < 0 the distances of pi less the angle, in bit operations:
-            // which half of the earth is a coin toss for a branch.
-            const int mirrorMask = -static_cast<int>(x < 0);
-            const int nearKm = (first + 1) ^ (((2 * DistanceBoundaries::quarterTurnKm - first) ^ (first + 1)) & mirrorMask);
-            const int farKm = nearKm + 1 + 2 * mirrorMask;
+            const auto [nearKm, farKm] = DistanceBoundaries::candidateKms(x, first);
             const int nearAngle = clearAngleOfLegs(tables->directions, nearKm, northSouthKm);
             const int farAngle = clearAngleOfLegs(tables->directions, farKm, northSouthKm);
             // The far candidate's values where it holds, in bit operations.
