@@ -5,6 +5,7 @@
 // the box, so Confirmation leaves the window's repaint to a later turn of the
 // event loop that it does not time; ConfirmationPainted lets the loop turn
 // after each confirmation, as a user's Enter does, and so times the repaint too.
+#include "shell/application_icon.h"
 #include "shell/program_windows.h"
 
 #include <QApplication>
@@ -94,6 +95,7 @@ int main(int argc, char* argv[])
     QTemporaryDir directory;  // the window reads and writes history.lst in the current directory
     QDir::setCurrent(directory.path());
     quorvel::shell::setUpApplication();
+    QApplication::setWindowIcon(applicationIcon());
     quorvel::shell::ProgramWindows windows;
     mainWindow = &windows.mainWindow();
     mainWindow->show();

@@ -1,6 +1,7 @@
 // Quorvel: Maidenhead locator distance and bearing for radio amateurs.
 #include "shell/program_arguments.h"
 #include "shell/program_windows.h"
+#include "shell/start_up_work.h"
 
 #include <QApplication>
 
@@ -13,10 +14,14 @@ int main(int argc, char* argv[])
     if (const auto* end = std::get_if<quorvel::shell::EndAtOnce>(&request))
         return quorvel::shell::finishAtOnce(*end);
 
+    // Begun before the application connects to the display, and done beside it.
+    quorvel::shell::StartUpWork startUpWork;
     QApplication application(argc, argv);
+    startUpWork.applicationMade();
     quorvel::shell::setUpApplication();
 
     quorvel::shell::ProgramWindows windows;
+    QApplication::setWindowIcon(startUpWork.programIcon());
     // A log named on the command line opens once the start-up work is done.
     if (const std::optional<QString>& logFile = std::get<quorvel::shell::StartWindow>(request).logFile)
         windows.mainWindow().openAtStartUp(*logFile);

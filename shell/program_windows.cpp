@@ -46,7 +46,6 @@ void setUpApplication()
     // and colours would not fit it.
     QApplication::setStyle(new ProgramStyle);
     QApplication::setPalette(QApplication::style()->standardPalette());
-    QApplication::setWindowIcon(applicationIcon());
 }
 
 ProgramWindows::ProgramWindows()

@@ -13,7 +13,8 @@
 namespace quorvel::shell {
 
 /// The application-wide settings made before any window exists: the program's
-/// name, the one style and palette its pixel layout is designed for, and its icon.
+/// name and the one style and palette its pixel layout is designed for. The
+/// icon (applicationIcon) is the caller's to set, before a window is shown.
 void setUpApplication();
 
 class ProgramWindows {

@@ -1,4 +1,5 @@
 // The main window's tests run on real widgets, headless (QT_QPA_PLATFORM=offscreen).
+#include "shell/application_icon.h"
 #include "shell/program_windows.h"
 
 #include <QApplication>
@@ -11,6 +12,7 @@ int main(int argc, char* argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     quorvel::shell::setUpApplication();
+    QApplication::setWindowIcon(applicationIcon());
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -2,6 +2,7 @@
 // for, and that going there and back leaves the main window as it was.
 
 #include "shell/about_window.h"
+#include "shell/application_icon.h"
 #include "shell/program_windows.h"
 #include "shell/help_window.h"
 #include "shell/main_window.h"
@@ -198,6 +199,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     quorvel::shell::setUpApplication();
+    QApplication::setWindowIcon(applicationIcon());
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
