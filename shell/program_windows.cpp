@@ -3,6 +3,7 @@
 #include "shell/application_icon.h"
 
 #include <QApplication>
+#include <QFont>
 #include <QGuiApplication>
 #include <QProxyStyle>
 #include <QStyle>
@@ -46,6 +47,13 @@ void setUpApplication()
     // and colours would not fit it.
     QApplication::setStyle(new ProgramStyle);
     QApplication::setPalette(QApplication::style()->standardPalette());
+    // The window's typeface and 13-pixel height, also for what has no font of
+    // its own: the menus' lists, which the design gives the menu bar's font,
+    // and the dialogs. A line edit lays out its (empty) text in this font
+    // before its own is set, so the start-up loads no typeface it never shows.
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPixelSize(13);
+    QApplication::setFont(font);
 }
 
 ProgramWindows::ProgramWindows()

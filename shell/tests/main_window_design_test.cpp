@@ -233,6 +233,21 @@ struct MenuDesign {
     std::vector<std::pair<const char*, const char*>> items;  ///< name, caption; "-" a separator
 };
 
+TEST_F(DesignTest, TheMenuAndItsListsShowTheMenuFont)
+{
+    const auto* menuBar = control<QMenuBar>("MainMenu1");
+    const QList<QMenu*> menus = menuBar->findChildren<QMenu*>();
+    ASSERT_EQ(menus.size(), 4);
+    QList<const QWidget*> shown{menuBar};
+    shown.append(QList<const QWidget*>(menus.begin(), menus.end()));
+    for (const QWidget* menu : shown) {
+        SCOPED_TRACE(menu->objectName().toStdString());
+        EXPECT_EQ(menu->font().family(), QStringLiteral("Liberation Sans"));
+        EXPECT_EQ(menu->font().pixelSize(), 13);
+        EXPECT_FALSE(menu->font().bold());
+    }
+}
+
 TEST_F(DesignTest, MenuHasEveryItemWithItsCaption)
 {
     const MenuDesign menus[] = {
