@@ -17,6 +17,7 @@ user's is read or written.
 """
 
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -133,6 +134,16 @@ def check(window):
     expect("Total of all distances", "     1027 km")
     expect("Average of all distances", "      514 km")
     expect("Number of QSO's", "    2")
+
+    # The icon the window system shows for the window (the sizes up to 128
+    # pixels: larger ones need the server's big requests, which Xvfb lacks).
+    listing = subprocess.run(["xprop", "-name", window.frame.name, "_NET_WM_ICON"], capture_output=True,
+                             text=True, check=True).stdout
+    sizes = {int(width) for width, height in re.findall(r"Icon \((\d+) x (\d+)\)", listing) if width == height}
+    missing = {16, 24, 32, 48, 64, 128} - sizes
+    print(("WRONG" if missing else "ok") + f": window icon sizes {sorted(sizes)}")
+    if missing:
+        failures.append("window icon")
     return 1 if failures else 0
 
 

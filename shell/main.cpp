@@ -21,13 +21,16 @@ int main(int argc, char* argv[])
     quorvel::shell::setUpApplication();
 
     quorvel::shell::ProgramWindows windows;
-    QApplication::setWindowIcon(startUpWork.programIcon());
     // A log named on the command line opens once the start-up work is done.
     if (const std::optional<QString>& logFile = std::get<quorvel::shell::StartWindow>(request).logFile)
         windows.mainWindow().openAtStartUp(*logFile);
     // The main window opens as the active window, which runs its start-up work.
     windows.mainWindow().show();
     windows.mainWindow().activateWindow();
+    // The icon once the window is made: Qt sends a window's icon, every size of
+    // it, to the window system twice in making the window, and once when it is
+    // set later.
+    QApplication::setWindowIcon(startUpWork.programIcon());
     QApplication::exec();
     return 0;
 }
