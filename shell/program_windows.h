@@ -14,7 +14,7 @@ namespace quorvel::shell {
 
 /// The application-wide settings made before any window exists: the program's
 /// name and the one style and palette its pixel layout is designed for. The
-/// icon (applicationIcon) is the caller's to set, before a window is shown.
+/// program icon (applicationIcon) is the caller's to set.
 void setUpApplication();
 
 class ProgramWindows {

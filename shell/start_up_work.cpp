@@ -13,13 +13,8 @@ StartUpWork::StartUpWork()
 {
 }
 
-StartUpWork::~StartUpWork()
-{
-    if (fontConfiguration_.valid())
-        fontConfiguration_.wait();
-    if (iconPictures_.valid())
-        iconPictures_.wait();
-}
+// The futures of std::async wait for their work when they go.
+StartUpWork::~StartUpWork() = default;
 
 void StartUpWork::applicationMade()
 {

@@ -21,8 +21,9 @@ public:
     /// Waits for whatever is still running.
     ~StartUpWork();
 
-    /// Once the QApplication exists: begins decoding the icon's pictures (the
-    /// image readers look for Qt's plugins, which wants the application first).
+    /// Once the QApplication exists: begins decoding the icon's pictures (an
+    /// image reader looks up Qt's image plugins, whose paths the application
+    /// sets).
     /// Returns once the font configuration is read, so that the first text
     /// finds it rather than reading it a second time.
     void applicationMade();
