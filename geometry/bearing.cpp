@@ -11,10 +11,6 @@
 #include <cmath>
 #include <limits>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 
 namespace quorvel {
 
@@ -114,16 +110,26 @@ thread_local SineAndCosine ownLatitude;
 // on one meridian give exactly 10019 km, a tie the exact calculation settles by
 // its last bits.
 //
-// Which D' to try comes from an approximate arccosine: sqrt(1 - t) times a
-// polynomial of degree 4 in t, through its value at Chebyshev nodes, within
-// 1.1e-5 (0.07 km) of acos t on [0, 1] (checked on 2e7 points). The guess G
-// for acos(t) R gives the first candidate a = round(G) - 1 (the conversion
-// rounding to nearest), taken as unsigned and clamped to at most 10019, so that
-// any G reads inside the table. With acos(t) R within 0.07 km of G, a <= G -
-// 0.5 < acos(t) R and a >= G - 1.5 > acos(t) R - 2: D' is a + 1 or a + 2.
-// T[a], T[a + 1] and T[a + 2] are read at once and the test above made for
-// both; at most one passes, as t + M < T[a + 1] and t - M > T[a + 1] exclude
-// each other. A worse guess only costs a fallback: that test alone vouches.
+// Which D' to try comes from a table of acos(1 - y) R by y = 1 - t, read
+// without a square root: y, formed from the products of X_F as the smaller of
+// (1 - A) - cos(dlon) B and (1 + A) + cos(dlon) B, lies within 3u of 1 - t,
+// which moves acos(1 - y) R by less than 3u R / 1e-6 < 1e-5 km; with |X_F| <=
+// nearLimit it lies between 4.99e-13 (above 2^-41) and 1 + 2^-51. The bits of
+// y pick a bucket, its exponent (-41 to 0) and the top 5 bits of its fraction,
+// and its place inside from the next 16 bits; across each bucket the guess G
+// runs on the straight line through the arc's ends, lifted by half the arc's
+// height above it at the middle (the arc is concave in y), in whole numbers of
+// 2^-16 km with 1/2 added, so that the top bits give round(G). Buckets from y
+// = 1 up hold 10019.07 km, and every line is held between 0 and 10019.49 km
+// with the half: round(G) lies from 0 to 10019. G lies within 0.075 km of
+// acos(1 - y) R (checked on 2e7 points and at every bucket's ends), so within
+// 0.08 km of acos(t) R, and the first candidate is a = round(G) - 1, from -1
+// to 10018: a <= G - 0.5 < acos(t) R and a >= G - 1.5 > acos(t) R - 2, so D' is
+// a + 1 or a + 2. T[a], T[a + 1] and T[a + 2] are read at once (T[-1] =
+// cos(-1 / R) = T[1], whose test never passes, as t - M > T[0] = 1 cannot
+// hold) and the test above made for both; at most one passes, as t + M < T[a
+// + 1] and t - M > T[a + 1] exclude each other. A worse guess only costs a
+// fallback: that test alone vouches.
 //
 // The north-south leg from the latitude indices. The exact calculation takes
 // the cosine of the latitude difference with cos(0) = 1, and its arccosine is
@@ -191,8 +197,25 @@ constexpr double squaredMargin = 0x1p-38;
 struct DistanceBoundaries {
     /// pi R / 2, a quarter turn (within 1e-15 km).
     static constexpr int quarterTurnKm = 10019;
-    /// cosines[n] = cos(n / R) up to quarterTurnKm + 2, as far as a candidate reaches.
-    double cosines[quarterTurnKm + 3];
+    /// cosines[n + 1] = cos(n / R) for n = -1 up to quarterTurnKm + 2, as far
+    /// as a candidate reaches (cos(-1 / R) = cos(1 / R): the first candidate
+    /// may be -1).
+    double cosines[quarterTurnKm + 4];
+
+    /// The guess of a distance from rest = 1 - t by buckets: the exponent of
+    /// rest (lowestRestExponent up to 0) and the top guessBucketBits of its
+    /// fraction pick a bucket, the next guessPlaceBits its place inside, and
+    /// the guess runs linearly across the bucket, in km x 2^16 from start
+    /// (its half km for rounding included) by slope over the whole bucket.
+    static constexpr int guessBucketBits = 5;
+    static constexpr int guessPlaceBits = 16;
+    static constexpr int lowestRestExponent = -41;
+    static constexpr int guessBuckets = (1 - lowestRestExponent) << guessBucketBits;
+    struct GuessLine {
+        std::int32_t start;
+        std::int32_t slope;
+    };
+    GuessLine guesses[guessBuckets];
 
     DistanceBoundaries()
     {
@@ -216,31 +239,58 @@ struct DistanceBoundaries {
         for (int n = 0; n <= last; ++n) {
             const int j = n / step;
             const int i = n % step;
-            cosines[n] = static_cast<double>(cosineOfStep[j] * cosineOfRest[i] - sineOfStep[j] * sineOfRest[i]);
+            cosines[n + 1] = static_cast<double>(cosineOfStep[j] * cosineOfRest[i] - sineOfStep[j] * sineOfRest[i]);
+        }
+        cosines[0] = cosines[2];
+        fillGuesses();
+    }
+
+    /// acos(1 - rest) R in km, rest 0 to 1, accurate where 1 - rest is not.
+    static double kmOfRest(double rest) { return 2 * std::asin(std::sqrt(rest / 2)) * radiusKm; }
+
+    void fillGuesses()
+    {
+        // Each bucket's line through its ends, moved up by half the gap at
+        // its middle, where the arc (concave in rest) lies farthest above it.
+        // Every line is kept between 0 and 10019.49 km with the half km: the
+        // rounded guess, 0 to 10019, then reads inside the table. Buckets at
+        // rest 1 and above (only rounding gives more than 1) keep its distance.
+        constexpr double scale = 1 << 16;
+        constexpr double highest = quarterTurnKm + 0.49;
+        for (int bucket = 0; bucket < guessBuckets; ++bucket) {
+            const int exponent = lowestRestExponent + (bucket >> guessBucketBits);
+            const double fraction = static_cast<double>(bucket & ((1 << guessBucketBits) - 1)) / (1 << guessBucketBits);
+            const double width = std::ldexp(1.0, exponent - guessBucketBits);
+            const double low = std::ldexp(1.0 + fraction, exponent);
+            const double high = low + width;
+            const double lowKm = low < 1 ? kmOfRest(low) : kmOfRest(1);
+            const double highKm = high < 1 ? kmOfRest(high) : kmOfRest(1);
+            const double middleKm = low < 1 ? kmOfRest(low + width / 2) : kmOfRest(1);
+            const double lift = (middleKm - (lowKm + highKm) / 2) / 2;
+            const double startKm = std::clamp(lowKm + lift + 0.5, 0.0, highest);
+            const double endKm = std::clamp(highKm + lift + 0.5, 0.0, highest);
+            const auto start = static_cast<std::int32_t>(startKm * scale);
+            // Truncated, so that the end stays at most endKm.
+            guesses[bucket] = {start, static_cast<std::int32_t>(endKm * scale) - start};
         }
     }
 
-    /// The first candidate a for t = |x| <= nearLimit: the distance of t is a + 1
-    /// or a + 2, and a + 2 lies inside the table.
-    static int firstCandidate(double t)
+    /// The first candidate a from rest = 1 - |x|, |x| <= nearLimit, formed
+    /// within 3u of it (so at least 4.99e-13, above 2^-41, and at most 1 +
+    /// 2^-51): the distance of |x| is a + 1 or a + 2, a from -1 up to 10018.
+    /// No square root and no conversion: the guess is read from the bits of
+    /// rest.
+    int firstCandidate(double rest) const
     {
-        // acos t R = sqrt(1 - t) P(t), the coefficients times R.
-        constexpr double p0 = 1.5707854593110484 * radiusKm;
-        constexpr double p1 = -0.21405062579738601 * radiusKm;
-        constexpr double p2 = 0.084303826616163605 * radiusKm;
-        constexpr double p3 = -0.035183264176058236 * radiusKm;
-        constexpr double p4 = 0.0083645494677283098 * radiusKm;
-        // The polynomial in two halves beside the square root.
-        const double t2 = t * t;
-        const double guess = std::sqrt(1 - t) * ((p0 + p1 * t) + t2 * ((p2 + p3 * t) + p4 * t2));
-        // Rounded to nearest in one instruction, less 1; unsigned, so that
-        // whatever the guess the three boundaries lie in the table.
-#if defined(__SSE2__)
-        const auto nearest = static_cast<unsigned>(_mm_cvtsd_si32(_mm_set_sd(guess)));
-#else
-        const auto nearest = static_cast<unsigned>(std::lrint(guess));
-#endif
-        return static_cast<int>(std::min(nearest - 1, unsigned{quarterTurnKm}));
+        const auto bits = std::bit_cast<std::uint64_t>(rest);
+        constexpr int fractionBits = 52;
+        constexpr std::uint64_t lowestBucket = std::uint64_t{1023 + lowestRestExponent} << guessBucketBits;
+        const std::uint64_t bucket = (bits >> (fractionBits - guessBucketBits)) - lowestBucket;
+        const auto place = static_cast<std::int64_t>((bits >> (fractionBits - guessBucketBits - guessPlaceBits)) &
+                                                     ((1 << guessPlaceBits) - 1));
+        const GuessLine line = guesses[bucket];
+        const std::int64_t guess = (std::int64_t{line.start} << guessPlaceBits) + line.slope * place;
+        return static_cast<int>(guess >> (16 + guessPlaceBits)) - 1;
     }
 
     /// Whether |x| lies clear inside the distances first + 1 and first + 2: the
@@ -254,19 +304,19 @@ struct DistanceBoundaries {
     {
         const double above = t + cosineMargin;
         const double below = t - cosineMargin;
-        const double before = cosines[first];
-        const double middle = cosines[first + 1];
-        const double after = cosines[first + 2];
+        const double before = cosines[first + 1];
+        const double middle = cosines[first + 2];
+        const double after = cosines[first + 3];
         // In bit operations: which one holds is a coin toss for a branch.
         return {static_cast<bool>((above < before) & (below > middle)), static_cast<bool>((above < middle) & (below > after))};
     }
 
     /// The distance of two positions whose central angle has the fast cosine x,
     /// |x| <= nearLimit, or -1 when the exact calculation must decide.
-    int kmOfCosine(double x) const
+    int kmOfCosine(double x, double rest) const
     {
         const double t = std::fabs(x);
-        const int first = firstCandidate(t);
+        const int first = firstCandidate(rest);
         const Candidates candidates = candidatesOf(t, first);
         const CandidateKms kms = candidateKms(x, first);
         const int farMask = -static_cast<int>(candidates.farClear);
@@ -484,20 +534,30 @@ centres::CentreIndices indicesOf(const Real48& latitude, const Real48& longitude
     return {centres::latitudeIndexOf(latitude.exactDouble()), centres::longitudeIndexOf(longitude.exactDouble())};
 }
 
-/// X_F, the fast cosine of the central angle.
-inline double fastCosine(const Centres& c)
+/// X_F, the fast cosine of the central angle, and 1 - |X_F| for the guess of
+/// its distance.
+struct FastCosine {
+    double x;
+    double rest;
+};
+
+inline FastCosine fastCosine(const Centres& c)
 {
     const double cosLongitudes = c.ownLongitude.cosine * c.longitude.cosine + c.ownLongitude.sine * c.longitude.sine;
-    return cosLongitudes * (c.latitude.cosine * c.ownLatitude.cosine) + c.latitude.sine * c.ownLatitude.sine;
+    const double product = cosLongitudes * (c.latitude.cosine * c.ownLatitude.cosine);
+    const double sines = c.latitude.sine * c.ownLatitude.sine;
+    // 1 - |x| as the smaller of 1 - x and 1 + x, each with its constant part
+    // formed beside the product: the square root does not wait on x.
+    return {product + sines, std::min((1 - sines) - product, (1 + sines) + product)};
 }
 
 /// D1, or -1 when the exact calculation must decide.
 inline std::int32_t fastDistance(const FastTables& tables, const Centres& c)
 {
-    const double x = fastCosine(c);
-    if (!(std::fabs(x) <= nearLimit))
+    const FastCosine cosine = fastCosine(c);
+    if (!(std::fabs(cosine.x) <= nearLimit))
         return -1;
-    return tables.distances.kmOfCosine(x);
+    return tables.distances.kmOfCosine(cosine.x, cosine.rest);
 }
 
 /// D2 of the exact calculation for latitudes 90 degrees apart, where it is a tie.
@@ -713,14 +773,15 @@ std::int16_t computeBearing(CalcState& state, const centres::CentreIndices& conf
         tables && confirmed.known() && own.known()) {
         const Centres c(*tables, confirmed, own);
         const std::int32_t northSouthKm = tables->northSouth.km[std::abs(confirmed.latitude - own.latitude)];
-        const double x = fastCosine(c);
+        const FastCosine cosine = fastCosine(c);
+        const double x = cosine.x;
         if (holdsCentres(state, c) && northSouthKm != 0 && std::fabs(x) <= nearLimit) {
             // kmOfCosine and clearAngleOfLegs, the angle worked out for both
             // candidate distances while their boundaries are read, so that
             // neither waits on the other.
             const DistanceBoundaries& distances = tables->distances;
             const double t = std::fabs(x);
-            const int first = DistanceBoundaries::firstCandidate(t);
+            const int first = distances.firstCandidate(cosine.rest);
             const DistanceBoundaries::Candidates candidates = distances.candidatesOf(t, first);
             const auto [nearKm, farKm] = DistanceBoundaries::candidateKms(x, first);
             const int nearAngle = clearAngleOfLegs(tables->directions, nearKm, northSouthKm);
