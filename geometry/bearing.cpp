@@ -205,8 +205,8 @@ struct DistanceBoundaries {
     /// The guess of a distance from rest = 1 - t by buckets: the exponent of
     /// rest (lowestRestExponent up to 0) and the top guessBucketBits of its
     /// fraction pick a bucket, the next guessPlaceBits its place inside, and
-    /// the guess runs linearly across the bucket, in km x 2^16 from start
-    /// (its half km for rounding included) by slope over the whole bucket.
+    /// the guess runs linearly across the bucket, in km x 2^16 from start by
+    /// slope over the whole bucket.
     static constexpr int guessBucketBits = 5;
     static constexpr int guessPlaceBits = 16;
     static constexpr int lowestRestExponent = -41;
@@ -252,9 +252,10 @@ struct DistanceBoundaries {
     {
         // Each bucket's line through its ends, moved up by half the gap at
         // its middle, where the arc (concave in rest) lies farthest above it.
-        // Every line is kept between 0 and 10019.49 km with the half km: the
-        // rounded guess, 0 to 10019, then reads inside the table. Buckets at
-        // rest 1 and above (only rounding gives more than 1) keep its distance.
+        // Every line is kept between 0 and 10019.49 km: the guess rounded (0 to
+        // 10019) or cut and plus 1 (1 to 10020) then reads inside the table.
+        // Buckets at rest 1 and above (only rounding gives more than 1) keep
+        // its distance.
         constexpr double scale = 1 << 16;
         constexpr double highest = quarterTurnKm + 0.49;
         for (int bucket = 0; bucket < guessBuckets; ++bucket) {
@@ -267,20 +268,19 @@ struct DistanceBoundaries {
             const double highKm = high < 1 ? kmOfRest(high) : kmOfRest(1);
             const double middleKm = low < 1 ? kmOfRest(low + width / 2) : kmOfRest(1);
             const double lift = (middleKm - (lowKm + highKm) / 2) / 2;
-            const double startKm = std::clamp(lowKm + lift + 0.5, 0.0, highest);
-            const double endKm = std::clamp(highKm + lift + 0.5, 0.0, highest);
+            const double startKm = std::clamp(lowKm + lift, 0.0, highest);
+            const double endKm = std::clamp(highKm + lift, 0.0, highest);
             const auto start = static_cast<std::int32_t>(startKm * scale);
             // Truncated, so that the end stays at most endKm.
             guesses[bucket] = {start, static_cast<std::int32_t>(endKm * scale) - start};
         }
     }
 
-    /// The first candidate a from rest = 1 - |x|, |x| <= nearLimit, formed
-    /// within 3u of it (so at least 4.99e-13, above 2^-41, and at most 1 +
-    /// 2^-51): the distance of |x| is a + 1 or a + 2, a from -1 up to 10018.
-    /// No square root and no conversion: the guess is read from the bits of
-    /// rest.
-    int firstCandidate(double rest) const
+    /// The guess G of acos(1 - rest) R in km x 2^32, from rest = 1 - |x|,
+    /// |x| <= nearLimit, formed within 3u of it (so at least 4.99e-13, above
+    /// 2^-41, and at most 1 + 2^-51), 0 up to 10019.49 km. No square root and
+    /// no conversion: it is read from the bits of rest.
+    std::int64_t guessOf(double rest) const
     {
         const auto bits = std::bit_cast<std::uint64_t>(rest);
         constexpr int fractionBits = 52;
@@ -289,9 +289,24 @@ struct DistanceBoundaries {
         const auto place = static_cast<std::int64_t>((bits >> (fractionBits - guessBucketBits - guessPlaceBits)) &
                                                      ((1 << guessPlaceBits) - 1));
         const GuessLine line = guesses[bucket];
-        const std::int64_t guess = (std::int64_t{line.start} << guessPlaceBits) + line.slope * place;
-        return static_cast<int>(guess >> (16 + guessPlaceBits)) - 1;
+        return (std::int64_t{line.start} << guessPlaceBits) + line.slope * place;
     }
+
+    static constexpr int guessShift = 16 + guessPlaceBits;
+
+    /// The first candidate a: the distance of |x| is a + 1 or a + 2, a from -1
+    /// up to 10018.
+    int firstCandidate(double rest) const
+    {
+        return static_cast<int>((guessOf(rest) + (std::int64_t{1} << (guessShift - 1))) >> guessShift) - 1;
+    }
+
+    /// The distance that the guess lies in, 1 to 10020: the distance of |x|
+    /// but where the guess and the arc lie on either side of a whole number.
+    int likelyDistance(double rest) const { return static_cast<int>(guessOf(rest) >> guessShift) + 1; }
+
+    /// Whether |x| lies clear inside the distance d, 0 to 10020.
+    bool holds(double t, int d) const { return (t + cosineMargin < cosines[d]) & (t - cosineMargin > cosines[d + 1]); }
 
     /// Whether |x| lies clear inside the distances first + 1 and first + 2: the
     /// three boundaries read at once, not one after the other.
@@ -356,6 +371,9 @@ struct DirectionThresholds {
     double clearAbove[93];  ///< q above clearAbove[k] lies clear above threshold k
     double clearBelow[93];  ///< q below clearBelow[k] lies clear below it
     std::uint8_t squaredBelow[squaredBuckets];
+    /// The lowest threshold above a bucket's lowest q: a q of the bucket above
+    /// it has the angle squaredBelow + 1, one below it squaredBelow.
+    double squaredNext[squaredBuckets];
 
     DirectionThresholds()
     {
@@ -379,6 +397,7 @@ struct DirectionThresholds {
             while (count < 90 && thresholds[count + 1] < lowest)
                 ++count;
             squaredBelow[bucket] = static_cast<std::uint8_t>(count);
+            squaredNext[bucket] = thresholds[count + 1];
         }
     }
 
@@ -427,9 +446,14 @@ int angleOf(double eastWest, double northSouth, double margin = ratioMargin)
 }
 
 /// The same angle from the whole numbers D1 and D2 > 0, through the squared
-/// quotient q = (D1^2 - D2^2) / D2^2, where q lies clear of the squared
-/// thresholds; -1 otherwise.
-inline int clearAngleOfLegs(const DirectionThresholds& thresholds, std::int32_t d1, std::int32_t d2)
+/// quotient q = (D1^2 - D2^2) / D2^2, and whether q lies clear of the squared
+/// thresholds; the angle holds only then.
+struct SquaredAngle {
+    int angle;
+    bool clear;
+};
+
+inline SquaredAngle squaredAngleOfLegs(const DirectionThresholds& thresholds, std::int32_t d1, std::int32_t d2)
 {
     // No |...|: D1 >= D2 wherever both are right, and a negative q lies clear
     // of no threshold, so that the caller's east-west leg then decides. The
@@ -438,13 +462,24 @@ inline int clearAngleOfLegs(const DirectionThresholds& thresholds, std::int32_t 
     const double northSouth = d2;
     const double eastWestSquared = longLeg * longLeg - northSouth * northSouth;
     const double q = eastWestSquared * (1 / (northSouth * northSouth));
-    const int below = thresholds.squaredBelow[DirectionThresholds::squaredBucketOf(q)];
+    const int bucket = DirectionThresholds::squaredBucketOf(q);
+    const int below = thresholds.squaredBelow[bucket];
     // Clear between thresholds below and below + 1, or between below + 1 and
     // below + 2 (never both), the four read at once; in bit operations, as
     // which one holds is a coin toss for a branch.
     const bool lowerClear = (q > thresholds.clearAbove[below]) & (q < thresholds.clearBelow[below + 1]);
     const bool upperClear = (q > thresholds.clearAbove[below + 1]) & (q < thresholds.clearBelow[below + 2]);
-    return (below + upperClear) | (static_cast<int>(lowerClear | upperClear) - 1);
+    // The angle itself from the bucket's next threshold, read beside the
+    // count: where q is clear it is above threshold below + 1 exactly when
+    // upperClear holds (then that threshold lies inside the bucket).
+    return {below + static_cast<int>(q > thresholds.squaredNext[bucket]), static_cast<bool>(lowerClear | upperClear)};
+}
+
+/// The angle of squaredAngleOfLegs where q is clear; -1 otherwise.
+inline int clearAngleOfLegs(const DirectionThresholds& thresholds, std::int32_t d1, std::int32_t d2)
+{
+    const SquaredAngle squared = squaredAngleOfLegs(thresholds, d1, d2);
+    return squared.angle | (static_cast<int>(squared.clear) - 1);
 }
 
 /// The angle from D1 and D2 > 0: from q where it is clear, from E otherwise.
@@ -776,26 +811,25 @@ std::int16_t computeBearing(CalcState& state, const centres::CentreIndices& conf
         const FastCosine cosine = fastCosine(c);
         const double x = cosine.x;
         if (holdsCentres(state, c) && northSouthKm != 0 && std::fabs(x) <= nearLimit) {
-            // kmOfCosine and clearAngleOfLegs, the angle worked out for both
-            // candidate distances while their boundaries are read, so that
-            // neither waits on the other.
+            // The distance that the guess lies in, and its angle, straight
+            // from the guess: their values wait neither on the distance's
+            // boundaries nor on the direction's thresholds, which only decide
+            // whether they hold (nearly always: the guess lies within 0.08 km
+            // of the arc). Where not, indexedBearing tries both candidates.
             const DistanceBoundaries& distances = tables->distances;
-            const double t = std::fabs(x);
-            const int first = distances.firstCandidate(cosine.rest);
-            const DistanceBoundaries::Candidates candidates = distances.candidatesOf(t, first);
-            const auto [nearKm, farKm] = DistanceBoundaries::candidateKms(x, first);
-            const int nearAngle = clearAngleOfLegs(tables->directions, nearKm, northSouthKm);
-            const int farAngle = clearAngleOfLegs(tables->directions, farKm, northSouthKm);
-            // The far candidate's values where it holds, in bit operations.
-            const int farMask = -static_cast<int>(candidates.farClear);
-            const std::int32_t distanceKm = nearKm ^ ((nearKm ^ farKm) & farMask);
-            const int angle = (nearAngle ^ ((nearAngle ^ farAngle) & farMask)) |
-                              (static_cast<int>(candidates.nearClear | candidates.farClear) - 1);
-            if (angle >= 0) {
+            const int likely = distances.likelyDistance(cosine.rest);
+            const bool distanceHolds = distances.holds(std::fabs(x), likely);
+            // 20039 - likely for x < 0, in bit operations: which half of the
+            // earth is a coin toss for a branch.
+            const int mirrorMask = -static_cast<int>(x < 0);
+            const std::int32_t distanceKm =
+                likely ^ ((likely ^ (2 * DistanceBoundaries::quarterTurnKm + 1 - likely)) & mirrorMask);
+            const SquaredAngle angle = squaredAngleOfLegs(tables->directions, distanceKm, northSouthKm);
+            if (distanceHolds & angle.clear) {
                 state.Distance = Real48::ofWhole(distanceKm);
                 if (distanceClear)
                     *distanceClear = true;
-                return directionOf(placingOf(confirmed, own), angle);
+                return directionOf(placingOf(confirmed, own), angle.angle);
             }
         }
     }
