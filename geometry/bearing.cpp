@@ -180,13 +180,22 @@ thread_local SineAndCosine ownLatitude;
 // most one of them; with c of them below the bucket, k is c or c + 1. Both
 // tests are made from the four widened thresholds read at once; at most one
 // passes, as q < t_{c+1} (1 - 2^-38) and q > t_{c+1} (1 + 2^-38) exclude each
-// other.
+// other. The angle itself is c plus whether q lies above the double t_{c+1}
+// (the one the counts were made with), read beside c: where the first test
+// passes q lies below t_{c+1}, and where the second passes q lies above it,
+// both as the widening keeps either side; so it is the angle of the test that
+// passed.
 //
 // computeBearing with table indices, the contact's path, takes the common case
 // (the tables filled, latitudes neither equal nor 90 degrees apart, q clear) in
 // one pass without a call, the north-south leg read from a table by the index
-// steps and the angle worked out for both candidate distances while their
-// boundaries are read, and leaves every other case to indexedBearing.
+// steps, and leaves every other case to indexedBearing. It tries one distance
+// only, the one G lies in: D' = floor(G) + 1 (1 to 10020, as G lies from 0 to
+// 10019.49), vouched for by the same test, t + M < T[D' - 1] and t - M > T[D'].
+// Its distance and angle are worked out from G alone, while the boundaries and
+// thresholds are read: these decide only whether they hold. Where G and the arc
+// lie on either side of a whole number (G lies within 0.08 km of it, so for
+// some contacts in a hundred) indexedBearing tries both candidates.
 constexpr double radiusKm = static_cast<double>(0xc.752591630089443p+9L);
 constexpr double nearLimit = 1 - 5e-13;
 constexpr double cosineMargin = 6.4e-12;
