@@ -113,19 +113,18 @@ thread_local SineAndCosine ownLatitude;
 // Which D' to try comes from a table of acos(1 - y) R by y = 1 - t, read
 // without a square root: y, formed from the products of X_F as the smaller of
 // (1 - A) - cos(dlon) B and (1 + A) + cos(dlon) B, lies within 3u of 1 - t,
-// which moves acos(1 - y) R by less than 3u R / 1e-6 < 1e-5 km; with |X_F| <=
+// which moves acos(1 - y) R by less than 3u R / 7e-7 < 1e-5 km; with |X_F| <=
 // nearLimit it lies between 4.99e-13 (above 2^-41) and 1 + 2^-51. The bits of
 // y pick a bucket, its exponent (-41 to 0) and the top 5 bits of its fraction,
 // and its place inside from the next 16 bits; across each bucket the guess G
 // runs on the straight line through the arc's ends, lifted by half the arc's
 // height above it at the middle (the arc is concave in y), in whole numbers of
-// 2^-16 km with 1/2 added, so that the top bits give round(G). Buckets from y
-// = 1 up hold 10019.07 km, and every line is held between 0 and 10019.49 km
-// with the half: round(G) lies from 0 to 10019. G lies within 0.075 km of
-// acos(1 - y) R (checked on 2e7 points and at every bucket's ends), so within
-// 0.08 km of acos(t) R, and the first candidate is a = round(G) - 1, from -1
-// to 10018: a <= G - 0.5 < acos(t) R and a >= G - 1.5 > acos(t) R - 2, so D' is
-// a + 1 or a + 2. T[a], T[a + 1] and T[a + 2] are read at once (T[-1] =
+// 2^-32 km. Buckets from y = 1 up hold 10019.07 km, and every line is held
+// between 0 and 10019.49 km: round(G) lies from 0 to 10019, floor(G) + 1 from
+// 1 to 10020. G lies within 0.075 km of acos(1 - y) R (checked on 2e7 points
+// and at every bucket's ends), so within 0.08 km of acos(t) R, and the first
+// candidate is a = round(G) - 1, from -1 to 10018: a <= G - 0.5 < acos(t) R and
+// a >= G - 1.5 > acos(t) R - 2, so D' is a + 1 or a + 2. T[a], T[a + 1] and T[a + 2] are read at once (T[-1] =
 // cos(-1 / R) = T[1], whose test never passes, as t - M > T[0] = 1 cannot
 // hold) and the test above made for both; at most one passes, as t + M < T[a
 // + 1] and t - M > T[a + 1] exclude each other. A worse guess only costs a
@@ -194,8 +193,8 @@ thread_local SineAndCosine ownLatitude;
 // 10019.49), vouched for by the same test, t + M < T[D' - 1] and t - M > T[D'].
 // Its distance and angle are worked out from G alone, while the boundaries and
 // thresholds are read: these decide only whether they hold. Where G and the arc
-// lie on either side of a whole number (G lies within 0.08 km of it, so for
-// some contacts in a hundred) indexedBearing tries both candidates.
+// lie on either side of a whole number (G lies within 0.08 km of it, so for a
+// few contacts in a hundred) indexedBearing tries both candidates.
 constexpr double radiusKm = static_cast<double>(0xc.752591630089443p+9L);
 constexpr double nearLimit = 1 - 5e-13;
 constexpr double cosineMargin = 6.4e-12;
@@ -591,7 +590,7 @@ inline FastCosine fastCosine(const Centres& c)
     const double product = cosLongitudes * (c.latitude.cosine * c.ownLatitude.cosine);
     const double sines = c.latitude.sine * c.ownLatitude.sine;
     // 1 - |x| as the smaller of 1 - x and 1 + x, each with its constant part
-    // formed beside the product: the square root does not wait on x.
+    // formed beside the product: the guess does not wait on x.
     return {product + sines, std::min((1 - sines) - product, (1 + sines) + product)};
 }
 
