@@ -465,10 +465,10 @@ inline SquaredAngle squaredAngleOfLegs(const DirectionThresholds& thresholds, st
 {
     // No |...|: D1 >= D2 wherever both are right, and a negative q lies clear
     // of no threshold, so that the caller's east-west leg then decides. The
-    // squares and their difference are exact.
-    const double longLeg = d1;
+    // difference of the squares, below 2^30 in size, is worked out exactly in
+    // whole numbers: one conversion after it, not two before.
     const double northSouth = d2;
-    const double eastWestSquared = longLeg * longLeg - northSouth * northSouth;
+    const double eastWestSquared = static_cast<double>((d1 - d2) * (d1 + d2));
     const double q = eastWestSquared * (1 / (northSouth * northSouth));
     const int bucket = DirectionThresholds::squaredBucketOf(q);
     const int below = thresholds.squaredBelow[bucket];
@@ -617,9 +617,10 @@ inline std::int32_t fastDistance(const FastTables& tables, const Centres& c)
 
 
 /// Where the exact calculation places an angle, 0 to 90, from the stored
-/// angles, here from their indices: the direction is offset + sign angle.
+/// angles, here from their indices: the direction is offset + the angle, or
+/// offset - the angle where negate is -1 (0 otherwise).
 struct Placing {
-    int sign;
+    int negate;
     int offset;
 };
 
@@ -627,9 +628,9 @@ inline Placing placingOf(const centres::CentreIndices& confirmed, const centres:
 {
     static constexpr Placing placings[3][3] = {
         // north      on the parallel  south
-        {{-1, 360}, {1, 180}, {1, 180}},  // west
-        {{1, 0}, {1, 180}, {1, 180}},     // on the own meridian
-        {{1, 0}, {1, 0}, {-1, 180}},      // east
+        {{-1, 360}, {0, 180}, {0, 180}},  // west
+        {{0, 0}, {0, 180}, {0, 180}},     // on the own meridian
+        {{0, 0}, {0, 0}, {-1, 180}},      // east
     };
     const int eastWest = (confirmed.longitude > own.longitude) - (confirmed.longitude < own.longitude) + 1;
     const int northSouth = (confirmed.latitude < own.latitude) - (confirmed.latitude > own.latitude) + 1;
@@ -639,7 +640,8 @@ inline Placing placingOf(const centres::CentreIndices& confirmed, const centres:
 /// The direction, 0 to 359.
 inline std::int16_t directionOf(Placing placing, int angle)
 {
-    const int placed = placing.offset + placing.sign * angle;
+    // Negated in two's complement, without a multiplication.
+    const int placed = placing.offset + ((angle ^ placing.negate) - placing.negate);
     return static_cast<std::int16_t>(placed == 360 ? 0 : placed);
 }
 
