@@ -11,10 +11,6 @@
 #include <cmath>
 #include <limits>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 
 namespace quorvel {
 
@@ -114,16 +110,25 @@ thread_local SineAndCosine ownLatitude;
 // on one meridian give exactly 10019 km, a tie the exact calculation settles by
 // its last bits.
 //
-// Which D' to try comes from an approximate arccosine: sqrt(1 - t) times a
-// polynomial of degree 4 in t, through its value at Chebyshev nodes, within
-// 1.1e-5 (0.07 km) of acos t on [0, 1] (checked on 2e7 points). The guess G
-// for acos(t) R gives the first candidate a = round(G) - 1 (the conversion
-// rounding to nearest), taken as unsigned and clamped to at most 10019, so that
-// any G reads inside the table. With acos(t) R within 0.07 km of G, a <= G -
-// 0.5 < acos(t) R and a >= G - 1.5 > acos(t) R - 2: D' is a + 1 or a + 2.
-// T[a], T[a + 1] and T[a + 2] are read at once and the test above made for
-// both; at most one passes, as t + M < T[a + 1] and t - M > T[a + 1] exclude
-// each other. A worse guess only costs a fallback: that test alone vouches.
+// Which D' to try comes from a table of acos(1 - y) R by y = 1 - t, read
+// without a square root: y, formed from the products of X_F as the smaller of
+// (1 - A) - cos(dlon) B and (1 + A) + cos(dlon) B, lies within 3u of 1 - t,
+// which moves acos(1 - y) R by less than 3u R / 7e-7 < 1e-5 km; with |X_F| <=
+// nearLimit it lies between 4.99e-13 (above 2^-41) and 1 + 2^-51. The bits of
+// y pick a bucket, its exponent (-41 to 0) and the top 5 bits of its fraction,
+// and its place inside from the next 16 bits; across each bucket the guess G
+// runs on the straight line through the arc's ends, lifted by half the arc's
+// height above it at the middle (the arc is concave in y), in whole numbers of
+// 2^-32 km. Buckets from y = 1 up hold 10019.07 km, and every line is held
+// between 0 and 10019.49 km: round(G) lies from 0 to 10019, floor(G) + 1 from
+// 1 to 10020. G lies within 0.075 km of acos(1 - y) R (checked on 2e7 points
+// and at every bucket's ends), so within 0.08 km of acos(t) R, and the first
+// candidate is a = round(G) - 1, from -1 to 10018: a <= G - 0.5 < acos(t) R and
+// a >= G - 1.5 > acos(t) R - 2, so D' is a + 1 or a + 2. T[a], T[a + 1] and T[a + 2] are read at once (T[-1] =
+// cos(-1 / R) = T[1], whose test never passes, as t - M > T[0] = 1 cannot
+// hold) and the test above made for both; at most one passes, as t + M < T[a
+// + 1] and t - M > T[a + 1] exclude each other. A worse guess only costs a
+// fallback: that test alone vouches.
 //
 // The north-south leg from the latitude indices. The exact calculation takes
 // the cosine of the latitude difference with cos(0) = 1, and its arccosine is
@@ -174,13 +179,22 @@ thread_local SineAndCosine ownLatitude;
 // most one of them; with c of them below the bucket, k is c or c + 1. Both
 // tests are made from the four widened thresholds read at once; at most one
 // passes, as q < t_{c+1} (1 - 2^-38) and q > t_{c+1} (1 + 2^-38) exclude each
-// other.
+// other. The angle itself is c plus whether q lies above the double t_{c+1}
+// (the one the counts were made with), read beside c: where the first test
+// passes q lies below t_{c+1}, and where the second passes q lies above it,
+// both as the widening keeps either side; so it is the angle of the test that
+// passed.
 //
 // computeBearing with table indices, the contact's path, takes the common case
 // (the tables filled, latitudes neither equal nor 90 degrees apart, q clear) in
 // one pass without a call, the north-south leg read from a table by the index
-// steps and the angle worked out for both candidate distances while their
-// boundaries are read, and leaves every other case to indexedBearing.
+// steps, and leaves every other case to indexedBearing. It tries one distance
+// only, the one G lies in: D' = floor(G) + 1 (1 to 10020, as G lies from 0 to
+// 10019.49), vouched for by the same test, t + M < T[D' - 1] and t - M > T[D'].
+// Its distance and angle are worked out from G alone, while the boundaries and
+// thresholds are read: these decide only whether they hold. Where G and the arc
+// lie on either side of a whole number (G lies within 0.08 km of it, so for a
+// few contacts in a hundred) indexedBearing tries both candidates.
 constexpr double radiusKm = static_cast<double>(0xc.752591630089443p+9L);
 constexpr double nearLimit = 1 - 5e-13;
 constexpr double cosineMargin = 6.4e-12;
@@ -191,8 +205,25 @@ constexpr double squaredMargin = 0x1p-38;
 struct DistanceBoundaries {
     /// pi R / 2, a quarter turn (within 1e-15 km).
     static constexpr int quarterTurnKm = 10019;
-    /// cosines[n] = cos(n / R) up to quarterTurnKm + 2, as far as a candidate reaches.
-    double cosines[quarterTurnKm + 3];
+    /// cosines[n + 1] = cos(n / R) for n = -1 up to quarterTurnKm + 2, as far
+    /// as a candidate reaches (cos(-1 / R) = cos(1 / R): the first candidate
+    /// may be -1).
+    double cosines[quarterTurnKm + 4];
+
+    /// The guess of a distance from rest = 1 - t by buckets: the exponent of
+    /// rest (lowestRestExponent up to 0) and the top guessBucketBits of its
+    /// fraction pick a bucket, the next guessPlaceBits its place inside, and
+    /// the guess runs linearly across the bucket, in km x 2^16 from start by
+    /// slope over the whole bucket.
+    static constexpr int guessBucketBits = 5;
+    static constexpr int guessPlaceBits = 16;
+    static constexpr int lowestRestExponent = -41;
+    static constexpr int guessBuckets = (1 - lowestRestExponent) << guessBucketBits;
+    struct GuessLine {
+        std::int32_t start;
+        std::int32_t slope;
+    };
+    GuessLine guesses[guessBuckets];
 
     DistanceBoundaries()
     {
@@ -216,32 +247,74 @@ struct DistanceBoundaries {
         for (int n = 0; n <= last; ++n) {
             const int j = n / step;
             const int i = n % step;
-            cosines[n] = static_cast<double>(cosineOfStep[j] * cosineOfRest[i] - sineOfStep[j] * sineOfRest[i]);
+            cosines[n + 1] = static_cast<double>(cosineOfStep[j] * cosineOfRest[i] - sineOfStep[j] * sineOfRest[i]);
+        }
+        cosines[0] = cosines[2];
+        fillGuesses();
+    }
+
+    /// acos(1 - rest) R in km, rest 0 to 1, accurate where 1 - rest is not.
+    static double kmOfRest(double rest) { return 2 * std::asin(std::sqrt(rest / 2)) * radiusKm; }
+
+    void fillGuesses()
+    {
+        // Each bucket's line through its ends, moved up by half the gap at
+        // its middle, where the arc (concave in rest) lies farthest above it.
+        // Every line is kept between 0 and 10019.49 km: the guess rounded (0 to
+        // 10019) or cut and plus 1 (1 to 10020) then reads inside the table.
+        // Buckets at rest 1 and above (only rounding gives more than 1) keep
+        // its distance.
+        constexpr double scale = 1 << 16;
+        constexpr double highest = quarterTurnKm + 0.49;
+        for (int bucket = 0; bucket < guessBuckets; ++bucket) {
+            const int exponent = lowestRestExponent + (bucket >> guessBucketBits);
+            const double fraction = static_cast<double>(bucket & ((1 << guessBucketBits) - 1)) / (1 << guessBucketBits);
+            const double width = std::ldexp(1.0, exponent - guessBucketBits);
+            const double low = std::ldexp(1.0 + fraction, exponent);
+            const double high = low + width;
+            const double lowKm = low < 1 ? kmOfRest(low) : kmOfRest(1);
+            const double highKm = high < 1 ? kmOfRest(high) : kmOfRest(1);
+            const double middleKm = low < 1 ? kmOfRest(low + width / 2) : kmOfRest(1);
+            const double lift = (middleKm - (lowKm + highKm) / 2) / 2;
+            const double startKm = std::clamp(lowKm + lift, 0.0, highest);
+            const double endKm = std::clamp(highKm + lift, 0.0, highest);
+            const auto start = static_cast<std::int32_t>(startKm * scale);
+            // Truncated, so that the end stays at most endKm.
+            guesses[bucket] = {start, static_cast<std::int32_t>(endKm * scale) - start};
         }
     }
 
-    /// The first candidate a for t = |x| <= nearLimit: the distance of t is a + 1
-    /// or a + 2, and a + 2 lies inside the table.
-    static int firstCandidate(double t)
+    /// The guess G of acos(1 - rest) R in km x 2^32, from rest = 1 - |x|,
+    /// |x| <= nearLimit, formed within 3u of it (so at least 4.99e-13, above
+    /// 2^-41, and at most 1 + 2^-51), 0 up to 10019.49 km. No square root and
+    /// no conversion: it is read from the bits of rest.
+    std::int64_t guessOf(double rest) const
     {
-        // acos t R = sqrt(1 - t) P(t), the coefficients times R.
-        constexpr double p0 = 1.5707854593110484 * radiusKm;
-        constexpr double p1 = -0.21405062579738601 * radiusKm;
-        constexpr double p2 = 0.084303826616163605 * radiusKm;
-        constexpr double p3 = -0.035183264176058236 * radiusKm;
-        constexpr double p4 = 0.0083645494677283098 * radiusKm;
-        // The polynomial in two halves beside the square root.
-        const double t2 = t * t;
-        const double guess = std::sqrt(1 - t) * ((p0 + p1 * t) + t2 * ((p2 + p3 * t) + p4 * t2));
-        // Rounded to nearest in one instruction, less 1; unsigned, so that
-        // whatever the guess the three boundaries lie in the table.
-#if defined(__SSE2__)
-        const auto nearest = static_cast<unsigned>(_mm_cvtsd_si32(_mm_set_sd(guess)));
-#else
-        const auto nearest = static_cast<unsigned>(std::lrint(guess));
-#endif
-        return static_cast<int>(std::min(nearest - 1, unsigned{quarterTurnKm}));
+        const auto bits = std::bit_cast<std::uint64_t>(rest);
+        constexpr int fractionBits = 52;
+        constexpr std::uint64_t lowestBucket = std::uint64_t{1023 + lowestRestExponent} << guessBucketBits;
+        const std::uint64_t bucket = (bits >> (fractionBits - guessBucketBits)) - lowestBucket;
+        const auto place = static_cast<std::int64_t>((bits >> (fractionBits - guessBucketBits - guessPlaceBits)) &
+                                                     ((1 << guessPlaceBits) - 1));
+        const GuessLine line = guesses[bucket];
+        return (std::int64_t{line.start} << guessPlaceBits) + line.slope * place;
     }
+
+    static constexpr int guessShift = 16 + guessPlaceBits;
+
+    /// The first candidate a: the distance of |x| is a + 1 or a + 2, a from -1
+    /// up to 10018.
+    int firstCandidate(double rest) const
+    {
+        return static_cast<int>((guessOf(rest) + (std::int64_t{1} << (guessShift - 1))) >> guessShift) - 1;
+    }
+
+    /// The distance that the guess lies in, 1 to 10020: the distance of |x|
+    /// but where the guess and the arc lie on either side of a whole number.
+    int likelyDistance(double rest) const { return static_cast<int>(guessOf(rest) >> guessShift) + 1; }
+
+    /// Whether |x| lies clear inside the distance d, 0 to 10020.
+    bool holds(double t, int d) const { return (t + cosineMargin < cosines[d]) & (t - cosineMargin > cosines[d + 1]); }
 
     /// Whether |x| lies clear inside the distances first + 1 and first + 2: the
     /// three boundaries read at once, not one after the other.
@@ -254,19 +327,19 @@ struct DistanceBoundaries {
     {
         const double above = t + cosineMargin;
         const double below = t - cosineMargin;
-        const double before = cosines[first];
-        const double middle = cosines[first + 1];
-        const double after = cosines[first + 2];
+        const double before = cosines[first + 1];
+        const double middle = cosines[first + 2];
+        const double after = cosines[first + 3];
         // In bit operations: which one holds is a coin toss for a branch.
         return {static_cast<bool>((above < before) & (below > middle)), static_cast<bool>((above < middle) & (below > after))};
     }
 
     /// The distance of two positions whose central angle has the fast cosine x,
     /// |x| <= nearLimit, or -1 when the exact calculation must decide.
-    int kmOfCosine(double x) const
+    int kmOfCosine(double x, double rest) const
     {
         const double t = std::fabs(x);
-        const int first = firstCandidate(t);
+        const int first = firstCandidate(rest);
         const Candidates candidates = candidatesOf(t, first);
         const CandidateKms kms = candidateKms(x, first);
         const int farMask = -static_cast<int>(candidates.farClear);
@@ -306,6 +379,9 @@ struct DirectionThresholds {
     double clearAbove[93];  ///< q above clearAbove[k] lies clear above threshold k
     double clearBelow[93];  ///< q below clearBelow[k] lies clear below it
     std::uint8_t squaredBelow[squaredBuckets];
+    /// The lowest threshold above a bucket's lowest q: a q of the bucket above
+    /// it has the angle squaredBelow + 1, one below it squaredBelow.
+    double squaredNext[squaredBuckets];
 
     DirectionThresholds()
     {
@@ -329,6 +405,7 @@ struct DirectionThresholds {
             while (count < 90 && thresholds[count + 1] < lowest)
                 ++count;
             squaredBelow[bucket] = static_cast<std::uint8_t>(count);
+            squaredNext[bucket] = thresholds[count + 1];
         }
     }
 
@@ -377,24 +454,40 @@ int angleOf(double eastWest, double northSouth, double margin = ratioMargin)
 }
 
 /// The same angle from the whole numbers D1 and D2 > 0, through the squared
-/// quotient q = (D1^2 - D2^2) / D2^2, where q lies clear of the squared
-/// thresholds; -1 otherwise.
-inline int clearAngleOfLegs(const DirectionThresholds& thresholds, std::int32_t d1, std::int32_t d2)
+/// quotient q = (D1^2 - D2^2) / D2^2, and whether q lies clear of the squared
+/// thresholds; the angle holds only then.
+struct SquaredAngle {
+    int angle;
+    bool clear;
+};
+
+inline SquaredAngle squaredAngleOfLegs(const DirectionThresholds& thresholds, std::int32_t d1, std::int32_t d2)
 {
     // No |...|: D1 >= D2 wherever both are right, and a negative q lies clear
     // of no threshold, so that the caller's east-west leg then decides. The
-    // squares and their difference are exact.
-    const double longLeg = d1;
+    // difference of the squares, below 2^30 in size, is worked out exactly in
+    // whole numbers: one conversion after it, not two before.
     const double northSouth = d2;
-    const double eastWestSquared = longLeg * longLeg - northSouth * northSouth;
+    const double eastWestSquared = static_cast<double>((d1 - d2) * (d1 + d2));
     const double q = eastWestSquared * (1 / (northSouth * northSouth));
-    const int below = thresholds.squaredBelow[DirectionThresholds::squaredBucketOf(q)];
+    const int bucket = DirectionThresholds::squaredBucketOf(q);
+    const int below = thresholds.squaredBelow[bucket];
     // Clear between thresholds below and below + 1, or between below + 1 and
     // below + 2 (never both), the four read at once; in bit operations, as
     // which one holds is a coin toss for a branch.
     const bool lowerClear = (q > thresholds.clearAbove[below]) & (q < thresholds.clearBelow[below + 1]);
     const bool upperClear = (q > thresholds.clearAbove[below + 1]) & (q < thresholds.clearBelow[below + 2]);
-    return (below + upperClear) | (static_cast<int>(lowerClear | upperClear) - 1);
+    // The angle itself from the bucket's next threshold, read beside the
+    // count: where q is clear it is above threshold below + 1 exactly when
+    // upperClear holds (then that threshold lies inside the bucket).
+    return {below + static_cast<int>(q > thresholds.squaredNext[bucket]), static_cast<bool>(lowerClear | upperClear)};
+}
+
+/// The angle of squaredAngleOfLegs where q is clear; -1 otherwise.
+inline int clearAngleOfLegs(const DirectionThresholds& thresholds, std::int32_t d1, std::int32_t d2)
+{
+    const SquaredAngle squared = squaredAngleOfLegs(thresholds, d1, d2);
+    return squared.angle | (static_cast<int>(squared.clear) - 1);
 }
 
 /// The angle from D1 and D2 > 0: from q where it is clear, from E otherwise.
@@ -484,20 +577,30 @@ centres::CentreIndices indicesOf(const Real48& latitude, const Real48& longitude
     return {centres::latitudeIndexOf(latitude.exactDouble()), centres::longitudeIndexOf(longitude.exactDouble())};
 }
 
-/// X_F, the fast cosine of the central angle.
-inline double fastCosine(const Centres& c)
+/// X_F, the fast cosine of the central angle, and 1 - |X_F| for the guess of
+/// its distance.
+struct FastCosine {
+    double x;
+    double rest;
+};
+
+inline FastCosine fastCosine(const Centres& c)
 {
     const double cosLongitudes = c.ownLongitude.cosine * c.longitude.cosine + c.ownLongitude.sine * c.longitude.sine;
-    return cosLongitudes * (c.latitude.cosine * c.ownLatitude.cosine) + c.latitude.sine * c.ownLatitude.sine;
+    const double product = cosLongitudes * (c.latitude.cosine * c.ownLatitude.cosine);
+    const double sines = c.latitude.sine * c.ownLatitude.sine;
+    // 1 - |x| as the smaller of 1 - x and 1 + x, each with its constant part
+    // formed beside the product: the guess does not wait on x.
+    return {product + sines, std::min((1 - sines) - product, (1 + sines) + product)};
 }
 
 /// D1, or -1 when the exact calculation must decide.
 inline std::int32_t fastDistance(const FastTables& tables, const Centres& c)
 {
-    const double x = fastCosine(c);
-    if (!(std::fabs(x) <= nearLimit))
+    const FastCosine cosine = fastCosine(c);
+    if (!(std::fabs(cosine.x) <= nearLimit))
         return -1;
-    return tables.distances.kmOfCosine(x);
+    return tables.distances.kmOfCosine(cosine.x, cosine.rest);
 }
 
 /// D2 of the exact calculation for latitudes 90 degrees apart, where it is a tie.
@@ -514,9 +617,10 @@ inline std::int32_t fastDistance(const FastTables& tables, const Centres& c)
 
 
 /// Where the exact calculation places an angle, 0 to 90, from the stored
-/// angles, here from their indices: the direction is offset + sign angle.
+/// angles, here from their indices: the direction is offset + the angle, or
+/// offset - the angle where negate is -1 (0 otherwise).
 struct Placing {
-    int sign;
+    int negate;
     int offset;
 };
 
@@ -524,9 +628,9 @@ inline Placing placingOf(const centres::CentreIndices& confirmed, const centres:
 {
     static constexpr Placing placings[3][3] = {
         // north      on the parallel  south
-        {{-1, 360}, {1, 180}, {1, 180}},  // west
-        {{1, 0}, {1, 180}, {1, 180}},     // on the own meridian
-        {{1, 0}, {1, 0}, {-1, 180}},      // east
+        {{-1, 360}, {0, 180}, {0, 180}},  // west
+        {{0, 0}, {0, 180}, {0, 180}},     // on the own meridian
+        {{0, 0}, {0, 0}, {-1, 180}},      // east
     };
     const int eastWest = (confirmed.longitude > own.longitude) - (confirmed.longitude < own.longitude) + 1;
     const int northSouth = (confirmed.latitude < own.latitude) - (confirmed.latitude > own.latitude) + 1;
@@ -536,7 +640,8 @@ inline Placing placingOf(const centres::CentreIndices& confirmed, const centres:
 /// The direction, 0 to 359.
 inline std::int16_t directionOf(Placing placing, int angle)
 {
-    const int placed = placing.offset + placing.sign * angle;
+    // Negated in two's complement, without a multiplication.
+    const int placed = placing.offset + ((angle ^ placing.negate) - placing.negate);
     return static_cast<std::int16_t>(placed == 360 ? 0 : placed);
 }
 
@@ -713,28 +818,28 @@ std::int16_t computeBearing(CalcState& state, const centres::CentreIndices& conf
         tables && confirmed.known() && own.known()) {
         const Centres c(*tables, confirmed, own);
         const std::int32_t northSouthKm = tables->northSouth.km[std::abs(confirmed.latitude - own.latitude)];
-        const double x = fastCosine(c);
+        const FastCosine cosine = fastCosine(c);
+        const double x = cosine.x;
         if (holdsCentres(state, c) && northSouthKm != 0 && std::fabs(x) <= nearLimit) {
-            // kmOfCosine and clearAngleOfLegs, the angle worked out for both
-            // candidate distances while their boundaries are read, so that
-            // neither waits on the other.
+            // The distance that the guess lies in, and its angle, straight
+            // from the guess: their values wait neither on the distance's
+            // boundaries nor on the direction's thresholds, which only decide
+            // whether they hold (nearly always: the guess lies within 0.08 km
+            // of the arc). Where not, indexedBearing tries both candidates.
             const DistanceBoundaries& distances = tables->distances;
-            const double t = std::fabs(x);
-            const int first = DistanceBoundaries::firstCandidate(t);
-            const DistanceBoundaries::Candidates candidates = distances.candidatesOf(t, first);
-            const auto [nearKm, farKm] = DistanceBoundaries::candidateKms(x, first);
-            const int nearAngle = clearAngleOfLegs(tables->directions, nearKm, northSouthKm);
-            const int farAngle = clearAngleOfLegs(tables->directions, farKm, northSouthKm);
-            // The far candidate's values where it holds, in bit operations.
-            const int farMask = -static_cast<int>(candidates.farClear);
-            const std::int32_t distanceKm = nearKm ^ ((nearKm ^ farKm) & farMask);
-            const int angle = (nearAngle ^ ((nearAngle ^ farAngle) & farMask)) |
-                              (static_cast<int>(candidates.nearClear | candidates.farClear) - 1);
-            if (angle >= 0) {
+            const int likely = distances.likelyDistance(cosine.rest);
+            const bool distanceHolds = distances.holds(std::fabs(x), likely);
+            // 20039 - likely for x < 0, in bit operations: which half of the
+            // earth is a coin toss for a branch.
+            const int mirrorMask = -static_cast<int>(x < 0);
+            const std::int32_t distanceKm =
+                likely ^ ((likely ^ (2 * DistanceBoundaries::quarterTurnKm + 1 - likely)) & mirrorMask);
+            const SquaredAngle angle = squaredAngleOfLegs(tables->directions, distanceKm, northSouthKm);
+            if (distanceHolds & angle.clear) {
                 state.Distance = Real48::ofWhole(distanceKm);
                 if (distanceClear)
                     *distanceClear = true;
-                return directionOf(placingOf(confirmed, own), angle);
+                return directionOf(placingOf(confirmed, own), angle.angle);
             }
         }
     }

@@ -67,6 +67,50 @@ TEST(FastPath, ContactsOnOrNearARoundingBoundaryGiveTheExactResult)
     EXPECT_FALSE(fastFromDefault("JF31IX"));
 }
 
+// The distance's first guess must bracket every distance, from neighbouring
+// subsquares (central angles near 0) to nearly opposite points (near pi):
+// where it misses, every contact of that length falls back. Each own position
+// sees all latitudes along meridians near its own, a quarter and half a turn
+// away, in both directions of the indexed path, against the exact calculation.
+TEST(FastPath, DistancesOfEveryLengthAreVouchedForAndExact)
+{
+    const centres::Axis& latitudes = centres::latitudes();
+    const centres::Axis& longitudes = centres::longitudes();
+    int contacts = 0;
+    int fallbacks = 0;
+    for (const char* ownLocator : {"JO31IX", "AA00AA", "RR99XX", "FJ05MA"}) {
+        const centres::CentreIndices own = centres::indicesOfCheckedLocator(ownLocator);
+        for (const int longitudeSteps : {1, 7, 1080, 2159, 2161, 4319}) {
+            for (int latitude = 0; latitude < centres::PerAxis; ++latitude) {
+                SCOPED_TRACE(testing::Message() << ownLocator << " latitude " << latitude << " longitude +"
+                                                << longitudeSteps);
+                const centres::CentreIndices confirmed{latitude, (own.longitude + longitudeSteps) % centres::PerAxis};
+                CalcState exactState;
+                exactState.Latitude = latitudes.centres[confirmed.latitude].angle;
+                exactState.Longitude = longitudes.centres[confirmed.longitude].angle;
+                exactState.OwnLatitude = latitudes.centres[own.latitude].angle;
+                exactState.OwnLongitude = longitudes.centres[own.longitude].angle;
+                CalcState fastState = exactState;
+                const std::optional<Bearing> fast = fastBearing(fastState.Latitude, fastState.Longitude,
+                                                                fastState.OwnLatitude, fastState.OwnLongitude);
+                const std::int16_t direction = exact::computeBearing(exactState);
+                ASSERT_EQ(computeBearing(fastState, confirmed, own), direction);
+                ASSERT_EQ(fastState.Distance, exactState.Distance);
+                ++contacts;
+                if (!fast) {
+                    ++fallbacks;
+                    continue;
+                }
+                ASSERT_EQ(fast->distanceKm, exactState.Distance.value());
+                ASSERT_EQ(fast->direction, direction);
+            }
+        }
+    }
+    // Only contacts within 4e-8 km of a whole number or on a direction's
+    // rounding boundary may fall back: a handful in 1e5.
+    EXPECT_LE(fallbacks, contacts / 10000);
+}
+
 TEST(FastPath, PositionsOffTheGridTakeTheExactPath)
 {
     CalcState state = seenFromDefault("IO91WM");
