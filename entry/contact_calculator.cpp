@@ -111,7 +111,9 @@ void ContactCalculator::countContact()
 
 CoordinateTexts ContactCalculator::coordinateTexts() const
 {
-    return showCoordinates(state_, confirmedCentre_);
+    if (!coordinateTables_.longitudeTexts)
+        coordinateTables_ = CoordinateTables::made();
+    return showCoordinates(state_, confirmedCentre_, coordinateTables_);
 }
 
 DirectionText ContactCalculator::directionText() const

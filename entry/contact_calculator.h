@@ -147,6 +147,8 @@ private:
     /// them up again.
     centres::CentreIndices confirmedCentre_;
     centres::CentreIndices ownCentre_;
+    /// The tables the coordinate texts come from, looked up on the first texts asked for.
+    mutable CoordinateTables coordinateTables_;
     std::string ownLocator_;
     std::optional<std::int16_t> direction_;
     std::optional<std::int32_t> clearDistanceKm_;
