@@ -27,7 +27,7 @@ centres::CentreIndices defaultOwnCentre()
 ContactCalculator::ContactCalculator() : ownCentre_(defaultOwnCentre()), ownLocator_(DefaultOwnLocator)
 {
     restoreDefaultOwnPosition(state_);
-    quorvel::resetStatistics(state_);
+    statistics_.reset(state_);
 }
 
 KeyPressResult ContactCalculator::filterKey(char key)
@@ -106,7 +106,7 @@ void ContactCalculator::takeConfirmedPosition(std::string_view locator, Confirma
 void ContactCalculator::countContact()
 {
     state_.QsoCount = checkedInt16(state_.QsoCount + 1);
-    updateStatistics(state_);
+    statistics_.countContact(state_);
 }
 
 CoordinateTexts ContactCalculator::coordinateTexts() const
@@ -140,7 +140,7 @@ std::int32_t ContactCalculator::distanceKm() const
 
 StatisticsTexts ContactCalculator::statisticsTexts()
 {
-    return quorvel::statisticsTexts(state_);
+    return statistics_.texts(state_);
 }
 
 std::string ContactCalculator::totalLine(TotalKind kind)
@@ -162,7 +162,7 @@ void ContactCalculator::restoreStandardLocator()
 
 void ContactCalculator::resetStatistics()
 {
-    quorvel::resetStatistics(state_);
+    statistics_.reset(state_);
 }
 
 // Locators of every length, for logs that hold them.

@@ -142,6 +142,8 @@ private:
     void takeConfirmedPosition(std::string_view locator, Confirmation& confirmation);
 
     CalcState state_;
+    /// The statistics as whole numbers beside the state's stored reals.
+    StatisticsLedger statistics_;
     /// Where the confirmed and the own position stand in the centre tables,
     /// while they are locators' centres, so that the bearing need not look
     /// them up again.

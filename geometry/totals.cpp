@@ -3,6 +3,7 @@
 #include "geometry/text_buffer.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -100,6 +101,17 @@ std::int32_t roundedAverage(double total, std::int16_t count)
 
 constexpr char eightBlanks[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
 
+/// The first `count` (0 to 8) bytes of a word in memory order.
+std::uint64_t lowBytesMask(std::size_t count)
+{
+    if (count == 0)
+        return 0;
+    if (count >= 8)
+        return ~std::uint64_t{0};
+    return std::endian::native == std::endian::little ? (std::uint64_t{1} << (8 * count)) - 1
+                                                      : ~std::uint64_t{0} << (8 * (8 - count));
+}
+
 /// A distance box's text for a whole number from 0 to 10^20 - 1, written in
 /// place: the number right-aligned in 9 characters (or as it is when longer),
 /// then " km".
@@ -158,6 +170,10 @@ std::string floatToStr(Extended value)
 
 std::string intToStr(long long value) { return std::string(Digits(value).view()); }
 
+namespace {
+void writeOtherResultLine(CalcState& state, LineText& line);
+}  // namespace
+
 void writeResultLine(CalcState& state, LineText& line)
 {
     const std::string_view locator = state.LocatorText;
@@ -174,6 +190,16 @@ void writeResultLine(CalcState& state, LineText& line)
         line.setSize(17);
         return;
     }
+    writeOtherResultLine(state, line);
+}
+
+namespace {
+/// writeResultLine for every other distance and locator: out of line, so that
+/// the usual line needs few registers and no frame of its own.
+[[gnu::noinline]] void writeOtherResultLine(CalcState& state, LineText& line)
+{
+    const std::string_view locator = state.LocatorText;
+    char* out = line.buffer();
     long long whole = 0;
     if (!isPlainWhole(state.Distance, whole) || whole < 0) {
         line = exact::resultLine(state);
@@ -197,6 +223,7 @@ void writeResultLine(CalcState& state, LineText& line)
     std::memcpy(out, " km.", 4);
     line.setSize(static_cast<std::size_t>(out + 4 - line.buffer()));
 }
+}  // namespace
 
 namespace {
 /// The last box text made for the best distance, made again only for a new
@@ -272,6 +299,111 @@ StatisticsTexts statisticsTexts(CalcState& state)
     std::memcpy(out + padding.size(), count.data(), count.size());
     texts.count.setSize(padding.size() + count.size());
     return texts;
+}
+
+bool StatisticsLedger::holdsStoredTotals(const CalcState& state) const
+{
+    const auto bits = [](double value) { return std::bit_cast<std::uint64_t>(value); };
+    return ((bits(state.BestDistance.exactDouble()) ^ bits(best_)) |
+            (bits(state.TotalDistance.exactDouble()) ^ bits(total_)) |
+            (bits(state.AverageDistance.exactDouble()) ^ bits(average_))) == 0;
+}
+
+void StatisticsLedger::follow(const CalcState& state)
+{
+    const std::string_view number = state.NumberText;
+    following_ = isSmallWhole(state.BestDistance, bestKm_) && isSmallWhole(state.TotalDistance, totalKm_) &&
+                 isSmallWhole(state.AverageDistance, averageKm_) && number.size() <= 8;
+    if (!following_)
+        return;
+    best_ = state.BestDistance.exactDouble();
+    total_ = state.TotalDistance.exactDouble();
+    average_ = state.AverageDistance.exactDouble();
+    count_ = state.QsoCount;
+    char characters[8] = {};
+    std::memcpy(characters, number.data(), number.size());
+    std::memcpy(&number_, characters, 8);
+    numberSize_ = static_cast<std::uint8_t>(number.size());
+}
+
+// Out of line, so that the usual path needs few registers and no frame of its own.
+[[gnu::noinline]] void StatisticsLedger::countAfresh(CalcState& state)
+{
+    updateStatistics(state);
+    follow(state);
+}
+
+[[gnu::noinline]] void StatisticsLedger::textsAfresh(CalcState& state, StatisticsTexts& texts)
+{
+    texts = statisticsTexts(state);
+    follow(state);
+}
+
+void StatisticsLedger::countContact(CalcState& state)
+{
+    std::int32_t distance = 0;
+    // The count as the caller raised it, one more than the ledger stored, and
+    // whole numbers whose sum stays below 2^31 (see updateStatistics).
+    if (!following_ || !holdsStoredTotals(state) || state.QsoCount != count_ + 1 ||
+        !isSmallWhole(state.Distance, distance) || std::int64_t{totalKm_} + distance > 0x7FFFFFFF) {
+        countAfresh(state);
+        return;
+    }
+    if (bestKm_ < distance) {
+        bestKm_ = distance;
+        best_ = distance;
+        state.BestDistance = state.Distance;
+    }
+    totalKm_ += distance;
+    total_ = totalKm_;
+    state.TotalDistance = Real48::ofWhole(totalKm_);
+    averageKm_ = roundedAverage(total_, state.QsoCount);
+    average_ = averageKm_;
+    state.AverageDistance = Real48::ofWhole(averageKm_);
+    count_ = state.QsoCount;
+    // A count of 1 to 32767: five digits at most.
+    const RightAlignedDigits digits = rightAligned(static_cast<std::uint32_t>(count_));
+    number_ = digits.leftAligned();
+    numberSize_ = static_cast<std::uint8_t>(digits.count);
+    char characters[8];
+    std::memcpy(characters, &number_, 8);
+    state.NumberText.setFromEight(characters, digits.count);
+}
+
+StatisticsTexts StatisticsLedger::texts(CalcState& state)
+{
+    // One named result on every path, so that it is written where the caller keeps it.
+    StatisticsTexts texts;
+    std::uint64_t shownNumber = 0;
+    const std::string_view number = state.NumberText;
+    std::memcpy(&shownNumber, number.data(), 8);  // a ShortText<22> holds 22 characters
+    if (!following_ || !holdsStoredTotals(state) || number.size() != numberSize_ ||
+        ((shownNumber ^ number_) & lowBytesMask(numberSize_)) != 0) {
+        textsAfresh(state, texts);
+        return texts;
+    }
+    // As statisticsTexts: only the count box's width and blanks stay in the state.
+    state.PadWidth = static_cast<std::int16_t>(numberSize_ + 4);
+    const std::size_t padding = numberSize_ <= 3 ? 5 - numberSize_ : 0;  // paddingFor(PadWidth)
+    state.PadText.setFromEight(eightBlanks, padding);
+    if (bestKm_ != bestBoxKm_) {
+        writeDistanceBox(bestBox_, static_cast<unsigned long long>(bestKm_));
+        bestBoxKm_ = bestKm_;
+    }
+    texts.best = bestBox_;
+    writeDistanceBox(texts.total, static_cast<unsigned long long>(totalKm_));
+    writeDistanceBox(texts.average, static_cast<unsigned long long>(averageKm_));
+    char* out = texts.count.buffer();
+    std::memcpy(out, eightBlanks, sizeof eightBlanks);
+    std::memcpy(out + padding, &number_, 8);
+    texts.count.setSize(padding + numberSize_);
+    return texts;
+}
+
+void StatisticsLedger::reset(CalcState& state)
+{
+    resetStatistics(state);
+    follow(state);
 }
 
 namespace exact {
