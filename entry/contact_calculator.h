@@ -33,6 +33,10 @@ namespace quorvel {
 
 /// What one confirmed locator is, and the line the log takes for it.
 struct Confirmation {
+    /// Provided, so that an optional's emplace() does not zero the whole line
+    /// first (a line holds only the characters its size counts).
+    Confirmation() {}  // NOLINT(modernize-use-equals-default)
+
     ConfirmedLocatorCase kind = ConfirmedLocatorCase::Contact;
     /// A result line ("IO91WM    474 km.") or, for a new own locator, "Own Loc.: IO91WM".
     LineText logLine;
