@@ -63,10 +63,10 @@ std::optional<Confirmation> ContactCalculator::confirm(std::string_view text)
     // The count is checked here, before anything else changes, but only raised
     // once the log took the contact's line (countContact).
     checkedInt16(state_.QsoCount + 1);
-    // What convertLocatorCodes does for these codes, from the characters.
-    // From the local copy: the member's two halves, just stored, read as one
-    // word would wait for both.
-    const centres::CentreIndices centre = centres::indicesOfCheckedLocator(capitalLetters);
+    // What convertLocatorCodes does for these codes, from the characters'
+    // word: the member's two halves, just stored, read as one word would wait
+    // for both.
+    const centres::CentreIndices centre = centres::indicesOfCheckedLocatorWord(word);
     confirmedCentre_ = centre;
     storeTableCentre(state_, centre);
     takeConfirmedPosition(locator, confirmation.emplace());

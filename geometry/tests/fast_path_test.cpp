@@ -223,6 +223,34 @@ TEST(CentreTables, IndicesOfCodesAndOfStoredValuesAgree)
     EXPECT_EQ(centres::longitudeIndexOf(-4.0), -1);
 }
 
+TEST(CentreTables, IndicesFromTheCapitalsWordAgreeWithThoseOfTheCodesOnEveryCentre)
+{
+    // Every field, square and subsquare of one axis against a fixed other
+    // axis, in turn for both axes, the other axis at its lowest and highest.
+    const auto fields = std::string_view("ABCDEFGHIJKLMNOPQR");
+    const auto subsquares = std::string_view("ABCDEFGHIJKLMNOPQRSTUVWX");
+    for (const std::string_view other : {"A0A", "R9X"})
+        for (const char field : fields)
+            for (char square = '0'; square <= '9'; ++square)
+                for (const char subsquare : subsquares) {
+                    const char axis[3] = {field, square, subsquare};
+                    for (const bool longitudeVaries : {true, false}) {
+                        char locator[6];
+                        for (int i = 0; i < 3; ++i) {
+                            locator[2 * i] = longitudeVaries ? axis[i] : other[i];
+                            locator[2 * i + 1] = longitudeVaries ? other[i] : axis[i];
+                        }
+                        const std::string_view text(locator, 6);
+                        const std::uint64_t word = capitalLocatorWord(locator);
+                        ASSERT_NE(word, 0u) << text;
+                        const LocatorCodeArray codes = locatorCodesOf(text).value();
+                        const centres::CentreIndices at = centres::indicesOfCheckedLocatorWord(word);
+                        ASSERT_EQ(at.longitude, centres::longitudeIndex(codes)) << text;
+                        ASSERT_EQ(at.latitude, centres::latitudeIndex(codes)) << text;
+                    }
+                }
+}
+
 TEST(CentreTables, CodesOutsideTheLimitsAreConvertedExactly)
 {
     // The whole part overflows 16 bits: no table holds such a centre.
