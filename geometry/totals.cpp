@@ -313,13 +313,14 @@ void StatisticsLedger::follow(const CalcState& state)
 {
     const std::string_view number = state.NumberText;
     following_ = isSmallWhole(state.BestDistance, bestKm_) && isSmallWhole(state.TotalDistance, totalKm_) &&
-                 isSmallWhole(state.AverageDistance, averageKm_) && number.size() <= 8;
+                 isSmallWhole(state.AverageDistance, averageKm_) && number.size() <= 8 && state.QsoCount >= 0;
     if (!following_)
         return;
     best_ = state.BestDistance.exactDouble();
     total_ = state.TotalDistance.exactDouble();
     average_ = state.AverageDistance.exactDouble();
     count_ = state.QsoCount;
+    countDigits_ = digitBytes(static_cast<std::uint32_t>(count_));
     char characters[8] = {};
     std::memcpy(characters, number.data(), number.size());
     std::memcpy(&number_, characters, 8);
@@ -361,9 +362,10 @@ void StatisticsLedger::countContact(CalcState& state)
     average_ = averageKm_;
     state.AverageDistance = Real48::ofWhole(averageKm_);
     count_ = state.QsoCount;
-    // A count of 1 to 32767: five digits at most.
-    const RightAlignedDigits digits = rightAligned(static_cast<std::uint32_t>(count_));
-    number_ = digits.leftAligned();
+    // The count is one more than the ledger held: its digits are counted up.
+    countDigits_ = nextDigitBytes(countDigits_);
+    const LeftAlignedDigits digits = charactersOfDigitBytes(countDigits_);
+    number_ = digits.word;
     numberSize_ = static_cast<std::uint8_t>(digits.count);
     char characters[8];
     std::memcpy(characters, &number_, 8);

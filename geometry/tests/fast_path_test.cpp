@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cstring>
 #include <optional>
 #include <stdexcept>
@@ -195,6 +196,33 @@ TEST(Digits, RightAlignedWordsOfEveryWidthMatchTheLibrarysDigits)
     for (std::uint32_t value = 1000000; value < 100000000; value += 997)
         ASSERT_TRUE(check(value)) << value;
     ASSERT_TRUE(check(99999999));
+}
+
+TEST(Digits, DigitBytesCountedUpByOneAgreeWithTheLibrarysDigits)
+{
+    // Counted up from 0 past 10^6, then around every higher power of ten.
+    const auto expectDigitsOf = [](std::uint64_t bytes, std::uint32_t value) {
+        char expected[16];
+        const std::size_t size = static_cast<std::size_t>(std::to_chars(expected, expected + 16, value).ptr - expected);
+        const LeftAlignedDigits digits = charactersOfDigitBytes(bytes);
+        char shown[8];
+        std::memcpy(shown, &digits.word, 8);
+        ASSERT_EQ(digits.count, size) << value;
+        ASSERT_EQ(std::string_view(shown, digits.count), std::string_view(expected, size)) << value;
+    };
+    std::uint64_t bytes = digitBytes(0);
+    for (std::uint32_t value = 0; value <= 1000001; ++value) {
+        expectDigitsOf(bytes, value);
+        ASSERT_EQ(bytes, digitBytes(value)) << value;
+        bytes = nextDigitBytes(bytes);
+    }
+    for (const std::uint32_t start : {9999990u, 19999990u, 99999980u}) {
+        bytes = digitBytes(start);
+        for (std::uint32_t value = start; value <= start + 18; ++value) {
+            expectDigitsOf(bytes, value);
+            bytes = nextDigitBytes(bytes);
+        }
+    }
 }
 
 TEST(FixedText, ATextLongerThanItsFieldIsAFaultNotACut)
