@@ -101,21 +101,13 @@ std::int32_t roundedAverage(double total, std::int16_t count)
 
 constexpr char eightBlanks[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
 
-/// The first `count` (0 to 8) bytes of a word in memory order.
-std::uint64_t lowBytesMask(std::size_t count)
-{
-    if (count == 0)
-        return 0;
-    if (count >= 8)
-        return ~std::uint64_t{0};
-    return std::endian::native == std::endian::little ? (std::uint64_t{1} << (8 * count)) - 1
-                                                      : ~std::uint64_t{0} << (8 * (8 - count));
-}
+void writeLongDistanceBox(BoxText& box, unsigned long long value);
 
 /// A distance box's text for a whole number from 0 to 10^20 - 1, written in
 /// place: the number right-aligned in 9 characters (or as it is when longer),
 /// then " km".
-void writeDistanceBox(BoxText& box, unsigned long long value)
+
+[[gnu::always_inline]] inline void writeDistanceBox(BoxText& box, unsigned long long value)
 {
     char* out = box.buffer();
     if (value < 100000000) {
@@ -143,6 +135,14 @@ void writeDistanceBox(BoxText& box, unsigned long long value)
         box.setSize(numberSize + 3);
         return;
     }
+    writeLongDistanceBox(box, value);
+}
+
+/// writeDistanceBox for 11 digits or more, out of line, so that the usual
+/// boxes are written in place without a call.
+[[gnu::noinline]] void writeLongDistanceBox(BoxText& box, unsigned long long value)
+{
+    char* out = box.buffer();
     const std::size_t numberSize = digitCount(value);
     const std::size_t width = numberSize;  // as paddingFor(numberSize) pads: no blanks
     std::memcpy(out, eightBlanks, sizeof eightBlanks);  // at most 8 lead the number
@@ -321,9 +321,7 @@ void StatisticsLedger::follow(const CalcState& state)
     average_ = state.AverageDistance.exactDouble();
     count_ = state.QsoCount;
     countDigits_ = digitBytes(static_cast<std::uint32_t>(count_));
-    char characters[8] = {};
-    std::memcpy(characters, number.data(), number.size());
-    std::memcpy(&number_, characters, 8);
+    std::memcpy(&number_, number.data(), 8);  // a ShortText<22> holds 22 characters
     numberSize_ = static_cast<std::uint8_t>(number.size());
 }
 
@@ -343,10 +341,11 @@ void StatisticsLedger::follow(const CalcState& state)
 void StatisticsLedger::countContact(CalcState& state)
 {
     std::int32_t distance = 0;
+    std::int32_t sum = 0;
     // The count as the caller raised it, one more than the ledger stored, and
     // whole numbers whose sum stays below 2^31 (see updateStatistics).
     if (!following_ || !holdsStoredTotals(state) || state.QsoCount != count_ + 1 ||
-        !isSmallWhole(state.Distance, distance) || std::int64_t{totalKm_} + distance > 0x7FFFFFFF) {
+        !isSmallWhole(state.Distance, distance) || __builtin_add_overflow(totalKm_, distance, &sum)) {
         countAfresh(state);
         return;
     }
@@ -355,7 +354,7 @@ void StatisticsLedger::countContact(CalcState& state)
         best_ = distance;
         state.BestDistance = state.Distance;
     }
-    totalKm_ += distance;
+    totalKm_ = sum;
     total_ = totalKm_;
     state.TotalDistance = Real48::ofWhole(totalKm_);
     averageKm_ = roundedAverage(total_, state.QsoCount);
@@ -379,8 +378,9 @@ StatisticsTexts StatisticsLedger::texts(CalcState& state)
     std::uint64_t shownNumber = 0;
     const std::string_view number = state.NumberText;
     std::memcpy(&shownNumber, number.data(), 8);  // a ShortText<22> holds 22 characters
-    if (!following_ || !holdsStoredTotals(state) || number.size() != numberSize_ ||
-        ((shownNumber ^ number_) & lowBytesMask(numberSize_)) != 0) {
+    // All eight characters compared: those beyond the size are the ledger's
+    // own too while nobody else set the text.
+    if (!following_ || !holdsStoredTotals(state) || number.size() != numberSize_ || shownNumber != number_) {
         textsAfresh(state, texts);
         return texts;
     }
