@@ -156,6 +156,10 @@ inline RightAlignedDigits rightAligned(std::uint32_t value)
     }
 }
 
+/// A whole number below 10^8 as exactly eight digits, leading zeros
+/// included, in one word in memory order: the low part of a longer number.
+inline std::uint64_t eightDigits(std::uint32_t value);
+
 /// The same word for a number already known to have `count` digits.
 inline std::uint64_t rightAlignedDigits(std::uint32_t value, std::size_t count)
 {
@@ -215,6 +219,14 @@ inline LeftAlignedDigits charactersOfDigitBytes(std::uint64_t bytes)
     } else {
         return {(bytes << shift) | (0x3030303030303030u << shift), 8 - zeroBytes};
     }
+}
+
+inline std::uint64_t eightDigits(std::uint32_t value)
+{
+    if constexpr (std::endian::native == std::endian::little)
+        return digitQuads.words[value / 10000] | std::uint64_t{digitQuads.words[value % 10000]} << 32;
+    else
+        return rightAlignedDigits(value, 8);
 }
 
 /// Writes the decimal digits of `value` so that they end just before `end`;

@@ -124,7 +124,7 @@ void writeLongDistanceBox(BoxText& box, unsigned long long value);
     if (value < 10000000000) {
         // 9 or 10 digits, no blanks: the first one or two, then the last eight as one word.
         const auto high = static_cast<std::uint32_t>(value / 100000000);
-        const std::uint64_t low = rightAlignedDigits(static_cast<std::uint32_t>(value % 100000000), 8);
+        const std::uint64_t low = eightDigits(static_cast<std::uint32_t>(value - std::uint64_t{high} * 100000000));
         const std::size_t numberSize = high >= 10 ? 10 : 9;
         if (numberSize == 10)
             std::memcpy(out, digitPairs + 2 * high, 2);

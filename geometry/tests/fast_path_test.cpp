@@ -189,7 +189,9 @@ TEST(Digits, RightAlignedWordsOfEveryWidthMatchTheLibrarysDigits)
             if (std::string(characters, 8) != std::string(8 - width, ' ') + std::string(width - digits.size(), '0') + digits)
                 return false;
         }
-        return true;
+        const std::uint64_t eight = eightDigits(value);
+        std::memcpy(characters, &eight, 8);
+        return std::string(characters, 8) == std::string(8 - digits.size(), '0') + digits;
     };
     for (std::uint32_t value = 0; value < 1000000; ++value)
         ASSERT_TRUE(check(value)) << value;
