@@ -68,7 +68,11 @@ std::optional<Confirmation> ContactCalculator::confirm(std::string_view text)
     // for both.
     const centres::CentreIndices centre = centres::indicesOfCheckedLocatorWord(word);
     confirmedCentre_ = centre;
-    storeTableCentre(state_, centre);
+    if (!coordinateTables_.longitudes) {
+        coordinateTables_.longitudes = &centres::longitudes();
+        coordinateTables_.latitudes = &centres::latitudes();
+    }
+    storeTableCentre(state_, centre, *coordinateTables_.longitudes, *coordinateTables_.latitudes);
     takeConfirmedPosition(locator, confirmation.emplace());
     return confirmation;
 }

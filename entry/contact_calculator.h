@@ -153,7 +153,8 @@ private:
     /// them up again.
     centres::CentreIndices confirmedCentre_;
     centres::CentreIndices ownCentre_;
-    /// The tables the coordinate texts come from, looked up on the first texts asked for.
+    /// The centre tables, looked up on the first locator confirmed, and the
+    /// coordinate texts, on the first texts asked for.
     mutable CoordinateTables coordinateTables_;
     std::string ownLocator_;
     std::optional<std::int16_t> direction_;

@@ -82,10 +82,10 @@ inline std::uint64_t capitalLocatorWord(const char* six)
 
 /// convertLocatorCodes for a locator's centre at known table indices: its
 /// angles and hemisphere texts from the centre tables.
-inline void storeTableCentre(CalcState& state, centres::CentreIndices at)
+/// The same with the tables of both axes looked up before.
+inline void storeTableCentre(CalcState& state, centres::CentreIndices at, const centres::Axis& longitudes,
+                             const centres::Axis& latitudes)
 {
-    const centres::Axis& longitudes = centres::longitudes();
-    const centres::Axis& latitudes = centres::latitudes();
     // The values from the tables, not read back from the state (a read across
     // two fresh stores waits for them).
     const Real48 longitude = longitudes.centres[at.longitude].angle;
@@ -97,6 +97,11 @@ inline void storeTableCentre(CalcState& state, centres::CentreIndices at)
     // no pattern the processor could foresee.
     state.EastWest.setPair(' ', longitudes.hemisphere[at.longitude]);
     state.NorthSouth.setPair(' ', latitudes.hemisphere[at.latitude]);
+}
+
+inline void storeTableCentre(CalcState& state, centres::CentreIndices at)
+{
+    storeTableCentre(state, at, centres::longitudes(), centres::latitudes());
 }
 
 /// Turns state.LocatorCodes into the centre of the subsquare: sets EastWest and
