@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <utility>
 #include <string_view>
 
@@ -312,10 +313,13 @@ bool StatisticsLedger::holdsStoredTotals(const CalcState& state) const
 void StatisticsLedger::follow(const CalcState& state)
 {
     const std::string_view number = state.NumberText;
-    following_ = isSmallWhole(state.BestDistance, bestKm_) && isSmallWhole(state.TotalDistance, totalKm_) &&
+    const bool following = isSmallWhole(state.BestDistance, bestKm_) && isSmallWhole(state.TotalDistance, totalKm_) &&
                  isSmallWhole(state.AverageDistance, averageKm_) && number.size() <= 8 && state.QsoCount >= 0;
-    if (!following_)
+    if (!following) {
+        // No stored value is a NaN (Real48 has none): no state holds this best.
+        best_ = std::numeric_limits<double>::quiet_NaN();
         return;
+    }
     best_ = state.BestDistance.exactDouble();
     total_ = state.TotalDistance.exactDouble();
     average_ = state.AverageDistance.exactDouble();
@@ -344,7 +348,7 @@ void StatisticsLedger::countContact(CalcState& state)
     std::int32_t sum = 0;
     // The count as the caller raised it, one more than the ledger stored, and
     // whole numbers whose sum stays below 2^31 (see updateStatistics).
-    if (!following_ || !holdsStoredTotals(state) || state.QsoCount != count_ + 1 ||
+    if (!holdsStoredTotals(state) || state.QsoCount != count_ + 1 ||
         !isSmallWhole(state.Distance, distance) || __builtin_add_overflow(totalKm_, distance, &sum)) {
         countAfresh(state);
         return;
@@ -380,7 +384,7 @@ StatisticsTexts StatisticsLedger::texts(CalcState& state)
     std::memcpy(&shownNumber, number.data(), 8);  // a ShortText<22> holds 22 characters
     // All eight characters compared: those beyond the size are the ledger's
     // own too while nobody else set the text.
-    if (!following_ || !holdsStoredTotals(state) || number.size() != numberSize_ || shownNumber != number_) {
+    if (!holdsStoredTotals(state) || number.size() != numberSize_ || shownNumber != number_) {
         textsAfresh(state, texts);
         return texts;
     }

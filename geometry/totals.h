@@ -7,6 +7,7 @@
 #include "geometry/calc_state.h"
 #include "geometry/fixed_text.h"
 
+#include <limits>
 #include <string>
 
 namespace quorvel {
@@ -82,7 +83,9 @@ private:
     /// Whether the state's best, total and average are those the ledger stored.
     bool holdsStoredTotals(const CalcState& state) const;
 
-    double best_ = 0;
+    /// What the ledger stored, bit for bit; a best that is a NaN while it
+    /// follows no state.
+    double best_ = std::numeric_limits<double>::quiet_NaN();
     double total_ = 0;
     double average_ = 0;
     std::int32_t bestKm_ = 0;
@@ -95,7 +98,6 @@ private:
     /// The count's digits as digitBytes (text_buffer.h) holds them.
     std::uint64_t countDigits_ = 0;
     std::uint64_t number_ = 0;
-    bool following_ = false;
     /// The best-distance box, and the distance it was made for (-1: none yet).
     std::int32_t bestBoxKm_ = -1;
     BoxText bestBox_;
