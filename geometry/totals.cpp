@@ -396,7 +396,10 @@ StatisticsTexts StatisticsLedger::texts(CalcState& state)
         writeDistanceBox(bestBox_, static_cast<unsigned long long>(bestKm_));
         bestBoxKm_ = bestKm_;
     }
-    texts.best = bestBox_;
+    // A best below 2^31 has at most 13 characters: 16 of them copied, not all 48.
+    static_assert(BoxText::capacity >= 16);
+    std::memcpy(texts.best.buffer(), bestBox_.data(), 16);
+    texts.best.setSize(bestBox_.size());
     writeDistanceBox(texts.total, static_cast<unsigned long long>(totalKm_));
     writeDistanceBox(texts.average, static_cast<unsigned long long>(averageKm_));
     char* out = texts.count.buffer();
