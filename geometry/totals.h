@@ -91,13 +91,14 @@ private:
     std::int32_t bestKm_ = 0;
     std::int32_t totalKm_ = 0;
     std::int32_t averageKm_ = 0;
-    /// The count the ledger last stored, the first eight characters and the
-    /// size of the NumberText it stored or found.
+    /// The count the ledger last stored, and its digits as digitBytes
+    /// (text_buffer.h) holds them.
     std::int16_t count_ = 0;
-    std::uint8_t numberSize_ = 0;
-    /// The count's digits as digitBytes (text_buffer.h) holds them.
     std::uint64_t countDigits_ = 0;
+    /// The first eight characters and the size of the NumberText the ledger
+    /// stored or found.
     std::uint64_t number_ = 0;
+    std::uint8_t numberSize_ = 0;
     /// The best-distance box, and the distance it was made for (-1: none yet).
     std::int32_t bestBoxKm_ = -1;
     BoxText bestBox_;
