@@ -184,6 +184,7 @@ TEST_F(LedgerBesideExact, ARunOfContactsGivesTheExactStatisticsAfterEach)
     const long distances[] = {0, 474, 474, 200, 1, 3, 19999, 20037, 0, 12345, 7, 8, 9};
     ledger.reset(kept);
     resetStatistics(exactState);
+    expectSameStatistics();  // nothing counted yet: an empty count text
     for (int round = 0; round < 90; ++round)
         for (const long distance : distances) {
             SCOPED_TRACE(testing::Message() << "contact " << kept.QsoCount + 1 << ", " << distance << " km");
