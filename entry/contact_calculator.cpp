@@ -27,7 +27,7 @@ centres::CentreIndices defaultOwnCentre()
 ContactCalculator::ContactCalculator() : ownCentre_(defaultOwnCentre()), ownLocator_(DefaultOwnLocator)
 {
     restoreDefaultOwnPosition(state_);
-    quorvel::resetStatistics(state_);
+    statistics_.reset(state_);
 }
 
 KeyPressResult ContactCalculator::filterKey(char key)
@@ -63,12 +63,16 @@ std::optional<Confirmation> ContactCalculator::confirm(std::string_view text)
     // The count is checked here, before anything else changes, but only raised
     // once the log took the contact's line (countContact).
     checkedInt16(state_.QsoCount + 1);
-    // What convertLocatorCodes does for these codes, from the characters.
-    // From the local copy: the member's two halves, just stored, read as one
-    // word would wait for both.
-    const centres::CentreIndices centre = centres::indicesOfCheckedLocator(capitalLetters);
+    // What convertLocatorCodes does for these codes, from the characters'
+    // word: the member's two halves, just stored, read as one word would wait
+    // for both.
+    const centres::CentreIndices centre = centres::indicesOfCheckedLocatorWord(word);
     confirmedCentre_ = centre;
-    storeTableCentre(state_, centre);
+    if (!coordinateTables_.longitudes) {
+        coordinateTables_.longitudes = &centres::longitudes();
+        coordinateTables_.latitudes = &centres::latitudes();
+    }
+    storeTableCentre(state_, centre, *coordinateTables_.longitudes, *coordinateTables_.latitudes);
     takeConfirmedPosition(locator, confirmation.emplace());
     return confirmation;
 }
@@ -106,12 +110,14 @@ void ContactCalculator::takeConfirmedPosition(std::string_view locator, Confirma
 void ContactCalculator::countContact()
 {
     state_.QsoCount = checkedInt16(state_.QsoCount + 1);
-    updateStatistics(state_);
+    statistics_.countContact(state_);
 }
 
 CoordinateTexts ContactCalculator::coordinateTexts() const
 {
-    return showCoordinates(state_, confirmedCentre_);
+    if (!coordinateTables_.longitudeTexts)
+        coordinateTables_ = CoordinateTables::made();
+    return showCoordinates(state_, confirmedCentre_, coordinateTables_);
 }
 
 DirectionText ContactCalculator::directionText() const
@@ -138,7 +144,7 @@ std::int32_t ContactCalculator::distanceKm() const
 
 StatisticsTexts ContactCalculator::statisticsTexts()
 {
-    return quorvel::statisticsTexts(state_);
+    return statistics_.texts(state_);
 }
 
 std::string ContactCalculator::totalLine(TotalKind kind)
@@ -160,7 +166,7 @@ void ContactCalculator::restoreStandardLocator()
 
 void ContactCalculator::resetStatistics()
 {
-    quorvel::resetStatistics(state_);
+    statistics_.reset(state_);
 }
 
 // Locators of every length, for logs that hold them.

@@ -33,6 +33,10 @@ namespace quorvel {
 
 /// What one confirmed locator is, and the line the log takes for it.
 struct Confirmation {
+    /// Provided, so that an optional's emplace() does not zero the whole line
+    /// first (a line holds only the characters its size counts).
+    Confirmation() {}  // NOLINT(modernize-use-equals-default)
+
     ConfirmedLocatorCase kind = ConfirmedLocatorCase::Contact;
     /// A result line ("IO91WM    474 km.") or, for a new own locator, "Own Loc.: IO91WM".
     LineText logLine;
@@ -142,11 +146,16 @@ private:
     void takeConfirmedPosition(std::string_view locator, Confirmation& confirmation);
 
     CalcState state_;
+    /// The statistics as whole numbers beside the state's stored reals.
+    StatisticsLedger statistics_;
     /// Where the confirmed and the own position stand in the centre tables,
     /// while they are locators' centres, so that the bearing need not look
     /// them up again.
     centres::CentreIndices confirmedCentre_;
     centres::CentreIndices ownCentre_;
+    /// The centre tables, looked up on the first locator confirmed, and the
+    /// coordinate texts, on the first texts asked for.
+    mutable CoordinateTables coordinateTables_;
     std::string ownLocator_;
     std::optional<std::int16_t> direction_;
     std::optional<std::int32_t> clearDistanceKm_;

@@ -14,6 +14,7 @@
 #include "geometry/calc_state.h"
 #include "geometry/fixed_text.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -104,6 +105,26 @@ inline CentreIndices indicesOfCheckedLocator(const char* capitals)
         return (field - 'A') * 240 + (square - '0') * 24 + (subsquare - 'A');
     };
     return {index(capitals[1], capitals[3], capitals[5]), index(capitals[0], capitals[2], capitals[4])};
+}
+
+/// The same indices from the six capitals in the first six bytes of a word in
+/// memory order (as capitalLocatorWord gives them). Each index is one product:
+/// the three bytes of an axis, 16 bits apart, times 240, 24 and 1 placed so
+/// that their weighted sum lands in bits 32 to 47, which no other partial
+/// product reaches (each sum stays below 2^16).
+inline CentreIndices indicesOfCheckedLocatorWord(std::uint64_t word)
+{
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr std::uint64_t everyOtherByte = 0x000000FF00FF00FFu;
+        constexpr std::uint64_t weights = std::uint64_t{240} << 32 | std::uint64_t{24} << 16 | 1;
+        constexpr int offset = 'A' * 240 + '0' * 24 + 'A';
+        const auto index = [](std::uint64_t bytes) { return static_cast<int>(bytes * weights >> 32 & 0xFFFF) - offset; };
+        return {index(word >> 8 & everyOtherByte), index(word & everyOtherByte)};
+    } else {
+        char capitals[8];
+        std::memcpy(capitals, &word, 8);
+        return indicesOfCheckedLocator(capitals);
+    }
 }
 
 /// The index of the longitude of the codes, or -1 when a code lies outside

@@ -82,10 +82,10 @@ inline std::uint64_t capitalLocatorWord(const char* six)
 
 /// convertLocatorCodes for a locator's centre at known table indices: its
 /// angles and hemisphere texts from the centre tables.
-inline void storeTableCentre(CalcState& state, centres::CentreIndices at)
+/// The same with the tables of both axes looked up before.
+inline void storeTableCentre(CalcState& state, centres::CentreIndices at, const centres::Axis& longitudes,
+                             const centres::Axis& latitudes)
 {
-    const centres::Axis& longitudes = centres::longitudes();
-    const centres::Axis& latitudes = centres::latitudes();
     // The values from the tables, not read back from the state (a read across
     // two fresh stores waits for them).
     const Real48 longitude = longitudes.centres[at.longitude].angle;
@@ -97,6 +97,11 @@ inline void storeTableCentre(CalcState& state, centres::CentreIndices at)
     // no pattern the processor could foresee.
     state.EastWest.setPair(' ', longitudes.hemisphere[at.longitude]);
     state.NorthSouth.setPair(' ', latitudes.hemisphere[at.latitude]);
+}
+
+inline void storeTableCentre(CalcState& state, centres::CentreIndices at)
+{
+    storeTableCentre(state, at, centres::longitudes(), centres::latitudes());
 }
 
 /// Turns state.LocatorCodes into the centre of the subsquare: sets EastWest and
@@ -126,6 +131,66 @@ CoordinateTexts showCoordinates(const CalcState& state);
 /// unknown or name another position or hemisphere than the state holds give
 /// showCoordinates(state).
 CoordinateTexts showCoordinates(const CalcState& state, const centres::CentreIndices& at);
+
+/// The centre tables and their coordinate texts, looked up once by a caller
+/// that shows the texts of every contact: afterwards no look-up passes the
+/// tables' first-use checks again.
+struct CoordinateTables {
+    const centres::Axis* longitudes = nullptr;
+    const centres::Axis* latitudes = nullptr;
+    const centres::CentreText* longitudeTexts = nullptr;
+    const centres::CentreText* latitudeTexts = nullptr;
+
+    /// The tables, made now if they are not yet.
+    static CoordinateTables made()
+    {
+        return {&centres::longitudes(), &centres::latitudes(), centres::longitudeTexts(), centres::latitudeTexts()};
+    }
+};
+
+namespace detail {
+/// The bits of a stored angle, for a comparison without the unordered case.
+inline std::uint64_t bitsOf(const Real48& value) { return std::bit_cast<std::uint64_t>(value.exactDouble()); }
+/// A hemisphere text " E", " W", " N" or " S" with its size, as one number.
+inline std::uint32_t hemisphereKey(std::string_view text)
+{
+    std::uint16_t pair = 0;
+    std::memcpy(&pair, text.data(), 2);  // a ShortText<6> holds 6 characters: both are readable
+    return pair | static_cast<std::uint32_t>(text.size()) << 16;
+}
+inline std::uint32_t hemisphereKey(char letter)
+{
+    const std::uint32_t second = static_cast<unsigned char>(letter);
+    const std::uint32_t pair = std::endian::native == std::endian::little ? ' ' | second << 8 : ' ' << 8 | second;
+    return pair | std::uint32_t{2} << 16;
+}
+}  // namespace detail
+
+/// showCoordinates(state, at), through tables looked up before: the usual
+/// case, a position the tables hold at `at` with its own hemisphere texts,
+/// in a few comparisons and two copies.
+inline CoordinateTexts showCoordinates(const CalcState& state, const centres::CentreIndices& at,
+                                       const CoordinateTables& tables)
+{
+    // One named result on every path, so that it is written where the caller keeps it.
+    CoordinateTexts texts;
+    if (at.known()) {
+        const centres::Axis& longitudes = *tables.longitudes;
+        const centres::Axis& latitudes = *tables.latitudes;
+        const bool held =
+            ((detail::bitsOf(longitudes.centres[at.longitude].angle) ^ detail::bitsOf(state.Longitude)) |
+             (detail::bitsOf(latitudes.centres[at.latitude].angle) ^ detail::bitsOf(state.Latitude))) == 0 &&
+            ((detail::hemisphereKey(state.EastWest) ^ detail::hemisphereKey(longitudes.hemisphere[at.longitude])) |
+             (detail::hemisphereKey(state.NorthSouth) ^ detail::hemisphereKey(latitudes.hemisphere[at.latitude]))) == 0;
+        if (held) {
+            tables.longitudeTexts[at.longitude].copyTo(texts.longitude);
+            tables.latitudeTexts[at.latitude].copyTo(texts.latitude);
+            return texts;
+        }
+    }
+    texts = showCoordinates(state, at);
+    return texts;
+}
 
 /// The definition of the conversion and its texts, step by step in extended
 /// precision. The functions above return exactly what these return, faster.

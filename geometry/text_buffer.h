@@ -156,6 +156,10 @@ inline RightAlignedDigits rightAligned(std::uint32_t value)
     }
 }
 
+/// A whole number below 10^8 as exactly eight digits, leading zeros
+/// included, in one word in memory order: the low part of a longer number.
+inline std::uint64_t eightDigits(std::uint32_t value);
+
 /// The same word for a number already known to have `count` digits.
 inline std::uint64_t rightAlignedDigits(std::uint32_t value, std::size_t count)
 {
@@ -168,6 +172,61 @@ inline std::uint64_t rightAlignedDigits(std::uint32_t value, std::size_t count)
     const std::uint64_t zerosMask = ((std::uint64_t{1} << (8 * zeros)) - 1)
                                     << (std::endian::native == std::endian::little ? 8 * (8 - count) : 8 * digits.count);
     return (digits.word & ~zerosMask) | (0x3030303030303030u & zerosMask);
+}
+
+/// A whole number below 10^8 as its decimal digits one a byte, the least
+/// significant in the lowest byte (0 to 9 each, zero bytes above the number):
+/// a count kept so is raised by one with a few additions, without a division.
+inline std::uint64_t digitBytes(std::uint32_t value)
+{
+    std::uint64_t bytes = 0;
+    for (unsigned shift = 0; value != 0; shift += 8, value /= 10)
+        bytes |= std::uint64_t{value % 10} << shift;
+    return bytes;
+}
+
+/// The digit bytes of one more, for a number below 10^8 - 1. Every byte gets
+/// 246 more, so that a digit that reaches 10 carries into the next byte as
+/// 256 would; the bytes that did not carry (246 or more: bit 7 set) give the
+/// 246 back.
+inline std::uint64_t nextDigitBytes(std::uint64_t bytes)
+{
+    const std::uint64_t sum = bytes + 0xF6F6F6F6F6F6F6F7u;
+    const std::uint64_t keptBytes = sum >> 7 & 0x0101010101010101u;
+    return sum - keptBytes * 0xF6;
+}
+
+/// The characters of digit bytes, the most significant first in memory order,
+/// as one word, and how many of them there are (0 has one).
+struct LeftAlignedDigits {
+    std::uint64_t word;
+    std::size_t count;
+};
+
+inline LeftAlignedDigits charactersOfDigitBytes(std::uint64_t bytes)
+{
+    const auto zeroBytes = static_cast<unsigned>(std::countl_zero(bytes | 1)) / 8;
+    const std::uint64_t shift = 8 * zeroBytes;
+    if constexpr (std::endian::native == std::endian::little) {
+#if defined(__GNUC__)
+        const std::uint64_t reversed = __builtin_bswap64(bytes);
+#else
+        std::uint64_t reversed = 0;
+        for (int i = 0; i < 8; ++i)
+            reversed |= (bytes >> (8 * i) & 0xFF) << (8 * (7 - i));
+#endif
+        return {(reversed >> shift) | (0x3030303030303030u >> shift), 8 - zeroBytes};
+    } else {
+        return {(bytes << shift) | (0x3030303030303030u << shift), 8 - zeroBytes};
+    }
+}
+
+inline std::uint64_t eightDigits(std::uint32_t value)
+{
+    if constexpr (std::endian::native == std::endian::little)
+        return digitQuads.words[value / 10000] | std::uint64_t{digitQuads.words[value % 10000]} << 32;
+    else
+        return rightAlignedDigits(value, 8);
 }
 
 /// Writes the decimal digits of `value` so that they end just before `end`;

@@ -3,9 +3,11 @@
 #include "geometry/text_buffer.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <utility>
 #include <string_view>
 
@@ -100,10 +102,13 @@ std::int32_t roundedAverage(double total, std::int16_t count)
 
 constexpr char eightBlanks[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
 
+void writeLongDistanceBox(BoxText& box, unsigned long long value);
+
 /// A distance box's text for a whole number from 0 to 10^20 - 1, written in
 /// place: the number right-aligned in 9 characters (or as it is when longer),
 /// then " km".
-void writeDistanceBox(BoxText& box, unsigned long long value)
+
+[[gnu::always_inline]] inline void writeDistanceBox(BoxText& box, unsigned long long value)
 {
     char* out = box.buffer();
     if (value < 100000000) {
@@ -120,7 +125,7 @@ void writeDistanceBox(BoxText& box, unsigned long long value)
     if (value < 10000000000) {
         // 9 or 10 digits, no blanks: the first one or two, then the last eight as one word.
         const auto high = static_cast<std::uint32_t>(value / 100000000);
-        const std::uint64_t low = rightAlignedDigits(static_cast<std::uint32_t>(value % 100000000), 8);
+        const std::uint64_t low = eightDigits(static_cast<std::uint32_t>(value - std::uint64_t{high} * 100000000));
         const std::size_t numberSize = high >= 10 ? 10 : 9;
         if (numberSize == 10)
             std::memcpy(out, digitPairs + 2 * high, 2);
@@ -131,6 +136,14 @@ void writeDistanceBox(BoxText& box, unsigned long long value)
         box.setSize(numberSize + 3);
         return;
     }
+    writeLongDistanceBox(box, value);
+}
+
+/// writeDistanceBox for 11 digits or more, out of line, so that the usual
+/// boxes are written in place without a call.
+[[gnu::noinline]] void writeLongDistanceBox(BoxText& box, unsigned long long value)
+{
+    char* out = box.buffer();
     const std::size_t numberSize = digitCount(value);
     const std::size_t width = numberSize;  // as paddingFor(numberSize) pads: no blanks
     std::memcpy(out, eightBlanks, sizeof eightBlanks);  // at most 8 lead the number
@@ -158,6 +171,10 @@ std::string floatToStr(Extended value)
 
 std::string intToStr(long long value) { return std::string(Digits(value).view()); }
 
+namespace {
+void writeOtherResultLine(CalcState& state, LineText& line);
+}  // namespace
+
 void writeResultLine(CalcState& state, LineText& line)
 {
     const std::string_view locator = state.LocatorText;
@@ -174,6 +191,16 @@ void writeResultLine(CalcState& state, LineText& line)
         line.setSize(17);
         return;
     }
+    writeOtherResultLine(state, line);
+}
+
+namespace {
+/// writeResultLine for every other distance and locator: out of line, so that
+/// the usual line needs few registers and no frame of its own.
+[[gnu::noinline]] void writeOtherResultLine(CalcState& state, LineText& line)
+{
+    const std::string_view locator = state.LocatorText;
+    char* out = line.buffer();
     long long whole = 0;
     if (!isPlainWhole(state.Distance, whole) || whole < 0) {
         line = exact::resultLine(state);
@@ -197,6 +224,7 @@ void writeResultLine(CalcState& state, LineText& line)
     std::memcpy(out, " km.", 4);
     line.setSize(static_cast<std::size_t>(out + 4 - line.buffer()));
 }
+}  // namespace
 
 namespace {
 /// The last box text made for the best distance, made again only for a new
@@ -272,6 +300,119 @@ StatisticsTexts statisticsTexts(CalcState& state)
     std::memcpy(out + padding.size(), count.data(), count.size());
     texts.count.setSize(padding.size() + count.size());
     return texts;
+}
+
+bool StatisticsLedger::holdsStoredTotals(const CalcState& state) const
+{
+    const auto bits = [](double value) { return std::bit_cast<std::uint64_t>(value); };
+    return ((bits(state.BestDistance.exactDouble()) ^ bits(best_)) |
+            (bits(state.TotalDistance.exactDouble()) ^ bits(total_)) |
+            (bits(state.AverageDistance.exactDouble()) ^ bits(average_))) == 0;
+}
+
+void StatisticsLedger::follow(const CalcState& state)
+{
+    const std::string_view number = state.NumberText;
+    const bool following = isSmallWhole(state.BestDistance, bestKm_) && isSmallWhole(state.TotalDistance, totalKm_) &&
+                 isSmallWhole(state.AverageDistance, averageKm_) && number.size() <= 8 && state.QsoCount >= 0;
+    if (!following) {
+        // No stored value is a NaN (Real48 has none): no state holds this best.
+        best_ = std::numeric_limits<double>::quiet_NaN();
+        return;
+    }
+    best_ = state.BestDistance.exactDouble();
+    total_ = state.TotalDistance.exactDouble();
+    average_ = state.AverageDistance.exactDouble();
+    count_ = state.QsoCount;
+    countDigits_ = digitBytes(static_cast<std::uint32_t>(count_));
+    std::memcpy(&number_, number.data(), 8);  // a ShortText<22> holds 22 characters
+    numberSize_ = static_cast<std::uint8_t>(number.size());
+}
+
+// Out of line, so that the usual path needs few registers and no frame of its own.
+[[gnu::noinline]] void StatisticsLedger::countAfresh(CalcState& state)
+{
+    updateStatistics(state);
+    follow(state);
+}
+
+[[gnu::noinline]] void StatisticsLedger::textsAfresh(CalcState& state, StatisticsTexts& texts)
+{
+    texts = statisticsTexts(state);
+    follow(state);
+}
+
+void StatisticsLedger::countContact(CalcState& state)
+{
+    std::int32_t distance = 0;
+    std::int32_t sum = 0;
+    // The count as the caller raised it, one more than the ledger stored, and
+    // whole numbers whose sum stays below 2^31 (see updateStatistics).
+    if (!holdsStoredTotals(state) || state.QsoCount != count_ + 1 ||
+        !isSmallWhole(state.Distance, distance) || __builtin_add_overflow(totalKm_, distance, &sum)) {
+        countAfresh(state);
+        return;
+    }
+    if (bestKm_ < distance) {
+        bestKm_ = distance;
+        best_ = distance;
+        state.BestDistance = state.Distance;
+    }
+    totalKm_ = sum;
+    total_ = totalKm_;
+    state.TotalDistance = Real48::ofWhole(totalKm_);
+    averageKm_ = roundedAverage(total_, state.QsoCount);
+    average_ = averageKm_;
+    state.AverageDistance = Real48::ofWhole(averageKm_);
+    count_ = state.QsoCount;
+    // The count is one more than the ledger held: its digits are counted up.
+    countDigits_ = nextDigitBytes(countDigits_);
+    const LeftAlignedDigits digits = charactersOfDigitBytes(countDigits_);
+    number_ = digits.word;
+    numberSize_ = static_cast<std::uint8_t>(digits.count);
+    char characters[8];
+    std::memcpy(characters, &number_, 8);
+    state.NumberText.setFromEight(characters, digits.count);
+}
+
+StatisticsTexts StatisticsLedger::texts(CalcState& state)
+{
+    // One named result on every path, so that it is written where the caller keeps it.
+    StatisticsTexts texts;
+    std::uint64_t shownNumber = 0;
+    const std::string_view number = state.NumberText;
+    std::memcpy(&shownNumber, number.data(), 8);  // a ShortText<22> holds 22 characters
+    // All eight characters compared: those beyond the size are the ledger's
+    // own too while nobody else set the text.
+    if (!holdsStoredTotals(state) || number.size() != numberSize_ || shownNumber != number_) {
+        textsAfresh(state, texts);
+        return texts;
+    }
+    // As statisticsTexts: only the count box's width and blanks stay in the state.
+    state.PadWidth = static_cast<std::int16_t>(numberSize_ + 4);
+    const std::size_t padding = numberSize_ <= 3 ? 5 - numberSize_ : 0;  // paddingFor(PadWidth)
+    state.PadText.setFromEight(eightBlanks, padding);
+    if (bestKm_ != bestBoxKm_) {
+        writeDistanceBox(bestBox_, static_cast<unsigned long long>(bestKm_));
+        bestBoxKm_ = bestKm_;
+    }
+    // A best below 2^31 has at most 13 characters: 16 of them copied, not all 48.
+    static_assert(BoxText::capacity >= 16);
+    std::memcpy(texts.best.buffer(), bestBox_.data(), 16);
+    texts.best.setSize(bestBox_.size());
+    writeDistanceBox(texts.total, static_cast<unsigned long long>(totalKm_));
+    writeDistanceBox(texts.average, static_cast<unsigned long long>(averageKm_));
+    char* out = texts.count.buffer();
+    std::memcpy(out, eightBlanks, sizeof eightBlanks);
+    std::memcpy(out + padding, &number_, 8);
+    texts.count.setSize(padding + numberSize_);
+    return texts;
+}
+
+void StatisticsLedger::reset(CalcState& state)
+{
+    resetStatistics(state);
+    follow(state);
 }
 
 namespace exact {

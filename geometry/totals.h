@@ -7,6 +7,7 @@
 #include "geometry/calc_state.h"
 #include "geometry/fixed_text.h"
 
+#include <limits>
 #include <string>
 
 namespace quorvel {
@@ -54,6 +55,54 @@ StatisticsTexts statisticsTexts(CalcState& state);
 
 /// The statistics part of a reset: QsoCount 0; best, total and average 0.
 void resetStatistics(CalcState& state);
+
+/// The statistics of a run kept as whole numbers beside the stored reals, for
+/// a caller that counts contacts one by one and shows the boxes after each:
+/// the numbers need not be read back from the stored format, and the boxes
+/// that rarely change are made only when they do. Each call does exactly what
+/// the free function of its name does to the state and returns the same. The
+/// ledger follows the state only while the state holds what the ledger stored
+/// there; a state changed by anyone else, or numbers beyond the whole ones the
+/// ledger keeps, go through the free functions, and the ledger then takes
+/// over what they stored.
+class StatisticsLedger {
+public:
+    /// updateStatistics(state).
+    void countContact(CalcState& state);
+    /// statisticsTexts(state).
+    StatisticsTexts texts(CalcState& state);
+    /// resetStatistics(state).
+    void reset(CalcState& state);
+
+private:
+    /// Takes over the statistics the state holds, when they are whole numbers it keeps.
+    void follow(const CalcState& state);
+    /// The free functions' way, the ledger then taking over what they stored.
+    void countAfresh(CalcState& state);
+    void textsAfresh(CalcState& state, StatisticsTexts& texts);
+    /// Whether the state's best, total and average are those the ledger stored.
+    bool holdsStoredTotals(const CalcState& state) const;
+
+    /// What the ledger stored, bit for bit; a best that is a NaN while it
+    /// follows no state.
+    double best_ = std::numeric_limits<double>::quiet_NaN();
+    double total_ = 0;
+    double average_ = 0;
+    std::int32_t bestKm_ = 0;
+    std::int32_t totalKm_ = 0;
+    std::int32_t averageKm_ = 0;
+    /// The count the ledger last stored, and its digits as digitBytes
+    /// (text_buffer.h) holds them.
+    std::int16_t count_ = 0;
+    std::uint64_t countDigits_ = 0;
+    /// The first eight characters and the size of the NumberText the ledger
+    /// stored or found.
+    std::uint64_t number_ = 0;
+    std::uint8_t numberSize_ = 0;
+    /// The best-distance box, and the distance it was made for (-1: none yet).
+    std::int32_t bestBoxKm_ = -1;
+    BoxText bestBox_;
+};
 
 /// The log line of a locator taken over as the new own locator: "Own Loc.: " + locator.
 LineText ownLocatorLine(std::string_view locator);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cstring>
 #include <optional>
 #include <stdexcept>
@@ -232,13 +233,42 @@ TEST(Digits, RightAlignedWordsOfEveryWidthMatchTheLibrarysDigits)
             if (std::string(characters, 8) != std::string(8 - width, ' ') + std::string(width - digits.size(), '0') + digits)
                 return false;
         }
-        return true;
+        const std::uint64_t eight = eightDigits(value);
+        std::memcpy(characters, &eight, 8);
+        return std::string(characters, 8) == std::string(8 - digits.size(), '0') + digits;
     };
     for (std::uint32_t value = 0; value < 1000000; ++value)
         ASSERT_TRUE(check(value)) << value;
     for (std::uint32_t value = 1000000; value < 100000000; value += 997)
         ASSERT_TRUE(check(value)) << value;
     ASSERT_TRUE(check(99999999));
+}
+
+TEST(Digits, DigitBytesCountedUpByOneAgreeWithTheLibrarysDigits)
+{
+    // Counted up from 0 past 10^6, then around every higher power of ten.
+    const auto expectDigitsOf = [](std::uint64_t bytes, std::uint32_t value) {
+        char expected[16];
+        const std::size_t size = static_cast<std::size_t>(std::to_chars(expected, expected + 16, value).ptr - expected);
+        const LeftAlignedDigits digits = charactersOfDigitBytes(bytes);
+        char shown[8];
+        std::memcpy(shown, &digits.word, 8);
+        ASSERT_EQ(digits.count, size) << value;
+        ASSERT_EQ(std::string_view(shown, digits.count), std::string_view(expected, size)) << value;
+    };
+    std::uint64_t bytes = digitBytes(0);
+    for (std::uint32_t value = 0; value <= 1000001; ++value) {
+        expectDigitsOf(bytes, value);
+        ASSERT_EQ(bytes, digitBytes(value)) << value;
+        bytes = nextDigitBytes(bytes);
+    }
+    for (const std::uint32_t start : {9999990u, 19999990u, 99999980u}) {
+        bytes = digitBytes(start);
+        for (std::uint32_t value = start; value <= start + 18; ++value) {
+            expectDigitsOf(bytes, value);
+            bytes = nextDigitBytes(bytes);
+        }
+    }
 }
 
 TEST(FixedText, ATextLongerThanItsFieldIsAFaultNotACut)
@@ -265,6 +295,34 @@ TEST(CentreTables, IndicesOfCodesAndOfStoredValuesAgree)
     }
     EXPECT_EQ(centres::latitudeIndexOf(0.5), -1);
     EXPECT_EQ(centres::longitudeIndexOf(-4.0), -1);
+}
+
+TEST(CentreTables, IndicesFromTheCapitalsWordAgreeWithThoseOfTheCodesOnEveryCentre)
+{
+    // Every field, square and subsquare of one axis against a fixed other
+    // axis, in turn for both axes, the other axis at its lowest and highest.
+    const auto fields = std::string_view("ABCDEFGHIJKLMNOPQR");
+    const auto subsquares = std::string_view("ABCDEFGHIJKLMNOPQRSTUVWX");
+    for (const std::string_view other : {"A0A", "R9X"})
+        for (const char field : fields)
+            for (char square = '0'; square <= '9'; ++square)
+                for (const char subsquare : subsquares) {
+                    const char axis[3] = {field, square, subsquare};
+                    for (const bool longitudeVaries : {true, false}) {
+                        char locator[6];
+                        for (int i = 0; i < 3; ++i) {
+                            locator[2 * i] = longitudeVaries ? axis[i] : other[i];
+                            locator[2 * i + 1] = longitudeVaries ? other[i] : axis[i];
+                        }
+                        const std::string_view text(locator, 6);
+                        const std::uint64_t word = capitalLocatorWord(locator);
+                        ASSERT_NE(word, 0u) << text;
+                        const LocatorCodeArray codes = locatorCodesOf(text).value();
+                        const centres::CentreIndices at = centres::indicesOfCheckedLocatorWord(word);
+                        ASSERT_EQ(at.longitude, centres::longitudeIndex(codes)) << text;
+                        ASSERT_EQ(at.latitude, centres::latitudeIndex(codes)) << text;
+                    }
+                }
 }
 
 TEST(CentreTables, CodesOutsideTheLimitsAreConvertedExactly)

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace quorvel {
 namespace {
 
@@ -58,6 +60,41 @@ TEST(LocatorConversion, StoresTheCentreAndShowsItsCoordinates)
         const CoordinateTexts texts = showCoordinates(state);
         EXPECT_EQ(texts.longitude, degrees(c.longitudeText));
         EXPECT_EQ(texts.latitude, degrees(c.latitudeText));
+    }
+}
+
+TEST(LocatorConversion, LookedUpTablesShowWhatTheExactTextsShowEvenForAChangedState)
+{
+    const CoordinateTables tables = CoordinateTables::made();
+    const auto expectExactTexts = [&](const CalcState& state, const centres::CentreIndices& at) {
+        const CoordinateTexts shown = showCoordinates(state, at, tables);
+        const CoordinateTexts expected = exact::showCoordinates(state);
+        EXPECT_EQ(shown.longitude, expected.longitude.view());
+        EXPECT_EQ(shown.latitude, expected.latitude.view());
+    };
+    const std::function<void(CalcState&)> changes[] = {
+        [](CalcState&) {},
+        [](CalcState& state) { state.EastWest = state.EastWest.view() == " E" ? " W" : " E"; },
+        [](CalcState& state) { state.NorthSouth = " Nx"; },
+        [](CalcState& state) { state.NorthSouth = "N"; },
+        [](CalcState& state) { state.EastWest = ""; },
+        [](CalcState& state) { state.Longitude = Real48::store(state.Longitude.value() * 0.5L); },
+        [](CalcState& state) { state.Latitude = Real48::store(-state.Latitude.value()); },
+        [](CalcState& state) { state.Latitude = Real48::store(0.125L); },
+    };
+    for (const auto& c : coordinateCases) {
+        int change = 0;
+        for (const auto& apply : changes) {
+            SCOPED_TRACE(testing::Message() << c.locator << ", change " << change++);
+            CalcState state;
+            state.LocatorCodes = *locatorCodesOf(c.locator);
+            const centres::CentreIndices at = convertLocatorCodes(state);
+            ASSERT_TRUE(at.known());
+            apply(state);
+            expectExactTexts(state, at);
+            expectExactTexts(state, {});
+            expectExactTexts(state, {at.latitude, at.longitude == 0 ? 1 : at.longitude - 1});
+        }
     }
 }
 
