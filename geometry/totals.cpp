@@ -107,7 +107,6 @@ void writeLongDistanceBox(BoxText& box, unsigned long long value);
 /// A distance box's text for a whole number from 0 to 10^20 - 1, written in
 /// place: the number right-aligned in 9 characters (or as it is when longer),
 /// then " km".
-
 [[gnu::always_inline]] inline void writeDistanceBox(BoxText& box, unsigned long long value)
 {
     char* out = box.buffer();
