@@ -1,8 +1,6 @@
 #pragma once
 
 #include <QIcon>
-#include <QImage>
-#include <QList>
 #include <QPixmap>
 #include <QString>
 
@@ -10,13 +8,7 @@
 /// larger and smaller sizes a desktop shows in its menus, task bar and switcher.
 QIcon applicationIcon();
 
-/// The icon's pictures, decoded. Needs no window system, so any thread may
-/// decode them; applicationIcon(pictures) then makes the icon on the GUI thread.
-QList<QImage> applicationIconPictures();
-QIcon applicationIcon(QList<QImage> pictures);
-
 /// One of the program's PNG pictures (":/images/..."), read as PNG without
 /// asking Qt's image format plugins to recognise it: that would load every
 /// plugin, and the libraries they use, into the program at start-up.
 QPixmap programPicture(const QString& path);
-QImage programImage(const QString& path);

@@ -1,7 +1,8 @@
 // Quorvel: Maidenhead locator distance and bearing for radio amateurs.
+#include "shell/application_icon.h"
+#include "shell/font_configuration.h"
 #include "shell/program_arguments.h"
 #include "shell/program_windows.h"
-#include "shell/start_up_work.h"
 
 #include <QApplication>
 
@@ -14,10 +15,10 @@ int main(int argc, char* argv[])
     if (const auto* end = std::get_if<quorvel::shell::EndAtOnce>(&request))
         return quorvel::shell::finishAtOnce(*end);
 
-    // Begun before the application connects to the display, and done beside it.
-    quorvel::shell::StartUpWork startUpWork;
+    // Read beside the application's connection to the display.
+    quorvel::shell::FontConfigurationReading fontConfiguration;
     QApplication application(argc, argv);
-    startUpWork.applicationMade();
+    fontConfiguration.wait();
     quorvel::shell::setUpApplication();
 
     quorvel::shell::ProgramWindows windows;
@@ -30,7 +31,7 @@ int main(int argc, char* argv[])
     // The icon once the window is made: Qt sends a window's icon, every size of
     // it, to the window system twice in making the window, and once when it is
     // set later.
-    QApplication::setWindowIcon(startUpWork.programIcon());
+    QApplication::setWindowIcon(applicationIcon());
     QApplication::exec();
     return 0;
 }

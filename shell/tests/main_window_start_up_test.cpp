@@ -1,9 +1,6 @@
 // Start-up: the first activation's work, the history file, and later activations.
 #include "shell/tests/main_window_fixture.h"
 
-#include "shell/application_icon.h"
-#include "shell/start_up_work.h"
-
 #include <sys/stat.h>
 
 #include <optional>
@@ -153,23 +150,6 @@ TEST_F(StartUpTest, TabVisitsTheControlsInTheirDesignedOrder)
         visited << QApplication::focusWidget()->objectName();
     }
     EXPECT_EQ(visited, expected);
-}
-
-// The program's own start decodes the icon's pictures on a thread of its own
-// while the main window is built; the icon must come out the same.
-TEST(StartUpWork, MakesTheProgramIconOfEveryPicture)
-{
-    const QIcon expected = applicationIcon();
-    for (bool applicationMade : {true, false}) {
-        SCOPED_TRACE(applicationMade ? "pictures decoded beside" : "pictures decoded when asked for");
-        StartUpWork work;
-        if (applicationMade)
-            work.applicationMade();
-        const QIcon icon = work.programIcon();
-        ASSERT_EQ(icon.availableSizes(), expected.availableSizes());
-        for (const QSize size : expected.availableSizes())
-            EXPECT_EQ(icon.pixmap(size).toImage(), expected.pixmap(size).toImage()) << size.width();
-    }
 }
 
 }  // namespace
