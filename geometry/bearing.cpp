@@ -174,7 +174,9 @@ thread_local SineAndCosine ownLatitude;
 // 3e-15 relatively of the t_k (the 1e-17 in r above, at r >= 0.0087), cannot
 // reach: the angle is k. Otherwise (a negative q too, which right legs never
 // give) E is computed and the test above decides. Which k to try comes from a
-// table of buckets of q (exponent and 4 fraction bits): no bucket spans a ratio
+// table of buckets of q (the exponent's low 6 bits and 4 fraction bits; every
+// positive q of right legs, 2^-14 to 2^24, has a bucket of its own, and a q of
+// 0 or below is clear of nothing whatever its bucket): no bucket spans a ratio
 // of 17/16 and neighbouring t_k lie at least 7 % apart, so a bucket holds at
 // most one of them; with c of them below the bucket, k is c or c + 1. Both
 // tests are made from the four widened thresholds read at once; at most one
@@ -190,7 +192,8 @@ thread_local SineAndCosine ownLatitude;
 // one pass without a call, the north-south leg read from a table by the index
 // steps, and leaves every other case to indexedBearing. It tries one distance
 // only, the one G lies in: D' = floor(G) + 1 (1 to 10020, as G lies from 0 to
-// 10019.49), vouched for by the same test, t + M < T[D' - 1] and t - M > T[D'].
+// 10019.49), vouched for by the same test, t + M < T[D' - 1] and t - M > T[D'];
+// for X_F < 0 the line itself is mirrored, giving 20039 - D' from G at once.
 // Its distance and angle are worked out from G alone, while the boundaries and
 // thresholds are read: these decide only whether they hold. Where G and the arc
 // lie on either side of a whole number (G lies within 0.08 km of it, so for a
@@ -302,6 +305,34 @@ struct DistanceBoundaries {
 
     static constexpr int guessShift = 16 + guessPlaceBits;
 
+    /// The distance that the guess lies in for a cosine x with 1 - |x| = rest,
+    /// in km x 2^32 (the whole distance above bit 32, a fraction below): for
+    /// x >= 0 floor(G) + 1 (1 to 10020), the distance of |x| but where the
+    /// guess and the arc lie on either side of a whole number, and for x < 0
+    /// the mirrored 20039 less it. The side is folded into the line, start and
+    /// place negated before the one multiplication, so that nothing follows it
+    /// but an addition: 20039 - (floor(G) + 1) = floor((~G + 20039 x 2^32) /
+    /// 2^32), as ~G = -G - 1.
+    std::int64_t sidedGuessOf(double rest, double x) const
+    {
+        const auto bits = std::bit_cast<std::uint64_t>(rest);
+        constexpr int fractionBits = 52;
+        constexpr std::uint64_t lowestBucket = std::uint64_t{1023 + lowestRestExponent} << guessBucketBits;
+        const std::uint64_t bucket = (bits >> (fractionBits - guessBucketBits)) - lowestBucket;
+        const auto place = static_cast<std::int64_t>((bits >> (fractionBits - guessBucketBits - guessPlaceBits)) &
+                                                     ((1 << guessPlaceBits) - 1));
+        // 0 or all ones by the sign bit: a cosine of -0 (which the sum of a
+        // product and a nonzero sine never gives) would lie on a tie anyway.
+        const std::int64_t side = std::bit_cast<std::int64_t>(x) >> 63;
+        const std::int64_t signedPlace = (place ^ side) - side;
+        constexpr std::int64_t wholeKm = std::int64_t{1} << guessShift;
+        constexpr std::int64_t mirroredOffset = (2 * quarterTurnKm + 1) * wholeKm;
+        const GuessLine line = guesses[bucket];
+        const std::int64_t start =
+            ((std::int64_t{line.start} << guessPlaceBits) ^ side) + (wholeKm ^ ((wholeKm ^ mirroredOffset) & side));
+        return start + line.slope * signedPlace;
+    }
+
     /// The first candidate a: the distance of |x| is a + 1 or a + 2, a from -1
     /// up to 10018.
     int firstCandidate(double rest) const
@@ -309,9 +340,6 @@ struct DistanceBoundaries {
         return static_cast<int>((guessOf(rest) + (std::int64_t{1} << (guessShift - 1))) >> guessShift) - 1;
     }
 
-    /// The distance that the guess lies in, 1 to 10020: the distance of |x|
-    /// but where the guess and the arc lie on either side of a whole number.
-    int likelyDistance(double rest) const { return static_cast<int>(guessOf(rest) >> guessShift) + 1; }
 
     /// Whether |x| lies clear inside the distance d, 0 to 10020.
     bool holds(double t, int d) const { return (t + cosineMargin < cosines[d]) & (t - cosineMargin > cosines[d + 1]); }
@@ -367,21 +395,26 @@ struct DistanceBoundaries {
 /// Thresholds of the direction's rounding by squares (the half degrees'
 /// tangents themselves are HalfDegreeTangents): clearAbove[k + 1] and clearBelow[k + 1] hold
 /// tan^2((k + 1/2) degrees) for all k from 0 to 89 widened by 2^-38 of it up
-/// and down, with sentinels at 0, 91 and 92; squaredBelow[b] counts the thresholds
-/// below the lowest q whose double has the bucket number b (the exponent and
-/// the top 4 fraction bits, from 2^-14 to 2^14, past the lowest and highest of
-/// them): a bucket spans less than 6.25 % of q, and neighbouring squared
-/// thresholds lie at least 7 % apart, so none holds two.
+/// and down, with sentinels at 0, 91 and 92. A q's bucket is the low 6 bits
+/// of its exponent and the top 4 bits of its fraction, with no offset and no
+/// clamp: q from 2^-14 up to 2^50 (every positive q of right legs, see
+/// squaredBucketOf) each have a bucket of their own. squaredBelow[b] counts
+/// the thresholds below the lowest q of bucket b: a bucket spans less than
+/// 6.25 % of q, and neighbouring squared thresholds lie at least 7 % apart, so
+/// none holds two.
 struct DirectionThresholds {
     static constexpr int bucketShift = 48;  // 52 fraction bits less the 4 kept
-    static constexpr std::int64_t firstBucket = std::int64_t{1023 - 14} << 4;
-    static constexpr int squaredBuckets = 28 << 4;  // 2^-14 up to 2^14
+    static constexpr int squaredBuckets = 64 << 4;
+    static constexpr std::int64_t lowestBucket = std::int64_t{1023 - 14} << 4;
     double clearAbove[93];  ///< q above clearAbove[k] lies clear above threshold k
     double clearBelow[93];  ///< q below clearBelow[k] lies clear below it
     std::uint8_t squaredBelow[squaredBuckets];
-    /// The lowest threshold above a bucket's lowest q: a q of the bucket above
-    /// it has the angle squaredBelow + 1, one below it squaredBelow.
-    double squaredNext[squaredBuckets];
+    /// The bits of the lowest threshold above a bucket's lowest q: a q of the
+    /// bucket above it has the angle squaredBelow + 1, one below it
+    /// squaredBelow. Compared as whole numbers, as the bits of doubles of one
+    /// sign are ordered as the values, with no move of q back to the
+    /// floating-point unit.
+    std::int64_t squaredNextBits[squaredBuckets];
 
     DirectionThresholds()
     {
@@ -398,25 +431,27 @@ struct DirectionThresholds {
         thresholds[91] = infinity;
         clearAbove[91] = clearBelow[91] = infinity;
         clearAbove[92] = clearBelow[92] = infinity;
-        // The buckets' lowest values rise, so each count goes on from the last.
+        // The buckets' lowest values rise from 2^-14, so each count goes on from the last.
         int count = 0;
-        for (int bucket = 0; bucket < squaredBuckets; ++bucket) {
-            const double lowest = std::bit_cast<double>(static_cast<std::uint64_t>(firstBucket + bucket) << bucketShift);
+        for (std::int64_t number = lowestBucket; number < lowestBucket + squaredBuckets; ++number) {
+            const double lowest = std::bit_cast<double>(static_cast<std::uint64_t>(number) << bucketShift);
             while (count < 90 && thresholds[count + 1] < lowest)
                 ++count;
+            const int bucket = squaredBucketOf(std::bit_cast<std::int64_t>(lowest));
             squaredBelow[bucket] = static_cast<std::uint8_t>(count);
-            squaredNext[bucket] = thresholds[count + 1];
+            squaredNextBits[bucket] = std::bit_cast<std::int64_t>(thresholds[count + 1]);
         }
     }
 
-    /// The bucket of a q >= 0: those above 2^14 share the top bucket, and so,
-    /// for one comparison less, do those below 2^-14. The only such q, 0 from
-    /// equal legs (D2 >= 5 and D1 > D2 give q > 2 / D2 > 2^-14), then lies
-    /// clear of no threshold, and the east-west leg decides.
-    static int squaredBucketOf(double q)
+    /// The bucket of q from its bits: one shift and one mask. Every positive
+    /// q that right legs give lies from 2^-14 to 2^24 (D2 >= 5 and D1 > D2 give
+    /// q > 2 / D2 > 2^-14, D1 < 20040 gives q < 20040^2 / 25), where each
+    /// bucket is its own. Any other q (0 from equal legs, a negative one from
+    /// wrong legs) lands in some bucket, and its caller tests it clear of no
+    /// threshold.
+    static int squaredBucketOf(std::int64_t bits)
     {
-        const std::uint64_t number = (std::bit_cast<std::uint64_t>(q) >> bucketShift) - firstBucket;
-        return static_cast<int>(std::min<std::uint64_t>(number, squaredBuckets - 1));
+        return static_cast<int>((bits >> bucketShift) & (squaredBuckets - 1));
     }
 };
 
@@ -453,9 +488,41 @@ int angleOf(double eastWest, double northSouth, double margin = ratioMargin)
     return steep ? 90 - k : k;
 }
 
-/// The same angle from the whole numbers D1 and D2 > 0, through the squared
-/// quotient q = (D1^2 - D2^2) / D2^2, and whether q lies clear of the squared
-/// thresholds; the angle holds only then.
+/// Where q = (D1^2 - D2^2) / D2^2 lies among the squared thresholds, from the
+/// whole numbers N = D1^2 - D2^2 and D2 > 0: the count c of thresholds below
+/// its bucket, whether q lies above threshold c + 1, and whether q lies clear
+/// of the thresholds; the angle, c or c + 1 by the second, holds only then.
+struct SquaredPlace {
+    int below;
+    bool above;
+    bool clear;
+};
+
+inline SquaredPlace squaredPlaceOf(const DirectionThresholds& thresholds, std::int32_t eastWestSquared,
+                                   std::int32_t northSouthKm)
+{
+    // A q of 0 or below (D1 <= D2, which right legs never give but for equal
+    // latitudes, handled before) lies clear of no threshold, so that the
+    // caller's east-west leg then decides.
+    const double northSouth = northSouthKm;
+    const double q = static_cast<double>(eastWestSquared) * (1 / (northSouth * northSouth));
+    const auto bits = std::bit_cast<std::int64_t>(q);
+    const int bucket = DirectionThresholds::squaredBucketOf(bits);
+    const int below = thresholds.squaredBelow[bucket];
+    // Clear between thresholds below and below + 1, or between below + 1 and
+    // below + 2 (never both), the four read at once; in bit operations, as
+    // which one holds is a coin toss for a branch.
+    const bool lowerClear = (q > thresholds.clearAbove[below]) & (q < thresholds.clearBelow[below + 1]);
+    const bool upperClear = (q > thresholds.clearAbove[below + 1]) & (q < thresholds.clearBelow[below + 2]);
+    // Whether q lies above threshold below + 1, read beside the count: where q
+    // is clear, exactly when upperClear holds (then that threshold lies inside
+    // the bucket).
+    return {below, bits > thresholds.squaredNextBits[bucket],
+            static_cast<bool>((lowerClear | upperClear) & (eastWestSquared > 0))};
+}
+
+/// The angle from the whole numbers D1 and D2 > 0 through q, and whether q
+/// lies clear of the squared thresholds; the angle holds only then.
 struct SquaredAngle {
     int angle;
     bool clear;
@@ -463,24 +530,10 @@ struct SquaredAngle {
 
 inline SquaredAngle squaredAngleOfLegs(const DirectionThresholds& thresholds, std::int32_t d1, std::int32_t d2)
 {
-    // No |...|: D1 >= D2 wherever both are right, and a negative q lies clear
-    // of no threshold, so that the caller's east-west leg then decides. The
-    // difference of the squares, below 2^30 in size, is worked out exactly in
-    // whole numbers: one conversion after it, not two before.
-    const double northSouth = d2;
-    const double eastWestSquared = static_cast<double>((d1 - d2) * (d1 + d2));
-    const double q = eastWestSquared * (1 / (northSouth * northSouth));
-    const int bucket = DirectionThresholds::squaredBucketOf(q);
-    const int below = thresholds.squaredBelow[bucket];
-    // Clear between thresholds below and below + 1, or between below + 1 and
-    // below + 2 (never both), the four read at once; in bit operations, as
-    // which one holds is a coin toss for a branch.
-    const bool lowerClear = (q > thresholds.clearAbove[below]) & (q < thresholds.clearBelow[below + 1]);
-    const bool upperClear = (q > thresholds.clearAbove[below + 1]) & (q < thresholds.clearBelow[below + 2]);
-    // The angle itself from the bucket's next threshold, read beside the
-    // count: where q is clear it is above threshold below + 1 exactly when
-    // upperClear holds (then that threshold lies inside the bucket).
-    return {below + static_cast<int>(q > thresholds.squaredNext[bucket]), static_cast<bool>(lowerClear | upperClear)};
+    // The difference of the squares, below 2^30 in size, is worked out exactly
+    // in whole numbers: one conversion after it, not two before.
+    const SquaredPlace place = squaredPlaceOf(thresholds, (d1 - d2) * (d1 + d2), d2);
+    return {place.below + static_cast<int>(place.above), place.clear};
 }
 
 /// The angle of squaredAngleOfLegs where q is clear; -1 otherwise.
@@ -826,20 +879,28 @@ std::int16_t computeBearing(CalcState& state, const centres::CentreIndices& conf
             // boundaries nor on the direction's thresholds, which only decide
             // whether they hold (nearly always: the guess lies within 0.08 km
             // of the arc). Where not, indexedBearing tries both candidates.
+            // The distance comes with its side of the earth folded in (which
+            // half is a coin toss for a branch), and D1 - D2 and D1 + D2 by
+            // additions of whole kilometres before the fraction is cut, beside
+            // D1 and not after it.
             const DistanceBoundaries& distances = tables->distances;
-            const int likely = distances.likelyDistance(cosine.rest);
-            const bool distanceHolds = distances.holds(std::fabs(x), likely);
-            // 20039 - likely for x < 0, in bit operations: which half of the
-            // earth is a coin toss for a branch.
+            const std::int64_t sided = distances.sidedGuessOf(cosine.rest, x);
+            constexpr int shift = DistanceBoundaries::guessShift;
+            const std::int64_t northSouthShifted = std::int64_t{northSouthKm} << shift;
+            const auto distanceKm = static_cast<std::int32_t>(sided >> shift);
+            const auto difference = static_cast<std::int32_t>((sided - northSouthShifted) >> shift);
+            const auto sum = static_cast<std::int32_t>((sided + northSouthShifted) >> shift);
+            // Back to the distance of |x| for its boundaries, in bit operations.
             const int mirrorMask = -static_cast<int>(x < 0);
-            const std::int32_t distanceKm =
-                likely ^ ((likely ^ (2 * DistanceBoundaries::quarterTurnKm + 1 - likely)) & mirrorMask);
-            const SquaredAngle angle = squaredAngleOfLegs(tables->directions, distanceKm, northSouthKm);
-            if (distanceHolds & angle.clear) {
+            const int likely =
+                distanceKm ^ ((distanceKm ^ (2 * DistanceBoundaries::quarterTurnKm + 1 - distanceKm)) & mirrorMask);
+            const bool distanceHolds = distances.holds(std::fabs(x), likely);
+            const SquaredPlace place = squaredPlaceOf(tables->directions, difference * sum, northSouthKm);
+            if (distanceHolds & place.clear) {
                 state.Distance = Real48::ofWhole(distanceKm);
                 if (distanceClear)
                     *distanceClear = true;
-                return directionOf(placingOf(confirmed, own), angle.angle);
+                return directionOf(placingOf(confirmed, own), place.below + static_cast<int>(place.above));
             }
         }
     }
