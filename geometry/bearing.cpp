@@ -293,14 +293,25 @@ struct DistanceBoundaries {
     /// no conversion: it is read from the bits of rest.
     std::int64_t guessOf(double rest) const
     {
+        const GuessPoint point = guessPointOf(rest);
+        return (std::int64_t{point.line.start} << guessPlaceBits) + point.line.slope * point.place;
+    }
+
+    /// The line of rest's bucket and rest's place on it, from rest's bits.
+    struct GuessPoint {
+        GuessLine line;
+        std::int64_t place;
+    };
+
+    GuessPoint guessPointOf(double rest) const
+    {
         const auto bits = std::bit_cast<std::uint64_t>(rest);
         constexpr int fractionBits = 52;
         constexpr std::uint64_t lowestBucket = std::uint64_t{1023 + lowestRestExponent} << guessBucketBits;
         const std::uint64_t bucket = (bits >> (fractionBits - guessBucketBits)) - lowestBucket;
         const auto place = static_cast<std::int64_t>((bits >> (fractionBits - guessBucketBits - guessPlaceBits)) &
                                                      ((1 << guessPlaceBits) - 1));
-        const GuessLine line = guesses[bucket];
-        return (std::int64_t{line.start} << guessPlaceBits) + line.slope * place;
+        return {guesses[bucket], place};
     }
 
     static constexpr int guessShift = 16 + guessPlaceBits;
@@ -315,22 +326,17 @@ struct DistanceBoundaries {
     /// 2^32), as ~G = -G - 1.
     std::int64_t sidedGuessOf(double rest, double x) const
     {
-        const auto bits = std::bit_cast<std::uint64_t>(rest);
-        constexpr int fractionBits = 52;
-        constexpr std::uint64_t lowestBucket = std::uint64_t{1023 + lowestRestExponent} << guessBucketBits;
-        const std::uint64_t bucket = (bits >> (fractionBits - guessBucketBits)) - lowestBucket;
-        const auto place = static_cast<std::int64_t>((bits >> (fractionBits - guessBucketBits - guessPlaceBits)) &
-                                                     ((1 << guessPlaceBits) - 1));
-        // 0 or all ones by the sign bit: a cosine of -0 (which the sum of a
-        // product and a nonzero sine never gives) would lie on a tie anyway.
+        const GuessPoint point = guessPointOf(rest);
+        // 0 or all ones by the sign bit. A cosine of -0, which the sum of a
+        // product and a nonzero sine never gives, would be mirrored here but
+        // not by the caller, and then fail the boundary test: a fallback.
         const std::int64_t side = std::bit_cast<std::int64_t>(x) >> 63;
-        const std::int64_t signedPlace = (place ^ side) - side;
+        const std::int64_t signedPlace = (point.place ^ side) - side;
         constexpr std::int64_t wholeKm = std::int64_t{1} << guessShift;
         constexpr std::int64_t mirroredOffset = (2 * quarterTurnKm + 1) * wholeKm;
-        const GuessLine line = guesses[bucket];
-        const std::int64_t start =
-            ((std::int64_t{line.start} << guessPlaceBits) ^ side) + (wholeKm ^ ((wholeKm ^ mirroredOffset) & side));
-        return start + line.slope * signedPlace;
+        const std::int64_t start = ((std::int64_t{point.line.start} << guessPlaceBits) ^ side) +
+                                   (wholeKm ^ ((wholeKm ^ mirroredOffset) & side));
+        return start + point.line.slope * signedPlace;
     }
 
     /// The first candidate a: the distance of |x| is a + 1 or a + 2, a from -1
@@ -339,7 +345,6 @@ struct DistanceBoundaries {
     {
         return static_cast<int>((guessOf(rest) + (std::int64_t{1} << (guessShift - 1))) >> guessShift) - 1;
     }
-
 
     /// Whether |x| lies clear inside the distance d, 0 to 10020.
     bool holds(double t, int d) const { return (t + cosineMargin < cosines[d]) & (t - cosineMargin > cosines[d + 1]); }
