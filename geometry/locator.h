@@ -81,8 +81,8 @@ inline std::uint64_t capitalLocatorWord(const char* six)
 }
 
 /// convertLocatorCodes for a locator's centre at known table indices: its
-/// angles and hemisphere texts from the centre tables.
-/// The same with the tables of both axes looked up before.
+/// angles and hemisphere texts from the centre tables of both axes, looked up
+/// by the caller.
 inline void storeTableCentre(CalcState& state, centres::CentreIndices at, const centres::Axis& longitudes,
                              const centres::Axis& latitudes)
 {
@@ -99,6 +99,7 @@ inline void storeTableCentre(CalcState& state, centres::CentreIndices at, const 
     state.NorthSouth.setPair(' ', latitudes.hemisphere[at.latitude]);
 }
 
+/// The same, looking the tables up.
 inline void storeTableCentre(CalcState& state, centres::CentreIndices at)
 {
     storeTableCentre(state, at, centres::longitudes(), centres::latitudes());

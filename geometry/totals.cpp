@@ -391,14 +391,12 @@ StatisticsTexts StatisticsLedger::texts(CalcState& state)
     state.PadWidth = static_cast<std::int16_t>(numberSize_ + 4);
     const std::size_t padding = numberSize_ <= 3 ? 5 - numberSize_ : 0;  // paddingFor(PadWidth)
     state.PadText.setFromEight(eightBlanks, padding);
-    if (bestKm_ != bestBoxKm_) {
-        writeDistanceBox(bestBox_, static_cast<unsigned long long>(bestKm_));
-        bestBoxKm_ = bestKm_;
-    }
+    // The thread's last best box, as statisticsTexts keeps it.
+    const BoxText& best = bestBox.of(bestKm_);
     // A best below 2^31 has at most 13 characters: 16 of them copied, not all 48.
     static_assert(BoxText::capacity >= 16);
-    std::memcpy(texts.best.buffer(), bestBox_.data(), 16);
-    texts.best.setSize(bestBox_.size());
+    std::memcpy(texts.best.buffer(), best.data(), 16);
+    texts.best.setSize(best.size());
     writeDistanceBox(texts.total, static_cast<unsigned long long>(totalKm_));
     writeDistanceBox(texts.average, static_cast<unsigned long long>(averageKm_));
     char* out = texts.count.buffer();

@@ -99,9 +99,6 @@ private:
     /// stored or found.
     std::uint64_t number_ = 0;
     std::uint8_t numberSize_ = 0;
-    /// The best-distance box, and the distance it was made for (-1: none yet).
-    std::int32_t bestBoxKm_ = -1;
-    BoxText bestBox_;
 };
 
 /// The log line of a locator taken over as the new own locator: "Own Loc.: " + locator.
