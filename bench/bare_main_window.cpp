@@ -1,7 +1,11 @@
 // The yardstick of the window's start-up: a bare Qt 6 QMainWindow, shown.
 // bench/window-start times it against quorvel. With --fusion it first sets the
-// Fusion style that quorvel uses, to tell the style's share.
+// Fusion style that quorvel uses, to tell the style's share; with --label it
+// shows one line of text, to tell what showing any text at all costs (the
+// fonts, their files and the text-drawing code that the bare window never
+// loads).
 #include <QApplication>
+#include <QLabel>
 #include <QMainWindow>
 #include <QStyle>
 
@@ -16,6 +20,8 @@ int main(int argc, char* argv[])
     }
     QMainWindow window;
     window.resize(640, 480);
+    if (argc > 1 && std::strcmp(argv[1], "--label") == 0)
+        window.setCentralWidget(new QLabel(QStringLiteral("Distance calculation")));
     window.show();
     return QApplication::exec();
 }
