@@ -81,6 +81,7 @@ void MainWindow::bindCommands()
     connect(ui->About1, &QAction::triggered, this, &MainWindow::aboutRequested);
     connect(ui->Applicatie1, &QAction::triggered, this, &MainWindow::helpRequested);
     connect(ui->BitBtn1, &QPushButton::clicked, this, [this] { runHandler([this] { confirmLocator(); }); });
+    connect(ui->Edit1, &QLineEdit::textEdited, this, &MainWindow::showLocatorInCapitals);
     KeyEvents::of(ui->Edit1).keyDown = [this](int key) { locatorKeyDown(key); };
     KeyEvents::of(ui->Edit1).keyPress = [this](char key) { filterLocatorKey(key); };
     // Enter in a one-line box or on the button is the default button's click;
@@ -88,17 +89,7 @@ void MainWindow::bindCommands()
     for (QWidget* control : std::initializer_list<QWidget*>{ui->Edit1, ui->Edit2, ui->Edit3, ui->Edit4, ui->Edit5,
                                                              ui->Edit6, ui->Edit7, ui->Edit8, ui->BitBtn1})
         KeyEvents::of(control).enter = [this] { ui->BitBtn1->click(); };
-
-    // The box shows capitals only, also for text that did not come through the
-    // filter (pasted or dropped).
-    connect(ui->Edit1, &QLineEdit::textEdited, this, [this](const QString& text) {
-        const QString capitalText = text.toUpper();
-        if (capitalText == text)
-            return;
-        const int caret = ui->Edit1->cursorPosition();
-        ui->Edit1->setText(capitalText);
-        ui->Edit1->setCursorPosition(caret);
-    });
+    // The status line's hint: what the pointer is over or the menus highlight.
     hintTracker_ = new HintTracker(this, ui->MainMenu1, [this] { runHandler([this] { showStatusHint(); }); });
     // Form1's activation and close query: event() and closeEvent().
 }
@@ -188,6 +179,17 @@ void MainWindow::locatorKeyDown(int key)
     }
 }
 
+void MainWindow::showLocatorInCapitals(const QString& text)
+{
+    // Also text that did not come through the filter (pasted or dropped).
+    const QString capitalText = text.toUpper();
+    if (capitalText == text)
+        return;
+    const int caret = ui->Edit1->cursorPosition();
+    ui->Edit1->setText(capitalText);
+    ui->Edit1->setCursorPosition(caret);
+}
+
 void MainWindow::filterLocatorKey(char key)
 {
     const KeyPressResult result = calculator_.filterKey(key);
@@ -268,9 +270,9 @@ bool MainWindow::maybeSave()
 {
     if (!ui->Memo1->document()->isModified())
         return true;
-    const DialogAnswer answer = showMessage(ansiText(SaveChangesBefore) + bareFileName(documentName_) +
-                                       ansiText(SaveChangesAfter),
-                                   MessageType::Confirmation, MessageButtons::YesNoCancel);
+    const DialogAnswer answer =
+        showMessage(ansiText(SaveChangesBefore) + bareFileName(documentName_) + ansiText(SaveChangesAfter),
+                    MessageType::Confirmation, MessageButtons::YesNoCancel);
     if (answer == DialogAnswer::Yes)
         return saveLog();
     return answer == DialogAnswer::No;

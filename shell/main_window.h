@@ -86,6 +86,8 @@ private:
     void showStatusHint();
     void locatorKeyDown(int key);
     void filterLocatorKey(char key);
+    /// The locator box shows capitals only.
+    void showLocatorInCapitals(const QString& text);
     void confirmLocator();
     void newLog();
     void openLog();
