@@ -11,17 +11,9 @@
 #include <QLabel>
 #include <QMessageBox>
 
-#include <utility>
-
 namespace quorvel::shell {
 
 namespace {
-
-FileDialogHandler& currentHandler()
-{
-    static FileDialogHandler handler = showFileDialog;
-    return handler;
-}
 
 /// A QFileDialog that refuses read-only files and stays open for another choice.
 class LogFileDialog : public QFileDialog {
@@ -62,13 +54,6 @@ void addHistoryList(QFileDialog& dialog, const QStringList& history)
 }
 
 }  // namespace
-
-FileDialogHandler setFileDialogHandler(FileDialogHandler handler)
-{
-    FileDialogHandler previous = std::move(currentHandler());
-    currentHandler() = handler ? std::move(handler) : FileDialogHandler(showFileDialog);
-    return previous;
-}
 
 std::optional<QString> showFileDialog(const FileDialogRequest& request)
 {
@@ -129,7 +114,7 @@ bool isReadOnlyFile(const QString& path)
 bool FileDialog::execute()
 {
     const std::optional<QString> chosen =
-        currentHandler()(FileDialogRequest{.kind = kind_, .fileName = fileName_, .history = history_});
+        FileDialogSeam::show(FileDialogRequest{.kind = kind_, .fileName = fileName_, .history = history_});
     if (!chosen)
         return false;
     fileName_ = *chosen;

@@ -1,17 +1,17 @@
 // The log's file dialogs: the open dialog and the save dialog of the main window.
 //
-// Every dialog goes through one handler, so that tests can choose a file instead of
-// a user (setFileDialogHandler); the program's own handler shows Qt's own
-// (non-native) QFileDialog. A FileDialog keeps its file name and, for the open
-// dialog, its own history list between showings, as a dialog component of the
-// window does.
+// Every dialog goes through one seam (FileDialogSeam), so that tests can choose a
+// file instead of a user; the program's own handler shows Qt's own (non-native)
+// QFileDialog. A FileDialog keeps its file name and, for the open dialog, its
+// own history list between showings, as a dialog component of the window does.
 #pragma once
+
+#include "shell/dialog_seam.h"
 
 #include <QString>
 #include <QStringList>
 #include <QStringView>
 
-#include <functional>
 #include <optional>
 
 namespace quorvel::shell {
@@ -36,20 +36,17 @@ struct FileDialogRequest {
     QStringList history;
 };
 
-/// Shows a file dialog; the chosen full name, or no value when it was cancelled.
-using FileDialogHandler = std::function<std::optional<QString>(const FileDialogRequest&)>;
-
-/// Replaces the handler that shows the dialogs and returns the previous one. An
-/// empty handler brings back the program's own, which shows real dialogs.
-FileDialogHandler setFileDialogHandler(FileDialogHandler handler);
-
-/// The program's own handler: a modal, non-native QFileDialog with the filter
-/// LogFileFilter (its first entry selected), the default suffix LogFileExtension,
-/// and the request's file name. The open dialog takes existing files only and
+/// The program's own handler, which shows a file dialog: the chosen full name,
+/// or no value when it was cancelled. It is a modal, non-native QFileDialog with
+/// the filter LogFileFilter (its first entry selected), the default suffix
+/// LogFileExtension, and the request's file name. The open dialog takes existing files only and
 /// offers its history list in a drop-down below the file name box; the save
 /// dialog asks before replacing a file. Both refuse a read-only file with a
 /// message and stay open.
 std::optional<QString> showFileDialog(const FileDialogRequest& request);
+
+/// Every file dialog goes through here.
+using FileDialogSeam = DialogSeam<showFileDialog>;
 
 /// Qt name filters of a filter in the form "description|patterns|..." with
 /// patterns separated by ';': "*.*" matches every file, and an extension
@@ -70,11 +67,11 @@ public:
     QString fileName() const { return fileName_; }
     void setFileName(const QString& name) { fileName_ = name; }
 
-    /// The open dialog's own history list, oldest first; it lives as long as the dialog.
-    QStringList history() const { return history_; }
+    /// Adds to the open dialog's own history list (oldest first), which lives as
+    /// long as the dialog.
     void addToHistory(const QString& name) { history_.append(name); }
 
-    /// Shows the dialog through the current handler. When a file is chosen, its
+    /// Shows the dialog through FileDialogSeam. When a file is chosen, its
     /// full name becomes fileName() and its folder the current directory (so that
     /// "history.lst" and the remembered file follow the user's folder).
     bool execute();

@@ -19,8 +19,11 @@
 // one place that sets its name, title and modified mark. Print appends the total
 // lines and sends the log's lines, as the log shows them, to the printer.
 //
-// The design (controls, hints, menu) is resources/main_window.ui; bindCommands
-// pairs each designer object and event with the command it runs.
+// The design (controls, hints, menu) is resources/main_window.ui, and what the
+// form cannot say of its look shell/designed_look.h; bindCommands pairs each
+// designer object and event with the command it runs. The boxes' keys reach
+// their commands through shell/key_events.h; the log's appends, size, copy and
+// paste are shell/log_view.h's.
 #pragma once
 
 #include "documents/printer.h"
@@ -34,7 +37,6 @@
 
 #include <memory>
 #include <optional>
-#include <string_view>
 
 namespace Ui {
 class TForm1;
@@ -72,11 +74,9 @@ signals:
 
 protected:
     bool event(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void applyDesignedLook();
     void bindCommands();
 
     // The commands, each bound to its designer object and event in bindCommands.
@@ -86,6 +86,8 @@ private:
     void showStatusHint();
     void locatorKeyDown(int key);
     void filterLocatorKey(char key);
+    /// The locator box shows capitals only.
+    void showLocatorInCapitals(const QString& text);
     void confirmLocator();
     void newLog();
     void openLog();
@@ -110,13 +112,6 @@ private:
     /// A new, empty, untitled log with cleared statistics and result boxes.
     void resetTotals();
 
-    /// Appends a line to the log; every line the program adds goes through here.
-    /// Throws "Unable to insert a line" when the log would no longer fit in its
-    /// file, and then leaves the log as it was.
-    void appendLogLine(std::string_view line);
-    /// The size the log would have in its file (every line break as CR LF).
-    qsizetype logFileBytes() const;
-
     /// The save-changes question, asked while the log is modified: whether the
     /// asking command may go on (No, or Yes and the log was saved).
     bool maybeSave();
@@ -125,11 +120,6 @@ private:
     void setCurrentFile(const QString& name);
     /// Replaces the log by the log file at `path` and makes it the document.
     void loadLogFile(const QString& path);
-    /// The log's text with '\n' line breaks, every character as the log holds it.
-    QString logText() const;
-    /// The log's lines as the log shows them: a line wrapped on the screen gives
-    /// one line for every row it takes.
-    QStringList displayedLogLines() const;
     /// The remembered file that the last item of the File menu reopens.
     void setRememberedFile(const QString& bareName);
     /// Shows a printing dialog on the printer: whether it was confirmed. Confirmed
@@ -137,9 +127,6 @@ private:
     /// running job's printer as it was.
     bool confirmPrinterDialog(PrinterDialogKind kind);
     void setLocatorBoxColour(const QColor& colour);
-    /// Moves the window to its designed place, or as little from it as keeps it
-    /// whole on the screen's available area.
-    void keepOnScreen();
     /// Open's work after its dialog, for a file named on the command line.
     void openGivenFile(const QString& path);
 

@@ -11,18 +11,11 @@
 #include <QScreen>
 
 #include <exception>
-#include <utility>
 #include <vector>
 
 namespace quorvel::shell {
 
 namespace {
-
-MessageBoxHandler& currentHandler()
-{
-    static MessageBoxHandler handler = showMessageBox;
-    return handler;
-}
 
 /// A QMessageBox whose close box answers Cancel, whatever buttons it shows, and
 /// which is placed once its final size is known.
@@ -95,14 +88,7 @@ MessageBoxRequest requestFor(const QString& text, MessageType type, MessageButto
 
 }  // namespace
 
-MessageBoxHandler setMessageBoxHandler(MessageBoxHandler handler)
-{
-    MessageBoxHandler previous = std::move(currentHandler());
-    currentHandler() = handler ? std::move(handler) : MessageBoxHandler(showMessageBox);
-    return previous;
-}
-
-int showMessageBox(const MessageBoxRequest& request)
+DialogAnswer showMessageBox(const MessageBoxRequest& request)
 {
     ProgramMessageBox box(iconOf(request.type), request.caption, request.text, request.topLeft);
     box.setObjectName(QStringLiteral("MessageBox"));
@@ -110,10 +96,10 @@ int showMessageBox(const MessageBoxRequest& request)
 
     struct Answer {
         QPushButton* button;
-        int result;
+        DialogAnswer result;
     };
     std::vector<Answer> answers;
-    const auto addButton = [&](const char* caption, QMessageBox::ButtonRole role, int result) {
+    const auto addButton = [&](const char* caption, QMessageBox::ButtonRole role, DialogAnswer result) {
         QPushButton* button = box.addButton(QString::fromLatin1(caption), role);
         answers.push_back({button, result});
         return button;
@@ -121,46 +107,46 @@ int showMessageBox(const MessageBoxRequest& request)
     QPushButton* escapeButton = nullptr;
     switch (request.buttons) {
     case MessageButtons::Ok:
-        box.setDefaultButton(addButton("&OK", QMessageBox::AcceptRole, mrOk));
+        box.setDefaultButton(addButton("&OK", QMessageBox::AcceptRole, DialogAnswer::Ok));
         escapeButton = answers.back().button;
         break;
     case MessageButtons::YesNo:
-        box.setDefaultButton(addButton("&Yes", QMessageBox::YesRole, mrYes));
-        escapeButton = addButton("&No", QMessageBox::NoRole, mrNo);
+        box.setDefaultButton(addButton("&Yes", QMessageBox::YesRole, DialogAnswer::Yes));
+        escapeButton = addButton("&No", QMessageBox::NoRole, DialogAnswer::No);
         break;
     case MessageButtons::YesNoCancel:
-        box.setDefaultButton(addButton("&Yes", QMessageBox::YesRole, mrYes));
-        addButton("&No", QMessageBox::NoRole, mrNo);
-        escapeButton = addButton("&Cancel", QMessageBox::RejectRole, mrCancel);
+        box.setDefaultButton(addButton("&Yes", QMessageBox::YesRole, DialogAnswer::Yes));
+        addButton("&No", QMessageBox::NoRole, DialogAnswer::No);
+        escapeButton = addButton("&Cancel", QMessageBox::RejectRole, DialogAnswer::Cancel);
         break;
     }
     box.setEscapeButton(escapeButton);
 
     box.exec();
     if (box.closedByWindow())
-        return mrCancel;
+        return DialogAnswer::Cancel;
     for (const Answer& answer : answers) {
         if (box.clickedButton() == answer.button)
             return answer.result;
     }
-    return mrCancel;
+    return DialogAnswer::Cancel;
 }
 
-int showMessage(const QString& text, MessageType type, MessageButtons buttons)
+DialogAnswer showMessage(const QString& text, MessageType type, MessageButtons buttons)
 {
-    return currentHandler()(requestFor(text, type, buttons));
+    return MessageBoxSeam::show(requestFor(text, type, buttons));
 }
 
-int showMessageAt(const QString& text, MessageType type, MessageButtons buttons, int x, int y)
+DialogAnswer showMessageAt(const QString& text, MessageType type, MessageButtons buttons, int x, int y)
 {
     MessageBoxRequest request = requestFor(text, type, buttons);
     request.topLeft = QPoint(x, y);
-    return currentHandler()(request);
+    return MessageBoxSeam::show(request);
 }
 
 void showErrorBox(const QString& message)
 {
-    currentHandler()(requestFor(message + QLatin1Char('.'), MessageType::Error, MessageButtons::Ok));
+    MessageBoxSeam::show(requestFor(message + QLatin1Char('.'), MessageType::Error, MessageButtons::Ok));
 }
 
 void runHandler(const std::function<void()>& handler)

@@ -1,10 +1,12 @@
 // The program's message boxes: questions and notices (showMessage, showMessageAt)
 // and the error box that reports an error escaping an event handler.
 //
-// Every box goes through one handler, so that tests can answer the boxes instead
-// of a user (setMessageBoxHandler); the program's own handler shows real, modal
+// Every box goes through one seam (MessageBoxSeam), so that tests can answer the
+// boxes instead of a user; the program's own handler shows real, modal
 // QMessageBoxes.
 #pragma once
+
+#include "shell/dialog_seam.h"
 
 #include <QPoint>
 #include <QString>
@@ -28,9 +30,15 @@ enum class MessageButtons {
     YesNoCancel = 11,  ///< "&Yes", "&No", "&Cancel"
 };
 
-/// Answers of a box. Closing a box through its window's close box answers
-/// Cancel, even where no Cancel button is shown.
-enum ModalResult : int { mrOk = 1, mrCancel = 2, mrYes = 6, mrNo = 7 };
+/// Answers of a box, with the codes the program's commands use. Closing a box
+/// through its window's close box answers Cancel, even where no Cancel button
+/// is shown.
+enum class DialogAnswer {
+    Ok = 1,
+    Cancel = 2,
+    Yes = 6,
+    No = 7,
+};
 
 /// The application's title: a single blank, the caption of the error box.
 inline constexpr const char* ApplicationTitle = " ";
@@ -45,24 +53,21 @@ struct MessageBoxRequest {
     std::optional<QPoint> topLeft;
 };
 
-/// Shows a box and returns its answer (a ModalResult).
-using MessageBoxHandler = std::function<int(const MessageBoxRequest&)>;
+/// The program's own handler, which shows a box and returns its answer: a modal
+/// QMessageBox with the request's caption, icon, text and buttons, placed at
+/// topLeft or centred on the screen. Yes or OK is the default button; Escape
+/// answers Cancel when the box has Cancel, otherwise No when it has No,
+/// otherwise OK.
+DialogAnswer showMessageBox(const MessageBoxRequest& request);
 
-/// Replaces the handler that shows the boxes and returns the previous one. An
-/// empty handler brings back the program's own, which shows real boxes.
-MessageBoxHandler setMessageBoxHandler(MessageBoxHandler handler);
-
-/// The program's own handler: a modal QMessageBox with the request's caption,
-/// icon, text and buttons, placed at topLeft or centred on the screen. Yes or OK
-/// is the default button; Escape answers Cancel when the box has Cancel,
-/// otherwise No when it has No, otherwise OK.
-int showMessageBox(const MessageBoxRequest& request);
+/// Every box goes through here.
+using MessageBoxSeam = DialogSeam<showMessageBox>;
 
 /// A question or notice centred on the screen.
-int showMessage(const QString& text, MessageType type, MessageButtons buttons);
+DialogAnswer showMessage(const QString& text, MessageType type, MessageButtons buttons);
 
 /// A question or notice whose top-left corner is at the screen point x, y.
-int showMessageAt(const QString& text, MessageType type, MessageButtons buttons, int x, int y);
+DialogAnswer showMessageAt(const QString& text, MessageType type, MessageButtons buttons, int x, int y);
 
 /// The error box: caption ApplicationTitle, stop icon, `message` followed by a
 /// full stop, an OK button.

@@ -8,26 +8,7 @@
 #include <QPushButton>
 #include <QPrinter>
 
-#include <utility>
-
 namespace quorvel::shell {
-
-namespace {
-
-PrinterDialogHandler& currentHandler()
-{
-    static PrinterDialogHandler handler = showPrinterDialog;
-    return handler;
-}
-
-}  // namespace
-
-PrinterDialogHandler setPrinterDialogHandler(PrinterDialogHandler handler)
-{
-    PrinterDialogHandler previous = std::move(currentHandler());
-    currentHandler() = handler ? std::move(handler) : PrinterDialogHandler(showPrinterDialog);
-    return previous;
-}
 
 bool showPrinterDialog(PrinterDialogKind kind, QPrinter& printer)
 {
@@ -49,11 +30,6 @@ bool showPrinterDialog(PrinterDialogKind kind, QPrinter& printer)
         dialog.setObjectName(QStringLiteral("PrintDialog"));
     }
     return dialog.exec() == QDialog::Accepted;
-}
-
-bool executePrinterDialog(PrinterDialogKind kind, QPrinter& printer)
-{
-    return currentHandler()(kind, printer);
 }
 
 }  // namespace quorvel::shell

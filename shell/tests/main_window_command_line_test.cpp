@@ -40,7 +40,7 @@ TEST_F(CommandLineFileTest, AGoodLogOpensAsTheDocument)
     EXPECT_EQ(ownLocatorLabel()->text(), QStringLiteral("ZO31VO")) << "the start-up work ran first";
 
     // Close remembers it in "history.lst" beside the log.
-    boxes.answerNext(mrYes);
+    boxes.answerNext(DialogAnswer::Yes);
     item("Afsluiten1")->trigger();
     EXPECT_EQ(test_support::fileBytes(QStringLiteral("history.lst")), "Field Day.QVL\r\n");
 }

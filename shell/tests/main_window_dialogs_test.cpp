@@ -211,19 +211,21 @@ TEST(FileDialogs, NameFiltersComeFromTheFilterText)
 TEST_F(FileDialogTest, AChosenFileMovesTheCurrentDirectoryToItsFolder)
 {
     ASSERT_TRUE(QDir().mkdir(QStringLiteral("sub")));
-    const FileDialogHandler previous = setFileDialogHandler([&](const FileDialogRequest&) {
-        return std::optional<QString>(pathOf("sub/log.qvl"));
-    });
     FileDialog dialog(FileDialogKind::Save);
     dialog.setFileName(QStringLiteral("start.qvl"));
-    EXPECT_TRUE(dialog.execute());
+    {
+        const FileDialogSeam::Substitute chosen(
+            [&](const FileDialogRequest&) { return std::optional<QString>(pathOf("sub/log.qvl")); });
+        EXPECT_TRUE(dialog.execute());
+    }
     EXPECT_EQ(dialog.fileName(), pathOf("sub/log.qvl"));
     EXPECT_EQ(QDir::currentPath(), pathOf("sub"));
 
-    setFileDialogHandler([](const FileDialogRequest&) { return std::optional<QString>(); });
-    EXPECT_FALSE(dialog.execute());
+    {
+        const FileDialogSeam::Substitute cancelled([](const FileDialogRequest&) { return std::optional<QString>(); });
+        EXPECT_FALSE(dialog.execute());
+    }
     EXPECT_EQ(dialog.fileName(), pathOf("sub/log.qvl"));
-    setFileDialogHandler(previous);
 }
 
 TEST(PrinterDialogs, ThePrintDialogOffersNoPartOfTheLog)

@@ -24,14 +24,6 @@ using test_support::FileSizeLimit;
 /// A dialog without a scripted answer fails the test and is cancelled.
 class ScriptedFileDialogs {
 public:
-    ScriptedFileDialogs()
-        : previous_(setFileDialogHandler([this](const FileDialogRequest& request) { return answer(request); }))
-    {
-    }
-    ~ScriptedFileDialogs() { setFileDialogHandler(previous_); }
-    ScriptedFileDialogs(const ScriptedFileDialogs&) = delete;
-    ScriptedFileDialogs& operator=(const ScriptedFileDialogs&) = delete;
-
     /// The full name the next dialog chooses; no value cancels it.
     void answerNext(std::optional<QString> chosen) { answers_.push_back(std::move(chosen)); }
     const std::vector<FileDialogRequest>& shown() const { return shown_; }
@@ -50,9 +42,10 @@ private:
         return chosen;
     }
 
-    FileDialogHandler previous_;
     std::deque<std::optional<QString>> answers_;
     std::vector<FileDialogRequest> shown_;
+    // Last: in place once the rest is made, gone before it goes.
+    FileDialogSeam::Substitute substitute_{[this](const FileDialogRequest& request) { return answer(request); }};
 };
 
 /// Answers the print and printer setup dialogs from a script and records them.
@@ -63,15 +56,6 @@ public:
         PrinterDialogKind kind;
         const QPrinter* printer;
     };
-
-    ScriptedPrinterDialogs()
-        : previous_(setPrinterDialogHandler(
-              [this](PrinterDialogKind kind, QPrinter& printer) { return answer(kind, printer); }))
-    {
-    }
-    ~ScriptedPrinterDialogs() { setPrinterDialogHandler(previous_); }
-    ScriptedPrinterDialogs(const ScriptedPrinterDialogs&) = delete;
-    ScriptedPrinterDialogs& operator=(const ScriptedPrinterDialogs&) = delete;
 
     void answerNext(bool confirmed) { answers_.push_back(confirmed); }
     const std::vector<Shown>& shown() const { return shown_; }
@@ -90,9 +74,11 @@ private:
         return confirmed;
     }
 
-    PrinterDialogHandler previous_;
     std::deque<bool> answers_;
     std::vector<Shown> shown_;
+    // Last: in place once the rest is made, gone before it goes.
+    PrinterDialogSeam::Substitute substitute_{
+        [this](PrinterDialogKind kind, QPrinter& printer) { return answer(kind, printer); }};
 };
 
 /// A log file of exactly `bytes` bytes (at least 2): lines of 'x' with CR LF.

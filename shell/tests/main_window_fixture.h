@@ -40,36 +40,29 @@ namespace quorvel::shell::testing_support {
 /// fails the test and answers Cancel.
 class ScriptedMessageBoxes {
 public:
-    ScriptedMessageBoxes()
-        : previous_(setMessageBoxHandler([this](const MessageBoxRequest& request) { return answer(request); }))
-    {
-    }
-    ~ScriptedMessageBoxes() { setMessageBoxHandler(previous_); }
-    ScriptedMessageBoxes(const ScriptedMessageBoxes&) = delete;
-    ScriptedMessageBoxes& operator=(const ScriptedMessageBoxes&) = delete;
-
-    void answerNext(int result) { answers_.push_back(result); }
+    void answerNext(DialogAnswer result) { answers_.push_back(result); }
     const std::vector<MessageBoxRequest>& shown() const { return shown_; }
     void clear() { shown_.clear(); }
 
 private:
-    int answer(const MessageBoxRequest& request)
+    DialogAnswer answer(const MessageBoxRequest& request)
     {
         shown_.push_back(request);
         if (request.type == MessageType::Error)
-            return mrOk;
+            return DialogAnswer::Ok;
         if (answers_.empty()) {
             ADD_FAILURE() << "unexpected question: " << request.text.toStdString();
-            return mrCancel;
+            return DialogAnswer::Cancel;
         }
-        const int result = answers_.front();
+        const DialogAnswer result = answers_.front();
         answers_.pop_front();
         return result;
     }
 
-    MessageBoxHandler previous_;
-    std::deque<int> answers_;
+    std::deque<DialogAnswer> answers_;
     std::vector<MessageBoxRequest> shown_;
+    // Last: in place once the rest is made, gone before it goes.
+    MessageBoxSeam::Substitute substitute_{[this](const MessageBoxRequest& request) { return answer(request); }};
 };
 
 /// Watches a FIFO while it lives, so that a program that opens it for reading

@@ -118,7 +118,7 @@ TEST_F(LogFileCommandsTest, OpenShowsTheFileAndNamesTheDocument)
     ASSERT_TRUE(QDir().mkdir(QStringLiteral("Logs")));
     writeFile(QStringLiteral("Logs/MyLog.QVL"), "JN58TD    602 km.\r\n");
     confirm(QStringLiteral("IO91WM"));
-    boxes.answerNext(mrNo);
+    boxes.answerNext(DialogAnswer::No);
     open(pathOf("Logs/MyLog.QVL"));
 
     EXPECT_EQ(logLines(), QStringList{QStringLiteral("JN58TD    602 km.")});
@@ -128,7 +128,7 @@ TEST_F(LogFileCommandsTest, OpenShowsTheFileAndNamesTheDocument)
     EXPECT_EQ(files.shown()[0].kind, FileDialogKind::Open);
     // The question names the bare name as it is spelled.
     confirm(QStringLiteral("FN31PR"));
-    boxes.answerNext(mrCancel);
+    boxes.answerNext(DialogAnswer::Cancel);
     trigger("Nieuw");
     EXPECT_EQ(boxes.shown().back().text, QStringLiteral("File MyLog.QVL has changed. Save now?"));
 }
@@ -172,7 +172,7 @@ TEST_F(LogFileCommandsTest, TheOpenDialogStartsEmptyAndListsEveryOpenedFile)
 TEST_F(LogFileCommandsTest, NoThenACancelledOpenDialogKeepsTheModifiedLog)
 {
     confirm(QStringLiteral("IO91WM"));
-    boxes.answerNext(mrNo);
+    boxes.answerNext(DialogAnswer::No);
     files.answerNext(std::nullopt);
     trigger("Open1");
     EXPECT_EQ(logLines(), QStringList{FirstLine});
@@ -201,7 +201,7 @@ TEST_F(LogFileCommandsTest, AFileThatCannotBeLoadedLeavesEverythingAsItWas)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         boxes.clear();
-        boxes.answerNext(mrNo);
+        boxes.answerNext(DialogAnswer::No);
         open(c.path);
         EXPECT_EQ(errorTexts(), QStringList{c.error});
         EXPECT_EQ(logLines(), QStringList{FirstLine});
@@ -209,7 +209,7 @@ TEST_F(LogFileCommandsTest, AFileThatCannotBeLoadedLeavesEverythingAsItWas)
         EXPECT_EQ(title(), QStringLiteral("Distance calculation - named.qvl"));
     }
     // The dialog shows the failed name again, and its history has not grown.
-    boxes.answerNext(mrNo);
+    boxes.answerNext(DialogAnswer::No);
     files.answerNext(std::nullopt);
     trigger("Open1");
     EXPECT_EQ(files.shown().back().fileName, pathOf("big.qvl"));
@@ -323,7 +323,7 @@ TEST_F(LogFileCommandsTest, TheLogNeverGrowsBeyondWhatAFileCanHold)
     // The size of one result line as it stands in the file.
     confirm(QStringLiteral("IO91WM"));
     const qsizetype lineBytes = documents::logFileBytes(log()->toPlainText());
-    boxes.answerNext(mrNo);
+    boxes.answerNext(DialogAnswer::No);
     trigger("Nieuw");
 
     writeFile(QStringLiteral("almost.qvl"), logFileOfSize(documents::MaxLogFileBytes - lineBytes));
@@ -358,7 +358,7 @@ TEST_F(LogFileCommandsTest, ContactsAFullLogRefusedLeaveTheStatisticsOfAnotherLo
     EXPECT_EQ(mainWindow()->calculator().state().QsoCount, 0);
 
     // With room again, the next contact is the first one counted.
-    boxes.answerNext(mrNo);
+    boxes.answerNext(DialogAnswer::No);
     trigger("Nieuw");
     confirm(QStringLiteral("JN58TD"));
     EXPECT_EQ(text("Edit5"), QStringLiteral("    1"));
@@ -370,7 +370,7 @@ TEST_F(LogFileCommandsTest, ANewOwnLocatorIsTakenOverAlsoWhenTheFullLogRefusesIt
 {
     writeFile(QStringLiteral("full.qvl"), logFileOfSize(documents::MaxLogFileBytes));
     open(pathOf("full.qvl"));
-    boxes.answerNext(mrNo);
+    boxes.answerNext(DialogAnswer::No);
     trigger("Veranderen1");
     confirm(QStringLiteral("JN58TD"));
     EXPECT_EQ(errorTexts(), QStringList{QStringLiteral("Unable to insert a line.")});
@@ -379,7 +379,7 @@ TEST_F(LogFileCommandsTest, ANewOwnLocatorIsTakenOverAlsoWhenTheFullLogRefusesIt
     EXPECT_FALSE(mainWindow()->calculator().ownLocatorAwaited());
 
     // The next locator is a contact measured from JN58TD, not another own locator.
-    boxes.answerNext(mrNo);
+    boxes.answerNext(DialogAnswer::No);
     trigger("Nieuw");
     confirm(QStringLiteral("JN58TD"));
     EXPECT_EQ(logLines(), QStringList{QStringLiteral("JN58TD      0 km.")});
@@ -397,7 +397,7 @@ TEST_F(LogFileCommandsTest, ADialogChoiceMovesTheCurrentDirectory)
 
     // The remembered name is now looked up in the new folder.
     writeFile(QStringLiteral("history.lst"), "home.qvl\r\n");
-    boxes.answerNext(mrYes);
+    boxes.answerNext(DialogAnswer::Yes);
     trigger("Afsluiten1");
     EXPECT_EQ(fileBytes(pathOf("elsewhere/history.lst")), "away.qvl\r\n");
     EXPECT_EQ(fileBytes(startFolder + QStringLiteral("/history.lst")), "home.qvl\r\n");
@@ -463,7 +463,9 @@ TEST_P(SaveChangesQuestionTest, TheCommandGoesOnOnlyWhenNoOrASaveThatWrote)
 {
     const auto [command, answer] = GetParam();
     confirm(QStringLiteral("IO91WM"));
-    boxes.answerNext(answer == Answer::Cancel ? mrCancel : answer == Answer::No ? mrNo : mrYes);
+    boxes.answerNext(answer == Answer::Cancel ? DialogAnswer::Cancel
+                     : answer == Answer::No   ? DialogAnswer::No
+                                              : DialogAnswer::Yes);
     if (answer == Answer::YesSaveAsCancelled)
         files.answerNext(std::nullopt);
     if (answer == Answer::YesSaveAsWritten)
@@ -533,7 +535,7 @@ TEST_F(SaveChangesQuestionTest, YesSavesANamedLogUnderItsNameWithoutADialog)
 {
     saveAs(pathOf("named.qvl"));
     confirm(QStringLiteral("IO91WM"));
-    boxes.answerNext(mrYes);
+    boxes.answerNext(DialogAnswer::Yes);
     trigger("Nieuw");
     EXPECT_EQ(boxes.shown().back().text, QStringLiteral("File named.qvl has changed. Save now?"));
     EXPECT_EQ(files.shown().size(), 1u);
@@ -572,7 +574,7 @@ TEST_F(RememberedFileTest, ReopensTheRememberedFileFromTheCurrentDirectory)
 TEST_F(RememberedFileTest, AMissingRememberedFileIsReported)
 {
     confirm(QStringLiteral("IO91WM"));
-    boxes.answerNext(mrNo);
+    boxes.answerNext(DialogAnswer::No);
     trigger("Bestand1");
     EXPECT_EQ(errorTexts(), QStringList{QStringLiteral("Cannot open file Remembered.QVL.")});
     EXPECT_EQ(logLines(), QStringList{FirstLine});
@@ -677,7 +679,7 @@ protected:
 
 TEST_P(HistoryRoundTripTest, TheCloseCommandWritesTheListBackAsRead)
 {
-    boxes.answerNext(mrYes);
+    boxes.answerNext(DialogAnswer::Yes);
     trigger("Afsluiten1");
     EXPECT_TRUE(errorTexts().isEmpty());
     EXPECT_EQ(fileBytes(pathOf("history.lst")), GetParam().written);
@@ -701,7 +703,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 class CloseCommandTest : public RememberedFileTest {
 protected:
-    void closeCommand(int answer)
+    void closeCommand(DialogAnswer answer)
     {
         boxes.answerNext(answer);
         trigger("Afsluiten1");
@@ -710,7 +712,7 @@ protected:
 
 TEST_F(CloseCommandTest, AsksAtTheFixedPlaceAndAnyAnswerButYesStops)
 {
-    for (const int answer : {mrNo, mrCancel}) {
+    for (const DialogAnswer answer : {DialogAnswer::No, DialogAnswer::Cancel}) {
         closeCommand(answer);
         EXPECT_TRUE(mainWindow()->isVisible());
     }
@@ -728,7 +730,7 @@ TEST_F(CloseCommandTest, RemembersTheDocumentAndClosesTheWindow)
     ASSERT_TRUE(QDir().mkdir(QStringLiteral("LOGS")));
     writeFile(QStringLiteral("LOGS/MyLog.QVL"), "");
     open(pathOf("LOGS/MyLog.QVL"));
-    closeCommand(mrYes);
+    closeCommand(DialogAnswer::Yes);
     EXPECT_FALSE(mainWindow()->isVisible());
     // Written in the folder of the opened file, now the current directory, with
     // the name as it is on disk above the one line of the list that was read.
@@ -741,8 +743,8 @@ TEST_F(CloseCommandTest, ACloseCancelledInTheCloseQueryStillRemembersTheName)
     saveAs(pathOf("Log1.qvl"));
     confirm(QStringLiteral("IO91WM"));
     for (int attempt = 0; attempt < 3; ++attempt) {
-        boxes.answerNext(mrYes);
-        boxes.answerNext(mrCancel);  // the save-changes question of the close query
+        boxes.answerNext(DialogAnswer::Yes);
+        boxes.answerNext(DialogAnswer::Cancel);  // the save-changes question of the close query
         trigger("Afsluiten1");
         EXPECT_TRUE(mainWindow()->isVisible());
     }
@@ -776,7 +778,7 @@ TEST_F(CloseCommandTest, AFailedHistoryWriteKeepsTheWindowAndTheReopenItem)
             std::optional<FileSizeLimit> limit;
             if (c.fileSizeLimit)
                 limit.emplace(*c.fileSizeLimit);
-            closeCommand(mrYes);
+            closeCommand(DialogAnswer::Yes);
         }
         EXPECT_EQ(errorTexts(), QStringList{c.error});
         EXPECT_TRUE(mainWindow()->isVisible());
@@ -790,7 +792,7 @@ class FirstCloseTest : public DocumentWindowTest {};
 
 TEST_F(FirstCloseTest, AnUntitledLogWithoutHistoryCreatesAnEmptyHistory)
 {
-    boxes.answerNext(mrYes);
+    boxes.answerNext(DialogAnswer::Yes);
     trigger("Afsluiten1");
     EXPECT_FALSE(mainWindow()->isVisible());
     EXPECT_EQ(fileBytes(pathOf("history.lst")), "");
@@ -813,7 +815,7 @@ TEST_F(FirstCloseTest, TheCloseBoxLeavesTheHistoryAlone)
 struct ResetWithUnsavedLogCase {
     const char* name;
     const char* command;
-    int saveAnswer;
+    DialogAnswer saveAnswer;
     /// For Yes on an untitled log: the file the save dialog chooses, none to cancel it.
     std::optional<const char*> savedAs;
     bool goesOn;
@@ -826,7 +828,7 @@ TEST_P(ResetWithUnsavedLogTest, AsksToSaveBeforeAnythingChanges)
 {
     const ResetWithUnsavedLogCase& c = GetParam();
     // A new own locator first, so that Standard locator has something to undo.
-    boxes.answerNext(mrNo);
+    boxes.answerNext(DialogAnswer::No);
     trigger("Veranderen1");
     confirm(QStringLiteral("JN58TD"));
     confirm(QStringLiteral("IO91WM"));
@@ -834,9 +836,9 @@ TEST_P(ResetWithUnsavedLogTest, AsksToSaveBeforeAnythingChanges)
     const QString ownLocator = ownLocatorLabel()->text();
     boxes.clear();
 
-    boxes.answerNext(mrYes);
+    boxes.answerNext(DialogAnswer::Yes);
     boxes.answerNext(c.saveAnswer);
-    if (c.saveAnswer == mrYes)
+    if (c.saveAnswer == DialogAnswer::Yes)
         files.answerNext(c.savedAs ? std::optional<QString>(pathOf(*c.savedAs)) : std::nullopt);
     trigger(c.command);
 
@@ -866,22 +868,22 @@ TEST_P(ResetWithUnsavedLogTest, AsksToSaveBeforeAnythingChanges)
 
 INSTANTIATE_TEST_SUITE_P(
     ChangeAndStandardLocator, ResetWithUnsavedLogTest,
-    ::testing::Values(ResetWithUnsavedLogCase{"ChangeCancel", "Veranderen1", mrCancel, std::nullopt, false},
-                      ResetWithUnsavedLogCase{"ChangeNo", "Veranderen1", mrNo, std::nullopt, true},
-                      ResetWithUnsavedLogCase{"ChangeYesDialogCancelled", "Veranderen1", mrYes, std::nullopt, false},
-                      ResetWithUnsavedLogCase{"ChangeYesSaved", "Veranderen1", mrYes, "kept.qvl", true},
-                      ResetWithUnsavedLogCase{"StandardCancel", "EigenLoc", mrCancel, std::nullopt, false},
-                      ResetWithUnsavedLogCase{"StandardNo", "EigenLoc", mrNo, std::nullopt, true},
-                      ResetWithUnsavedLogCase{"StandardYesDialogCancelled", "EigenLoc", mrYes, std::nullopt, false},
-                      ResetWithUnsavedLogCase{"StandardYesSaved", "EigenLoc", mrYes, "kept.qvl", true}),
+    ::testing::Values(ResetWithUnsavedLogCase{"ChangeCancel", "Veranderen1", DialogAnswer::Cancel, std::nullopt, false},
+                      ResetWithUnsavedLogCase{"ChangeNo", "Veranderen1", DialogAnswer::No, std::nullopt, true},
+                      ResetWithUnsavedLogCase{"ChangeYesDialogCancelled", "Veranderen1", DialogAnswer::Yes, std::nullopt, false},
+                      ResetWithUnsavedLogCase{"ChangeYesSaved", "Veranderen1", DialogAnswer::Yes, "kept.qvl", true},
+                      ResetWithUnsavedLogCase{"StandardCancel", "EigenLoc", DialogAnswer::Cancel, std::nullopt, false},
+                      ResetWithUnsavedLogCase{"StandardNo", "EigenLoc", DialogAnswer::No, std::nullopt, true},
+                      ResetWithUnsavedLogCase{"StandardYesDialogCancelled", "EigenLoc", DialogAnswer::Yes, std::nullopt, false},
+                      ResetWithUnsavedLogCase{"StandardYesSaved", "EigenLoc", DialogAnswer::Yes, "kept.qvl", true}),
     [](const ::testing::TestParamInfo<ResetWithUnsavedLogCase>& info) { return std::string(info.param.name); });
 
 TEST_F(LogFileCommandsTest, ChangeAndStandardLocatorAnsweredNoKeepTheUnsavedLogWithoutAsking)
 {
     confirm(QStringLiteral("IO91WM"));
-    boxes.answerNext(mrNo);
+    boxes.answerNext(DialogAnswer::No);
     trigger("Veranderen1");
-    boxes.answerNext(mrNo);
+    boxes.answerNext(DialogAnswer::No);
     trigger("EigenLoc");
     EXPECT_EQ(boxes.shown().size(), 2u);
     EXPECT_EQ(logLines(), (QStringList{QStringLiteral("IO91WM    474 km."), QStringLiteral("Own loc.: ZO31VO")}));
@@ -924,7 +926,7 @@ TEST_P(NextStartTest, TheRememberedLogReopensUnderItsNameOnDisk)
     saveAs(pathOf(name));
     ASSERT_TRUE(errorTexts().isEmpty()) << shownTexts().join(u' ').toStdString();
     EXPECT_EQ(title(), titled);
-    boxes.answerNext(mrYes);
+    boxes.answerNext(DialogAnswer::Yes);
     trigger("Afsluiten1");
     ASSERT_FALSE(mainWindow()->isVisible());
     EXPECT_EQ(fileBytes(pathOf("history.lst")), documents::encodeWindows1252(name + QStringLiteral("\r\n")));
@@ -972,14 +974,14 @@ TEST_F(OlderHistoryTest, ALowerCasedNameOpensTheFileWhichThenIsTheDocumentUnderI
     EXPECT_EQ(title(), QStringLiteral("Distance calculation - log1.qvl"));
 
     confirm(QStringLiteral("IO91WM"));
-    boxes.answerNext(mrCancel);
+    boxes.answerNext(DialogAnswer::Cancel);
     trigger("Nieuw");
     EXPECT_EQ(boxes.shown().back().text, QStringLiteral("File Log1.QVL has changed. Save now?"));
     trigger("Save1");
     EXPECT_EQ(fileBytes(pathOf("Log1.QVL")), "JN58TD    602 km.\r\n" + FirstLineInFile);
     EXPECT_EQ(entriesOf(QDir::currentPath()), (QStringList{QStringLiteral("Log1.QVL"), QStringLiteral("history.lst")}));
 
-    boxes.answerNext(mrYes);
+    boxes.answerNext(DialogAnswer::Yes);
     trigger("Afsluiten1");
     EXPECT_FALSE(mainWindow()->isVisible());
     EXPECT_EQ(fileBytes(pathOf("history.lst")), "Log1.QVL\r\nlog1.qvl\r\n");
@@ -996,7 +998,7 @@ TEST_F(LogFileCommandsTest, ABackslashIsAnOrdinaryCharacterOfTheName)
     EXPECT_EQ(title(), QStringLiteral("Distance calculation - qso\\12.qvl"));
 
     confirm(QStringLiteral("JN58TD"));
-    boxes.answerNext(mrYes);
+    boxes.answerNext(DialogAnswer::Yes);
     trigger("Nieuw");
     EXPECT_EQ(boxes.shown().back().text, QStringLiteral("File qso\\12.QVL has changed. Save now?"));
     EXPECT_EQ(fileBytes(pathOf("qso\\12.QVL")).count("\r\n"), 2);
@@ -1064,7 +1066,7 @@ TEST_F(LogFileCommandsTest, AFifoChosenAsALogIsRefusedAtOnce)
     ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     const FifoWatch watch(fifo);
     confirm(QStringLiteral("IO91WM"));
-    boxes.answerNext(mrNo);
+    boxes.answerNext(DialogAnswer::No);
     open(fifo);
     EXPECT_FALSE(watch.readerCame()) << "the FIFO was opened";
     EXPECT_EQ(errorTexts(), QStringList{QStringLiteral("Cannot open file ") + fifo + u'.'});
@@ -1097,7 +1099,7 @@ TEST_P(LinkedHistoryTest, CloseReplacesTheLinkAndLeavesItsTargetAsItWas)
     EXPECT_EQ(mainWindow()->recentFiles(),
               targetExists() ? QStringList{QStringLiteral("Remembered.QVL")} : QStringList());
     saveAs(pathOf("Log1.qvl"));
-    boxes.answerNext(mrYes);
+    boxes.answerNext(DialogAnswer::Yes);
     trigger("Afsluiten1");
     EXPECT_TRUE(errorTexts().isEmpty()) << shownTexts().join(u' ').toStdString();
     EXPECT_FALSE(mainWindow()->isVisible());

@@ -19,7 +19,7 @@ namespace quorvel::shell {
 namespace {
 
 /// Runs `inspect` on the box once it is shown; the box must be closed by it.
-int showAndInspect(const std::function<int()>& show, const std::function<void(QMessageBox&)>& inspect)
+DialogAnswer showAndInspect(const std::function<DialogAnswer()>& show, const std::function<void(QMessageBox&)>& inspect)
 {
     bool inspected = false;
     QTimer::singleShot(0, [&] {
@@ -35,7 +35,7 @@ int showAndInspect(const std::function<int()>& show, const std::function<void(QM
             box->done(0);
         }
     });
-    const int answer = show();
+    const DialogAnswer answer = show();
     EXPECT_TRUE(inspected);
     return answer;
 }
@@ -51,7 +51,7 @@ QStringList buttonTexts(const QMessageBox& box)
 
 TEST(MessageBoxes, PositionedQuestionHasItsTitleIconButtonsAndPlace)
 {
-    const int answer = showAndInspect(
+    const DialogAnswer answer = showAndInspect(
         [] { return showMessageAt(QStringLiteral("All values set to zero?"), MessageType::Confirmation,
                                   MessageButtons::YesNoCancel, 125, 25); },
         [](QMessageBox& box) {
@@ -64,19 +64,19 @@ TEST(MessageBoxes, PositionedQuestionHasItsTitleIconButtonsAndPlace)
             EXPECT_EQ(box.pos(), QPoint(125, 25));
             QTest::keyClick(&box, Qt::Key_Escape);
         });
-    EXPECT_EQ(answer, mrCancel);
+    EXPECT_EQ(answer, DialogAnswer::Cancel);
 }
 
 TEST(MessageBoxes, EscapeAnswersCancelElseNoElseOk)
 {
     struct Case {
         MessageButtons buttons;
-        int escapeAnswer;
+        DialogAnswer escapeAnswer;
     };
-    for (const Case& c : {Case{MessageButtons::YesNoCancel, mrCancel}, Case{MessageButtons::YesNo, mrNo},
-                          Case{MessageButtons::Ok, mrOk}}) {
+    for (const Case& c : {Case{MessageButtons::YesNoCancel, DialogAnswer::Cancel}, Case{MessageButtons::YesNo, DialogAnswer::No},
+                          Case{MessageButtons::Ok, DialogAnswer::Ok}}) {
         SCOPED_TRACE(static_cast<int>(c.buttons));
-        const int answer = showAndInspect(
+        const DialogAnswer answer = showAndInspect(
             [&] { return showMessage(QStringLiteral("Question?"), MessageType::Confirmation, c.buttons); },
             [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); });
         EXPECT_EQ(answer, c.escapeAnswer);
@@ -85,27 +85,27 @@ TEST(MessageBoxes, EscapeAnswersCancelElseNoElseOk)
 
 TEST(MessageBoxes, EnterAnswersTheDefaultButton)
 {
-    const int yes = showAndInspect(
+    const DialogAnswer yes = showAndInspect(
         [] { return showMessage(QStringLiteral("Question?"), MessageType::Confirmation, MessageButtons::YesNo); },
         [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Return); });
-    EXPECT_EQ(yes, mrYes);
-    const int no = showAndInspect(
+    EXPECT_EQ(yes, DialogAnswer::Yes);
+    const DialogAnswer no = showAndInspect(
         [] { return showMessage(QStringLiteral("Question?"), MessageType::Confirmation, MessageButtons::YesNo); },
         [](QMessageBox& box) {
             for (QAbstractButton* button : box.buttons())
                 if (button->text() == QLatin1String("&No"))
                     button->click();
         });
-    EXPECT_EQ(no, mrNo);
+    EXPECT_EQ(no, DialogAnswer::No);
 }
 
 TEST(MessageBoxes, CloseBoxAnswersCancelEvenWithoutACancelButton)
 {
     for (const MessageButtons buttons : {MessageButtons::YesNo, MessageButtons::Ok}) {
-        const int answer = showAndInspect(
+        const DialogAnswer answer = showAndInspect(
             [&] { return showMessage(QStringLiteral("Question?"), MessageType::Confirmation, buttons); },
             [](QMessageBox& box) { box.close(); });
-        EXPECT_EQ(answer, mrCancel);
+        EXPECT_EQ(answer, DialogAnswer::Cancel);
     }
 }
 
@@ -126,7 +126,7 @@ TEST(MessageBoxes, NoticeIsCentredOnTheScreen)
 
 TEST(MessageBoxes, ErrorBoxHasABlankCaptionAStopIconAndAFullStop)
 {
-    showAndInspect([] { showErrorBox(QStringLiteral("Integer overflow")); return 0; },
+    showAndInspect([] { showErrorBox(QStringLiteral("Integer overflow")); return DialogAnswer::Ok; },
                    [](QMessageBox& box) {
                        EXPECT_EQ(box.windowTitle(), QStringLiteral(" "));
                        EXPECT_EQ(box.icon(), QMessageBox::Critical);
@@ -139,21 +139,20 @@ TEST(MessageBoxes, ErrorBoxHasABlankCaptionAStopIconAndAFullStop)
 TEST(HandlerGuard, AnEscapingErrorEndsTheHandlerInTheErrorBox)
 {
     std::vector<MessageBoxRequest> shown;
-    const MessageBoxHandler previous = setMessageBoxHandler([&](const MessageBoxRequest& request) {
-        shown.push_back(request);
-        return static_cast<int>(mrOk);
-    });
-
     int stepsDone = 0;
-    runHandler([&] {
-        ++stepsDone;
-        throw Error("Floating point overflow");
-        ++stepsDone;  // never reached
-    });
-    runHandler([&] { throw std::runtime_error("Cannot open file x.qvl"); });
-    runHandler([&] { ++stepsDone; });
-
-    setMessageBoxHandler(previous);
+    {
+        const MessageBoxSeam::Substitute boxes([&](const MessageBoxRequest& request) {
+            shown.push_back(request);
+            return DialogAnswer::Ok;
+        });
+        runHandler([&] {
+            ++stepsDone;
+            throw Error("Floating point overflow");
+            ++stepsDone;  // never reached
+        });
+        runHandler([&] { throw std::runtime_error("Cannot open file x.qvl"); });
+        runHandler([&] { ++stepsDone; });
+    }
     EXPECT_EQ(stepsDone, 2);
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[0].type, MessageType::Error);

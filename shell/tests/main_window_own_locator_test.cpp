@@ -14,18 +14,18 @@ class OwnLocatorTest : public StartedWindowTest {
 protected:
     /// Locator > Change; Yes on a log with unsaved lines is followed by the
     /// save-changes question, answered No here (the lines are discarded).
-    void change(int answer)
+    void change(DialogAnswer answer)
     {
         boxes.answerNext(answer);
-        if (answer == mrYes && log()->document()->isModified())
-            boxes.answerNext(mrNo);
+        if (answer == DialogAnswer::Yes && log()->document()->isModified())
+            boxes.answerNext(DialogAnswer::No);
         item("Veranderen1")->trigger();
     }
-    void standardLocator(int answer)
+    void standardLocator(DialogAnswer answer)
     {
         boxes.answerNext(answer);
-        if (answer == mrYes && log()->document()->isModified())
-            boxes.answerNext(mrNo);
+        if (answer == DialogAnswer::Yes && log()->document()->isModified())
+            boxes.answerNext(DialogAnswer::No);
         item("EigenLoc")->trigger();
     }
 
@@ -61,8 +61,8 @@ protected:
 
 TEST_F(OwnLocatorTest, BothCommandsAskWhetherToResetAtTheFixedPlace)
 {
-    change(mrCancel);
-    standardLocator(mrCancel);
+    change(DialogAnswer::Cancel);
+    standardLocator(DialogAnswer::Cancel);
     ASSERT_EQ(boxes.shown().size(), 2u);
     for (const MessageBoxRequest& question : boxes.shown()) {
         EXPECT_EQ(question.text, QStringLiteral("All values set to zero?"));
@@ -76,9 +76,9 @@ TEST_F(OwnLocatorTest, BothCommandsAskWhetherToResetAtTheFixedPlace)
 TEST_F(OwnLocatorTest, CancelChangesNothing)
 {
     confirm(QStringLiteral("IO91WM"));
-    change(mrCancel);
+    change(DialogAnswer::Cancel);
     expectSet("ZO31VO");
-    standardLocator(mrCancel);
+    standardLocator(DialogAnswer::Cancel);
     expectSet("ZO31VO");
     EXPECT_EQ(logLines(), QStringList{QStringLiteral("IO91WM    474 km.")});
     EXPECT_EQ(text("Edit5"), QStringLiteral("    1"));
@@ -90,7 +90,7 @@ TEST_F(OwnLocatorTest, CancelChangesNothing)
 TEST_F(OwnLocatorTest, ChangeNoTakesTheNextLocatorKeepingLogAndStatistics)
 {
     confirm(QStringLiteral("JN58TD"));
-    change(mrNo);
+    change(DialogAnswer::No);
     expectAwaiting();
     EXPECT_EQ(logLines().size(), 1);
 
@@ -115,7 +115,7 @@ TEST_F(OwnLocatorTest, ChangeNoTakesTheNextLocatorKeepingLogAndStatistics)
 TEST_F(OwnLocatorTest, ChangeYesStartsANewLogAtOnce)
 {
     confirm(QStringLiteral("IO91WM"));
-    change(mrYes);
+    change(DialogAnswer::Yes);
 
     expectAwaiting();
     EXPECT_EQ(logLines(), QStringList());
@@ -134,18 +134,18 @@ TEST_F(OwnLocatorTest, ChangeYesStartsANewLogAtOnce)
 TEST_F(OwnLocatorTest, ChangeTwiceStillAwaitsAndOnlyYesResets)
 {
     confirm(QStringLiteral("IO91WM"));
-    change(mrNo);
-    change(mrNo);
+    change(DialogAnswer::No);
+    change(DialogAnswer::No);
     expectAwaiting();
     EXPECT_EQ(logLines().size(), 1);
-    change(mrYes);
+    change(DialogAnswer::Yes);
     expectAwaiting();
     EXPECT_EQ(logLines().size(), 0);
 }
 
 TEST_F(OwnLocatorTest, ShortInputWhileAwaitingKeepsTheBoxYellow)
 {
-    change(mrNo);
+    change(DialogAnswer::No);
     confirm(QStringLiteral("IO9"));
     expectAwaiting();
     EXPECT_EQ(locatorBox()->text(), QString());
@@ -154,7 +154,7 @@ TEST_F(OwnLocatorTest, ShortInputWhileAwaitingKeepsTheBoxYellow)
 TEST_F(OwnLocatorTest, OwnLocatorConfirmedAgainIsAContactOfNoDistance)
 {
     confirm(QStringLiteral("JN58TD"));
-    change(mrNo);
+    change(DialogAnswer::No);
     confirm(QStringLiteral("IO91WM"));
 
     confirm(QStringLiteral("IO91WM"));
@@ -168,11 +168,11 @@ TEST_F(OwnLocatorTest, OwnLocatorConfirmedAgainIsAContactOfNoDistance)
 
 TEST_F(OwnLocatorTest, StandardLocatorYesRestoresZO31VOAndStartsTheLogWithItsLine)
 {
-    change(mrNo);
+    change(DialogAnswer::No);
     confirm(QStringLiteral("IO91WM"));
     confirm(QStringLiteral("JN58TD"));
 
-    standardLocator(mrYes);
+    standardLocator(DialogAnswer::Yes);
 
     expectSet("ZO31VO");
     EXPECT_EQ(logLines(), QStringList{QStringLiteral("Own loc.: ZO31VO")});
@@ -186,7 +186,7 @@ TEST_F(OwnLocatorTest, StandardLocatorYesRestoresZO31VOAndStartsTheLogWithItsLin
 TEST_F(OwnLocatorTest, StandardLocatorNoKeepsLogAndStatistics)
 {
     confirm(QStringLiteral("IO91WM"));
-    standardLocator(mrNo);
+    standardLocator(DialogAnswer::No);
     expectSet("ZO31VO");
     EXPECT_EQ(logLines(), (QStringList{QStringLiteral("IO91WM    474 km."), QStringLiteral("Own loc.: ZO31VO")}));
     EXPECT_EQ(text("Edit5"), QStringLiteral("    1"));
@@ -194,8 +194,8 @@ TEST_F(OwnLocatorTest, StandardLocatorNoKeepsLogAndStatistics)
 
 TEST_F(OwnLocatorTest, StandardLocatorWhileAwaitingDiscardsTheWait)
 {
-    change(mrNo);
-    standardLocator(mrNo);
+    change(DialogAnswer::No);
+    standardLocator(DialogAnswer::No);
     expectSet("ZO31VO");
     EXPECT_EQ(mainWindow()->calculator().state().OwnLongitude.words(), DefaultOwnLongitude.words());
     EXPECT_EQ(mainWindow()->calculator().state().OwnLatitude.words(), DefaultOwnLatitude.words());
@@ -207,9 +207,9 @@ TEST_F(OwnLocatorTest, StandardLocatorWhileAwaitingDiscardsTheWait)
 
 TEST_F(OwnLocatorTest, StandardLocatorAfterAnotherOwnLocatorMeasuresFromZO31VOAgain)
 {
-    change(mrNo);
+    change(DialogAnswer::No);
     confirm(QStringLiteral("JN58TD"));
-    standardLocator(mrNo);
+    standardLocator(DialogAnswer::No);
     confirm(QStringLiteral("JN58TD"));
     EXPECT_EQ(logLines().back(), QStringLiteral("JN58TD    553 km."));
     EXPECT_EQ(text("Edit8"), degrees("141º"));

@@ -27,7 +27,7 @@ protected:
     QString pdfPath() const { return pathOf("print.pdf"); }
 
     /// Print with the given answer to the totals question, the print dialog confirmed.
-    void print(int totalsAnswer)
+    void print(DialogAnswer totalsAnswer)
     {
         boxes.answerNext(totalsAnswer);
         printing.answerNext(true);
@@ -58,7 +58,7 @@ protected:
 
 TEST_F(PrintingTest, TheTotalsQuestionIsAskedAtTheFixedPlace)
 {
-    boxes.answerNext(mrNo);
+    boxes.answerNext(DialogAnswer::No);
     printing.answerNext(false);
     trigger("Afdrukken1");
     ASSERT_EQ(boxes.shown().size(), 1u);
@@ -77,7 +77,7 @@ TEST_F(PrintingTest, PrintsTheLogWithoutTotals)
     for (const char* locator : {"IO91WM", "JN58TD", "FN31PR"})
         confirm(QString::fromLatin1(locator));
     const QStringList lines = logLines();
-    print(mrNo);
+    print(DialogAnswer::No);
     EXPECT_TRUE(errorTexts().isEmpty()) << shownTexts().join(u' ').toStdString();
     EXPECT_EQ(logLines(), lines);
     EXPECT_EQ(printedLines(), simplified(lines));
@@ -88,7 +88,7 @@ TEST_F(PrintingTest, TotalsAreAppendedToTheLogAndPrintedWithIt)
 {
     confirm(QStringLiteral("IO91WM"));
     confirm(QStringLiteral("IO91WM"));
-    print(mrYes);
+    print(DialogAnswer::Yes);
     EXPECT_EQ(logLines(), (QStringList{
                               QStringLiteral("IO91WM    474 km."),
                               QStringLiteral("IO91WM    474 km."),
@@ -115,7 +115,7 @@ TEST_F(PrintingTest, TotalsAreAppendedToTheLogAndPrintedWithIt)
 
 TEST_F(PrintingTest, TotalsRightAfterAResetAreZeros)
 {
-    boxes.answerNext(mrYes);
+    boxes.answerNext(DialogAnswer::Yes);
     printing.answerNext(false);
     trigger("Afdrukken1");
     EXPECT_EQ(logLines(), (QStringList{QString(), QStringLiteral("Total  :       0 km."),
@@ -123,7 +123,7 @@ TEST_F(PrintingTest, TotalsRightAfterAResetAreZeros)
     // Cancelled in the print dialog: the lines stay, and the next Print adds a second block.
     EXPECT_FALSE(QFileInfo::exists(pdfPath()));
     EXPECT_TRUE(modified());
-    boxes.answerNext(mrYes);
+    boxes.answerNext(DialogAnswer::Yes);
     printing.answerNext(false);
     trigger("Afdrukken1");
     EXPECT_EQ(logLines().size(), 8);
@@ -135,7 +135,7 @@ TEST_F(PrintingTest, TheTotalsOfAnOpenedLogAreThoseOfTheRun)
     saveAs(pathOf("run.qvl"));
     writeFile(QStringLiteral("other.qvl"), "FN31PR   5000 km.\r\n");
     open(pathOf("other.qvl"));
-    print(mrYes);
+    print(DialogAnswer::Yes);
     EXPECT_EQ(printedLines().join(u' ').simplified(),
               QStringLiteral("FN31PR 5000 km. Total : 474 km. Best : 474 km. Average: 474 km."));
 }
@@ -143,14 +143,14 @@ TEST_F(PrintingTest, TheTotalsOfAnOpenedLogAreThoseOfTheRun)
 TEST_F(PrintingTest, TheCloseBoxOfTheTotalsQuestionAppendsNothing)
 {
     confirm(QStringLiteral("IO91WM"));
-    print(mrCancel);
+    print(DialogAnswer::Cancel);
     EXPECT_EQ(logLines(), QStringList{QStringLiteral("IO91WM    474 km.")});
     EXPECT_EQ(printedLines(), QStringList{QStringLiteral("IO91WM 474 km.")});
 }
 
 TEST_F(PrintingTest, AnEmptyLogGivesAJobWithoutText)
 {
-    print(mrNo);
+    print(DialogAnswer::No);
     EXPECT_TRUE(QFileInfo::exists(pdfPath()));
     EXPECT_TRUE(printedLines().isEmpty());
 }
@@ -158,7 +158,7 @@ TEST_F(PrintingTest, AnEmptyLogGivesAJobWithoutText)
 TEST_F(PrintingTest, PrintsInTheLogsFontAndColour)
 {
     confirm(QStringLiteral("IO91WM"));
-    print(mrNo);
+    print(DialogAnswer::No);
     const QFont font = mainWindow()->printer().font();
     EXPECT_EQ(font.family(), log()->font().family());
     // The log's 13 pixels at 96 dots per inch.
@@ -171,7 +171,7 @@ TEST_F(PrintingTest, PrintsInTheLogsFontAndColour)
 TEST_F(PrintingTest, ALongLogRunsOverSeveralPages)
 {
     openLogOfLines(200);
-    print(mrNo);
+    print(DialogAnswer::No);
     const QList<QStringList> pages = printedPages();
     EXPECT_GE(pages.size(), 2);
     QStringList all;
@@ -189,7 +189,7 @@ TEST_F(PrintingTest, AWrappedLineIsPrintedAsTheLogShowsIt)
     QGuiApplication::clipboard()->setText(longLine + u'\n');
     trigger("Plakken1");
     ASSERT_EQ(logLines(), (QStringList{QStringLiteral("IO91WM    474 km."), longLine}));
-    print(mrNo);
+    print(DialogAnswer::No);
 
     const QStringList printed = printedLines();
     ASSERT_GT(printed.size(), 2);
@@ -221,7 +221,7 @@ TEST_F(PrintingTest, TheLinesAreTakenOnceWhenTheJobBegins)
             trigger("Nieuw");  // the log is clean: emptied without a question
         }
     });
-    print(mrNo);
+    print(DialogAnswer::No);
     mainWindow()->printer().setAfterLineHook({});
     EXPECT_TRUE(cleared);
     EXPECT_EQ(log()->toPlainText(), QString());
@@ -234,11 +234,11 @@ TEST_F(PrintingTest, EscapeInTheLocatorBoxAbortsTheJob)
     int linesDrawn = 0;
     mainWindow()->printer().setAfterLineHook([&] {
         if (++linesDrawn == 3) {
-            boxes.answerNext(mrOk);
+            boxes.answerNext(DialogAnswer::Ok);
             QTest::keyClick(locatorBox(), Qt::Key_Escape);
         }
     });
-    print(mrNo);
+    print(DialogAnswer::No);
     mainWindow()->printer().setAfterLineHook({});
 
     EXPECT_EQ(linesDrawn, 3);  // no line drawn after the abort
@@ -253,7 +253,7 @@ TEST_F(PrintingTest, EscapeInTheLocatorBoxAbortsTheJob)
     EXPECT_FALSE(QFileInfo::exists(pdfPath()));  // the aborted job is discarded
 
     // The next job prints normally.
-    print(mrNo);
+    print(DialogAnswer::No);
     EXPECT_EQ(printedLines(), logLines());
 }
 
@@ -273,7 +273,7 @@ TEST_F(PrintingTest, ASecondPrintOrPrinterSetupDuringAJobIsRefused)
         if (interrupted)
             return;
         interrupted = true;
-        boxes.answerNext(mrYes);  // the second Print appends totals before its dialog
+        boxes.answerNext(DialogAnswer::Yes);  // the second Print appends totals before its dialog
         printing.answerNext(true);
         trigger("Afdrukken1");
         printing.answerNext(true);
@@ -282,7 +282,7 @@ TEST_F(PrintingTest, ASecondPrintOrPrinterSetupDuringAJobIsRefused)
         trigger("Printerinstelling1");
     });
     const QPageLayout layout = mainWindow()->printer().qprinter().pageLayout();
-    print(mrNo);
+    print(DialogAnswer::No);
     mainWindow()->printer().setAfterLineHook({});
 
     EXPECT_EQ(errorTexts(), (QStringList{QStringLiteral("Printing in progress."), QStringLiteral("Printing in progress.")}));
@@ -302,7 +302,7 @@ TEST_F(PrintingTest, AFullLogEndsPrintBeforeTheDialog)
     // The log's last bytes cannot take the empty line and the totals.
     writeFile(QStringLiteral("full.qvl"), logFileOfSize(documents::MaxLogFileBytes - 10));
     open(pathOf("full.qvl"));
-    boxes.answerNext(mrYes);
+    boxes.answerNext(DialogAnswer::Yes);
     trigger("Afdrukken1");
     EXPECT_EQ(errorTexts(), QStringList{QStringLiteral("Unable to insert a line.")});
     EXPECT_TRUE(printing.shown().empty());
@@ -315,7 +315,7 @@ TEST_F(PrintingTest, AnInvalidPrinterIsReported)
 {
     confirm(QStringLiteral("IO91WM"));
     mainWindow()->printer().qprinter().setOutputFileName(pathOf("nowhere/print.pdf"));
-    print(mrNo);
+    print(DialogAnswer::No);
     EXPECT_EQ(errorTexts(), QStringList{QStringLiteral("Printer selected is not valid.")});
     EXPECT_FALSE(mainWindow()->printer().printing());
 }

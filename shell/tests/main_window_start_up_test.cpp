@@ -110,7 +110,7 @@ TEST_F(StartUpTest, LaterActivationsChangeNothing)
 {
     start();
     confirm(QStringLiteral("IO91WM"));
-    boxes.answerNext(mrNo);
+    boxes.answerNext(DialogAnswer::No);
     item("Veranderen1")->trigger();
     confirm(QStringLiteral("JN58TD"));
     confirm(QStringLiteral("FN31PR"));

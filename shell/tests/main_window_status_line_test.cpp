@@ -85,7 +85,7 @@ TEST_F(StatusLineTest, PointerOverControlsShowsTheirHints)
 
 TEST_F(StatusLineTest, HiddenOwnLocatorLabelStillLiesUnderItsBevel)
 {
-    boxes.answerNext(mrNo);
+    boxes.answerNext(DialogAnswer::No);
     item("Veranderen1")->trigger();
     ASSERT_TRUE(ownLocatorLabel()->isHidden());
     EXPECT_EQ(controlHintAt(mainWindow(), control("ClientArea")->mapToGlobal(QPoint(340, 94))),

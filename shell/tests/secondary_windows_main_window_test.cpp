@@ -50,11 +50,6 @@ protected:
         ASSERT_TRUE(directory.isValid());
         previousDirectory = QDir::currentPath();
         ASSERT_TRUE(QDir::setCurrent(directory.path()));
-        // Any message box here would be a fault: none of these steps asks anything.
-        previousHandler = quorvel::shell::setMessageBoxHandler([](const quorvel::shell::MessageBoxRequest& request) {
-            ADD_FAILURE() << "unexpected message box: " << request.text.toStdString();
-            return quorvel::shell::mrOk;
-        });
         windows = std::make_unique<quorvel::shell::ProgramWindows>();
         mainWindow()->show();
         mainWindow()->activateWindow();
@@ -73,7 +68,6 @@ protected:
     void TearDown() override
     {
         windows.reset();
-        quorvel::shell::setMessageBoxHandler(previousHandler);
         QDir::setCurrent(previousDirectory);
     }
 
@@ -108,7 +102,11 @@ protected:
 
     QTemporaryDir directory;
     QString previousDirectory;
-    quorvel::shell::MessageBoxHandler previousHandler;
+    // Any message box here would be a fault: none of these steps asks anything.
+    const quorvel::shell::MessageBoxSeam::Substitute noBoxes{[](const quorvel::shell::MessageBoxRequest& request) {
+        ADD_FAILURE() << "unexpected message box: " << request.text.toStdString();
+        return quorvel::shell::DialogAnswer::Ok;
+    }};
     std::unique_ptr<quorvel::shell::ProgramWindows> windows;
     MainWindowState session;
 };
