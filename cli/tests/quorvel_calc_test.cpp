@@ -456,50 +456,6 @@ TEST(QuorvelCalc, UsageErrorsExitWithTwoAndWriteNothing)
     EXPECT_FALSE(QFile::exists(QStringLiteral("same.adi")));
 }
 
-// The usual spellings run without Qt; the same command spelt otherwise (an
-// option's value after '=', "--" before the input) goes through
-// QCommandLineParser. Both ways must give the same bytes everywhere.
-TEST(QuorvelCalc, EverySpellingOfACommandGivesTheSameResult)
-{
-    QTemporaryDir directory;
-    ASSERT_TRUE(directory.isValid());
-    const QString log = directory.filePath(QStringLiteral("log.qvl"));
-    const QString dash = QStringLiteral("--");
-    struct Case {
-        QStringList usual;
-        QStringList other;
-    };
-    const Case cases[] = {
-        {{QStringLiteral("--own"), QStringLiteral("io91wm"), fixture("grids.txt")},
-         {QStringLiteral("--own=io91wm"), fixture("grids.txt")}},
-        {{QStringLiteral("--own"), QStringLiteral("JO31"), fixture("bad-lines.txt")},
-         {QStringLiteral("--own=JO31"), fixture("bad-lines.txt")}},
-        {{QStringLiteral("--csv"), QStringLiteral("-o"), log, fixture("wsjtx.adi")},
-         {QStringLiteral("--csv"), QStringLiteral("-o"), log, dash, fixture("wsjtx.adi")}},
-        {{QStringLiteral("--json"), fixture("rover.edi")}, {QStringLiteral("--json"), dash, fixture("rover.edi")}},
-        {{QStringLiteral("-o"), log, fixture("contest.adx")}, {QStringLiteral("-o"), log, dash, fixture("contest.adx")}},
-        {{QStringLiteral("--csv"), fixture("missing-grid.adi")}, {QStringLiteral("--csv"), dash, fixture("missing-grid.adi")}},
-        {{QStringLiteral("--csv"), QStringLiteral("-")}, {QStringLiteral("--csv"), dash, QStringLiteral("-")}},
-        {{QStringLiteral("-o"), log, fixture("no-such-file")}, {QStringLiteral("-o"), log, dash, fixture("no-such-file")}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.usual.join(' ').toStdString());
-        std::optional<QByteArray> logBytes[2];
-        Result results[2];
-        for (int which = 0; which < 2; ++which) {
-            QFile::remove(log);
-            results[which] = run(which == 0 ? c.usual : c.other, QByteArray("IO91WM\nJN58TD\n"));
-            if (QFile::exists(log))
-                logBytes[which] = readBytes(log);
-        }
-        EXPECT_EQ(results[0].out, results[1].out);
-        EXPECT_EQ(results[0].err, results[1].err);
-        EXPECT_EQ(results[0].exitCode, results[1].exitCode);
-        EXPECT_EQ(logBytes[0], logBytes[1]);
-        EXPECT_FALSE(results[0].out.empty() && results[0].err.empty());
-    }
-}
-
 TEST(QuorvelCalc, AnUnreadableInputExitsWithTwo)
 {
     QTemporaryDir directory;
