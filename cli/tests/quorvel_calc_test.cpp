@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -45,6 +46,8 @@ struct Invocation {
     QByteArray input;
     QString standardInputFile;
     QString standardOutputFile;
+    /// Another program to start, with QUORVEL_CALC_PATH among its arguments.
+    QString program = {};
 };
 
 Result run(const Invocation& how)
@@ -57,7 +60,7 @@ Result run(const Invocation& how)
         process.setStandardOutputFile(how.standardOutputFile);
     if (!how.standardInputFile.isEmpty())
         process.setStandardInputFile(how.standardInputFile);
-    process.start(QStringLiteral(QUORVEL_CALC_PATH), how.arguments);
+    process.start(how.program.isEmpty() ? QStringLiteral(QUORVEL_CALC_PATH) : how.program, how.arguments);
     EXPECT_TRUE(process.waitForStarted());
     if (how.standardInputFile.isEmpty()) {
         process.write(how.input);
@@ -358,6 +361,54 @@ TEST(QuorvelCalc, AnOutputFileThatCannotBeWrittenIsAFailure)
     EXPECT_TRUE(adif.err.starts_with("quorvel-calc: cannot write " + copy.toStdString() + ": ")) << adif.err;
     EXPECT_EQ(adif.out, "");
     EXPECT_EQ(adif.exitCode, 2);
+}
+
+// A file size limit (ulimit -f) makes the writes past it fail, as a full disk
+// does. Each output below is a few whole buffers and a short rest, and the
+// limit lies within the rest: only the last bytes, written out as the file is
+// put in place, fail. That failure, too, leaves the earlier file whole.
+TEST(QuorvelCalc, AnOutputThatRunsOutOfRoomLeavesTheEarlierFileAsItWas)
+{
+    QTemporaryDir directory;
+    ASSERT_TRUE(directory.isValid());
+    const QString adif = directory.filePath(QStringLiteral("log.adi"));
+    QByteArray records("ADIF\n<EOH>\n");
+    for (int i = 0; i < 4893; ++i)
+        records += "<GRIDSQUARE:6>IO91WM <EOR>\n";
+    writeBytes(adif, records);
+    const QString list = directory.filePath(QStringLiteral("list.txt"));
+    writeBytes(list, repeatedLines("IO91WM", 10554));
+
+    struct Case {
+        QString option;
+        QString input;
+        QString output;
+        std::string message;
+    };
+    const QString copy = directory.filePath(QStringLiteral("copy.adi"));
+    const QString log = directory.filePath(QStringLiteral("log.qvl"));
+    const Case cases[] = {
+        {QStringLiteral("--adif-out"), adif, copy, "quorvel-calc: cannot write " + copy.toStdString() + ": "},
+        {QStringLiteral("-o"), list, log, "quorvel-calc: Stream write error\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.option.toStdString());
+        ASSERT_EQ(run({c.option, c.output, c.input}).exitCode, 0);
+        const qint64 size = QFileInfo(c.output).size();
+        constexpr qint64 buffer = 64 * 1024;
+        ASSERT_GT(size % buffer, 2048);
+        ASSERT_LT(size % buffer, 16 * 1024);
+
+        writeBytes(c.output, QByteArray("earlier\n"));
+        const QString limitedRun = QStringLiteral("trap '' XFSZ; ulimit -f %1; exec \"$@\" > /dev/null")
+                                       .arg(size / 1024);  // in blocks of 1024 bytes
+        const Result result = run(Invocation{{QStringLiteral("-c"), limitedRun, QStringLiteral("sh"),
+                                              QStringLiteral(QUORVEL_CALC_PATH), c.option, c.output, c.input},
+                                             {}, {}, {}, QStringLiteral("/bin/sh")});
+        EXPECT_TRUE(result.err.starts_with(c.message)) << result.err;
+        EXPECT_EQ(result.exitCode, 2);
+        EXPECT_EQ(fileBytes(c.output), QByteArray("earlier\n"));
+    }
 }
 
 TEST(QuorvelCalc, TheCounterRefusesThe32768thContactAndEveryOneAfter)
