@@ -5,11 +5,9 @@
 #include "cli/record_builder.h"
 
 #include <algorithm>
-#include <array>
-#include <cerrno>
 #include <charconv>
-#include <cstring>
 #include <limits>
+#include <optional>
 
 namespace quorvel::cli {
 
