@@ -1,11 +1,10 @@
 #include "cli/atomic_file_output.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 namespace quorvel::cli {
 
-AtomicFileOutput::AtomicFileOutput(const QString& path) : path_(path), file_(path) {}
+AtomicFileOutput::AtomicFileOutput(const QString& path) : path_(path), file_(path), direct_(path) {}
 
 AtomicFileOutput::~AtomicFileOutput() = default;  // QSaveFile removes an uncommitted temporary file
 
@@ -19,12 +18,19 @@ void AtomicFileOutput::fail(Failure failure, const QString& reason)
 
 bool AtomicFileOutput::open()
 {
-    if (directWriteFallback_) {
-        const QFileInfo target(path_);
-        if (target.exists() && !target.isFile() && !target.isDir()) {
+    const QFileInfo target(path_);
+    if (target.exists() && !target.isFile() && !target.isDir()) {
+        if (directWriteFallback_) {
             mode_ = Mode::HeldForDevice;
             return true;
         }
+        if (!direct_.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            fail(Failure::Open, direct_.errorString());
+            return false;
+        }
+        mode_ = Mode::StreamedToDevice;
+        buffer_.reserve(DescriptorOutput::bufferSize);
+        return true;
     }
     // Without the fallback first: a file written in place would be emptied now.
     if (file_.open(QIODevice::WriteOnly)) {
@@ -45,25 +51,30 @@ void AtomicFileOutput::write(std::string_view bytes)
     size_ += bytes.size();
     if (mode_ == Mode::Unopened)
         return;
-    if (mode_ == Mode::Streamed && buffer_.size() + bytes.size() > DescriptorOutput::bufferSize) {
+    const bool streamed = mode_ == Mode::Streamed || mode_ == Mode::StreamedToDevice;
+    if (streamed && buffer_.size() + bytes.size() > DescriptorOutput::bufferSize) {
         flush();
         if (bytes.size() >= DescriptorOutput::bufferSize) {
-            if (failure_ == Failure::None &&
-                file_.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()))
-                fail(Failure::Write, file_.errorString());
+            writeOut(bytes);
             return;
         }
     }
     buffer_.append(bytes);
 }
 
+void AtomicFileOutput::writeOut(std::string_view bytes)
+{
+    QFileDevice& file = device();
+    if (failure_ == Failure::None &&
+        file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()))
+        fail(Failure::Write, file.errorString());
+}
+
 void AtomicFileOutput::flush()
 {
-    if (mode_ != Mode::Streamed || buffer_.empty())
+    if ((mode_ != Mode::Streamed && mode_ != Mode::StreamedToDevice) || buffer_.empty())
         return;
-    if (failure_ == Failure::None &&
-        file_.write(buffer_.data(), static_cast<qint64>(buffer_.size())) != static_cast<qint64>(buffer_.size()))
-        fail(Failure::Write, file_.errorString());
+    writeOut(buffer_);
     buffer_.clear();
 }
 
@@ -74,6 +85,8 @@ bool AtomicFileOutput::commit()
         return false;
     case Mode::Streamed:
         return commitStreamed();
+    case Mode::StreamedToDevice:
+        return commitToDevice();
     case Mode::HeldForSaveFile:
     case Mode::HeldForDevice:
         return commitHeld();
@@ -101,25 +114,28 @@ bool AtomicFileOutput::commitStreamed()
     return true;
 }
 
+bool AtomicFileOutput::commitToDevice()
+{
+    flush();
+    if (failure_ == Failure::None && !direct_.flush())
+        fail(Failure::Write, direct_.errorString());
+    direct_.close();
+    if (failure_ == Failure::None && direct_.error() != QFileDevice::NoError)
+        fail(Failure::Write, direct_.errorString());
+    return failure_ == Failure::None;
+}
+
 bool AtomicFileOutput::commitHeld()
 {
-    const auto size = static_cast<qint64>(buffer_.size());
     if (mode_ == Mode::HeldForDevice) {
-        QFile device(path_);
-        if (!device.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            fail(Failure::Open, device.errorString());
+        if (!direct_.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            fail(Failure::Open, direct_.errorString());
             return false;
         }
-        if (device.write(buffer_.data(), size) != size || !device.flush()) {
-            fail(Failure::Write, device.errorString());
-            return false;
-        }
-        device.close();
-        if (device.error() != QFileDevice::NoError) {
-            fail(Failure::Write, device.errorString());
-            return false;
-        }
-        return true;
+        mode_ = Mode::StreamedToDevice;
+        writeOut(buffer_);
+        buffer_.clear();
+        return commitToDevice();
     }
     // Now that the whole file is known, it may be written in place.
     file_.setDirectWriteFallback(true);
@@ -127,10 +143,9 @@ bool AtomicFileOutput::commitHeld()
         fail(Failure::Open, file_.errorString());
         return false;
     }
-    if (file_.write(buffer_.data(), size) != size)
-        fail(Failure::Write, file_.errorString());
-    buffer_.clear();
     mode_ = Mode::Streamed;
+    writeOut(buffer_);
+    buffer_.clear();
     return commitStreamed();
 }
 

@@ -4,6 +4,7 @@
 
 #include "cli/output_stream.h"
 
+#include <QFile>
 #include <QSaveFile>
 #include <QString>
 
@@ -16,7 +17,10 @@ namespace quorvel::cli {
 /// An output file written as a stream into a temporary file beside it, which
 /// takes the file's place only when commit() succeeds (QSaveFile): a run that
 /// fails or ends early leaves an existing file as it was. An existing file
-/// keeps its permission bits; a symbolic link is followed to its target.
+/// keeps its permission bits; a symbolic link is followed to its target. An
+/// existing entry that is neither a regular file nor a folder (a device, a
+/// FIFO) is written directly, since renaming over it would replace the entry
+/// itself.
 class AtomicFileOutput : public ByteSink {
 public:
     /// What kept the file from being written.
@@ -34,11 +38,10 @@ public:
 
     /// As QSaveFile's own: when no temporary file can stand beside a file that
     /// may be written (a folder without write permission), the file is written
-    /// in place. With it, too, an existing entry that is neither a regular file
-    /// nor a folder (a device, a FIFO) is written directly, since renaming over
-    /// it would replace the entry itself. Either way the bytes are held until
-    /// commit(), so that a run that ends early still leaves the file as it was.
-    /// Set before open().
+    /// in place. The bytes of a file written in place, and of a device, are
+    /// then held until commit(), so that a run that ends early still leaves the
+    /// file as it was: for files of bounded size, such as a log. Set before
+    /// open().
     void setDirectWriteFallback(bool enabled) { directWriteFallback_ = enabled; }
 
     /// Creates the temporary file; false with failure() and errorText() set.
@@ -50,9 +53,9 @@ public:
     bool commit();
 
     /// The device, for writers that take one (QXmlStreamWriter); only for a
-    /// file streamed into its temporary file. Flush this object's buffer first
-    /// when mixing both.
-    QSaveFile& device() { return file_; }
+    /// file that is streamed (without the direct-write fallback). Flush this
+    /// object's buffer first when mixing both.
+    QFileDevice& device() { return mode_ == Mode::StreamedToDevice ? static_cast<QFileDevice&>(direct_) : file_; }
     void flush();
 
     /// The bytes written so far.
@@ -64,17 +67,21 @@ public:
 private:
     enum class Mode {
         Unopened,
-        Streamed,  ///< into the temporary file of file_
-        HeldForSaveFile,  ///< held, then written through a QSaveFile with the fallback
-        HeldForDevice,    ///< held, then written directly
+        Streamed,          ///< into the temporary file of file_
+        StreamedToDevice,  ///< directly, through direct_
+        HeldForSaveFile,   ///< held, then written through file_ with the fallback
+        HeldForDevice,     ///< held, then written directly
     };
 
     void fail(Failure failure, const QString& reason);
+    void writeOut(std::string_view bytes);
     bool commitStreamed();
+    bool commitToDevice();
     bool commitHeld();
 
     QString path_;
     QSaveFile file_;
+    QFile direct_;
     bool directWriteFallback_ = false;
     Mode mode_ = Mode::Unopened;
     std::string buffer_;
