@@ -2,13 +2,12 @@
 
 #include "cli/input_format.h"
 #include "cli/messages.h"
+#include "cli/record_builder.h"
 
 #include <algorithm>
-#include <array>
-#include <cerrno>
 #include <charconv>
-#include <cstring>
 #include <limits>
+#include <optional>
 
 namespace quorvel::cli {
 
@@ -16,14 +15,6 @@ namespace {
 
 /// How far a '<' looks for the '>' that ends its tag.
 constexpr std::size_t maxTagLength = 1024;
-
-/// The kinds of piece the rewriter keeps, each a byte before its content.
-enum class Piece : char {
-    Bytes = 'b',          ///< followed by a 4-byte length and that many bytes
-    DistanceStart = 's',  ///< a DISTANCE field's tag and data follow, as Bytes
-    DistanceEnd = 'e',
-    FieldEnd = 'f',       ///< where a field's data ends
-};
 
 bool equalIgnoringCase(std::string_view text, std::string_view lowerName)
 {
@@ -79,49 +70,15 @@ std::optional<Tag> tagAt(std::string_view text)
     return tag;
 }
 
-/// The fields a record is read for.
-enum class Wanted { None, Grid, GridExtension, OwnGrid, OwnGridExtension, Call, QsoDate, TimeOn };
-
-Wanted wantedField(std::string_view name)
+/// The wanted field of this name, in any case.
+std::optional<RecordField> wantedField(std::string_view name)
 {
-    struct Entry {
-        std::string_view name;
-        Wanted field;
-    };
-    static constexpr std::array<Entry, 7> fields = {{
-        {"gridsquare", Wanted::Grid},
-        {"gridsquare_ext", Wanted::GridExtension},
-        {"my_gridsquare", Wanted::OwnGrid},
-        {"my_gridsquare_ext", Wanted::OwnGridExtension},
-        {"call", Wanted::Call},
-        {"qso_date", Wanted::QsoDate},
-        {"time_on", Wanted::TimeOn},
-    }};
-    for (const Entry& entry : fields)
-        if (equalIgnoringCase(name, entry.name))
-            return entry.field;
-    return Wanted::None;
+    for (const auto& [fieldName, field] : RecordFieldNames)
+        if (name.size() == fieldName.size() &&
+            std::ranges::equal(name, fieldName, [](char a, char b) { return asciiLowerCase(a) == asciiLowerCase(b); }))
+            return field;
+    return std::nullopt;
 }
-
-/// The fields of the record being read.
-struct RecordFields {
-    std::size_t firstLine = 0;
-    bool hasFields = false;
-    std::array<bool, 8> seen{};
-    CappedText grid, gridExtension, ownGrid, ownGridExtension;
-    std::size_t gridLine = 0;
-    std::string problem;
-    std::size_t problemLine = 0;
-
-    void clear()
-    {
-        hasFields = false;
-        seen.fill(false);
-        for (CappedText* text : {&grid, &gridExtension, &ownGrid, &ownGridExtension})
-            text->clear();
-        problem.clear();
-    }
-};
 
 class AdifReader {
 public:
@@ -152,7 +109,7 @@ public:
                 readTag(*tag, window.substr(0, tag->size));
         }
         std::optional<std::int32_t> distance;
-        if (fields_.hasFields)
+        if (hasFields_)
             distance = finishRecord();
         if (rewriter_)
             rewriter_->flush(distance);
@@ -179,7 +136,8 @@ private:
         if (endOfHeader) {
             // The fields so far were the header's.
             headerEnded_ = true;
-            fields_.clear();
+            hasFields_ = false;
+            builder_.clear();
             if (rewriter_)
                 rewriter_->flush(std::nullopt);
         }
@@ -188,18 +146,11 @@ private:
     void readField(const Tag& tag, std::string_view tagBytes)
     {
         const std::size_t tagLine = input_.line();
-        if (!fields_.hasFields) {
-            fields_.hasFields = true;
-            fields_.firstLine = tagLine;
+        if (!hasFields_) {
+            hasFields_ = true;
+            firstLine_ = tagLine;
         }
-        const Wanted wanted = wantedField(tag.name);
-        CappedText* target = nullptr;
-        if (wanted != Wanted::None && !fields_.seen[static_cast<std::size_t>(wanted)]) {
-            fields_.seen[static_cast<std::size_t>(wanted)] = true;
-            target = capture(wanted);
-            if (wanted == Wanted::Grid)
-                fields_.gridLine = tagLine;
-        }
+        CappedText* target = builder_.startField(wantedField(tag.name), tagLine);
         if (rewriter_)
             rewriter_->fieldStart(tagBytes, equalIgnoringCase(tag.name, "distance"));
         // The tag's bytes may move once more input is read.
@@ -212,10 +163,7 @@ private:
         while (remaining > 0) {
             const std::size_t available = input_.fill(1);
             if (available == 0) {
-                if (fields_.problem.empty()) {
-                    fields_.problem = messages::fieldPastTheEnd(fieldName_, fieldLength_, taken);
-                    fields_.problemLine = tagLine;
-                }
+                builder_.refuse(messages::fieldPastTheEnd(fieldName_, fieldLength_, taken), tagLine);
                 break;
             }
             const std::string_view chunk = input_.available().substr(0, std::min(available, remaining));
@@ -227,65 +175,26 @@ private:
             remaining -= chunk.size();
             taken += chunk.size();
         }
-        if (target)
-            target->trim();
+        builder_.endField();
         if (rewriter_)
             rewriter_->fieldEnd();
-    }
-
-    CappedText* capture(Wanted wanted)
-    {
-        switch (wanted) {
-        case Wanted::Grid:
-            return &fields_.grid;
-        case Wanted::GridExtension:
-            return &fields_.gridExtension;
-        case Wanted::OwnGrid:
-            return &fields_.ownGrid;
-        case Wanted::OwnGridExtension:
-            return &fields_.ownGridExtension;
-        case Wanted::Call:
-            record_.hasCall = true;
-            return &record_.call;
-        case Wanted::QsoDate:
-            record_.hasQsoDate = true;
-            return &record_.qsoDate;
-        case Wanted::TimeOn:
-            record_.hasTimeOn = true;
-            return &record_.timeOn;
-        case Wanted::None:
-            break;
-        }
-        return nullptr;
     }
 
     /// Hands the record over and starts the next one.
     std::optional<std::int32_t> finishRecord()
     {
-        record_.number = ++records_;
-        record_.hasGrid = fields_.seen[static_cast<std::size_t>(Wanted::Grid)] && !fields_.grid.empty();
-        record_.line = record_.hasGrid ? fields_.gridLine : (fields_.hasFields ? fields_.firstLine : input_.line());
-        record_.grid.append(fields_.grid);
-        record_.grid.append(fields_.gridExtension);
-        record_.hasOwnGrid = fields_.seen[static_cast<std::size_t>(Wanted::OwnGrid)] && !fields_.ownGrid.empty();
-        record_.ownGrid.append(fields_.ownGrid);
-        record_.ownGrid.append(fields_.ownGridExtension);
-        record_.ownGridName = messages::adifOwnLocatorName;
-        if (!fields_.problem.empty()) {
-            record_.problem = fields_.problem;
-            record_.line = fields_.problemLine;
-        }
-        const std::optional<std::int32_t> distance = consumer_.take(record_);
-        record_.clear();
-        fields_.clear();
-        return distance;
+        const std::size_t lineWithoutGrid = hasFields_ ? firstLine_ : input_.line();
+        hasFields_ = false;
+        return builder_.handOver(consumer_, ++records_, lineWithoutGrid);
     }
 
     InputBuffer& input_;
     ContactConsumer& consumer_;
     AdifRewriter* rewriter_;
-    ContactRecord record_;
-    RecordFields fields_;
+    RecordBuilder builder_;
+    /// Whether the record has any field yet, and the line of its first.
+    bool hasFields_ = false;
+    std::size_t firstLine_ = 0;
     std::string fieldName_;
     std::string fieldLength_;
     std::size_t records_ = 0;
@@ -293,155 +202,6 @@ private:
 };
 
 }  // namespace
-
-SpillBuffer::~SpillBuffer()
-{
-    if (file_)
-        std::fclose(file_);
-}
-
-void SpillBuffer::append(std::string_view bytes)
-{
-    if (!spilled_ && memory_.size() + bytes.size() <= memoryLimit) {
-        memory_.append(bytes);
-        return;
-    }
-    if (!file_) {
-        file_ = std::tmpfile();
-        if (!file_)
-            throw HoldError(messages::cannotHoldRecord(std::strerror(errno)));
-    }
-    spilled_ = true;
-    if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size())
-        throw HoldError(messages::cannotHoldRecord(std::strerror(errno)));
-}
-
-template <typename Reader>
-void SpillBuffer::drain(Reader&& reader)
-{
-    if (!memory_.empty())
-        reader(std::string_view(memory_));
-    memory_.clear();
-    if (!spilled_)
-        return;
-    if (std::fflush(file_) != 0 || std::fseek(file_, 0, SEEK_SET) != 0)
-        throw HoldError(messages::cannotHoldRecord(std::strerror(errno)));
-    std::array<char, 64 * 1024> chunk;
-    std::size_t got = 0;
-    while ((got = std::fread(chunk.data(), 1, chunk.size(), file_)) > 0)
-        reader(std::string_view(chunk.data(), got));
-    if (std::ferror(file_))
-        throw HoldError(messages::cannotHoldRecord(std::strerror(errno)));
-    std::rewind(file_);
-    spilled_ = false;
-}
-
-void AdifRewriter::text(std::string_view bytes)
-{
-    if (bytes.empty())
-        return;
-    const auto size = static_cast<std::uint32_t>(bytes.size());
-    char header[5] = {static_cast<char>(Piece::Bytes)};
-    std::memcpy(header + 1, &size, sizeof size);
-    held_.append(std::string_view(header, sizeof header));
-    held_.append(bytes);
-}
-
-void AdifRewriter::fieldStart(std::string_view tag, bool isDistance)
-{
-    if (isDistance) {
-        const char piece = static_cast<char>(Piece::DistanceStart);
-        held_.append(std::string_view(&piece, 1));
-        inDistanceField_ = true;
-        ++distanceFields_;
-    }
-    text(tag);
-}
-
-void AdifRewriter::fieldData(std::string_view bytes)
-{
-    text(bytes);
-}
-
-void AdifRewriter::fieldEnd()
-{
-    if (inDistanceField_) {
-        const char piece = static_cast<char>(Piece::DistanceEnd);
-        held_.append(std::string_view(&piece, 1));
-        inDistanceField_ = false;
-    }
-    const char piece = static_cast<char>(Piece::FieldEnd);
-    held_.append(std::string_view(&piece, 1));
-    ++fieldEnds_;
-}
-
-void AdifRewriter::writeDistanceField(std::int32_t distanceKm)
-{
-    const std::string digits = std::to_string(distanceKm);
-    output_.write("<DISTANCE:" + std::to_string(digits.size()) + ">" + digits);
-}
-
-void AdifRewriter::flush(std::optional<std::int32_t> distanceKm)
-{
-    // The pieces are read back in order; one may arrive split over two reads.
-    std::string pending;
-    std::uint32_t bytesLeft = 0;
-    bool skipping = false;
-    std::size_t fieldEndsSeen = 0;
-    const bool replace = distanceKm.has_value();
-    const bool insert = replace && distanceFields_ == 0 && fieldEnds_ > 0;
-
-    held_.drain([&](std::string_view chunk) {
-        while (!chunk.empty()) {
-            if (bytesLeft > 0) {
-                const std::size_t take = std::min<std::size_t>(bytesLeft, chunk.size());
-                if (!skipping)
-                    output_.write(chunk.substr(0, take));
-                chunk.remove_prefix(take);
-                bytesLeft -= static_cast<std::uint32_t>(take);
-                continue;
-            }
-            if (pending.empty() && static_cast<Piece>(chunk[0]) == Piece::Bytes && chunk.size() < 5) {
-                pending.assign(chunk);
-                return;
-            }
-            if (!pending.empty()) {
-                const std::size_t need = 5 - pending.size();
-                pending.append(chunk.substr(0, need));
-                chunk.remove_prefix(std::min(need, chunk.size()));
-                if (pending.size() < 5)
-                    return;
-                std::memcpy(&bytesLeft, pending.data() + 1, sizeof bytesLeft);
-                pending.clear();
-                continue;
-            }
-            switch (static_cast<Piece>(chunk[0])) {
-            case Piece::Bytes:
-                std::memcpy(&bytesLeft, chunk.data() + 1, sizeof bytesLeft);
-                chunk.remove_prefix(5);
-                break;
-            case Piece::DistanceStart:
-                if (replace) {
-                    writeDistanceField(*distanceKm);
-                    skipping = true;
-                }
-                chunk.remove_prefix(1);
-                break;
-            case Piece::DistanceEnd:
-                skipping = false;
-                chunk.remove_prefix(1);
-                break;
-            case Piece::FieldEnd:
-                if (insert && ++fieldEndsSeen == fieldEnds_)
-                    writeDistanceField(*distanceKm);
-                chunk.remove_prefix(1);
-                break;
-            }
-        }
-    });
-    distanceFields_ = 0;
-    fieldEnds_ = 0;
-}
 
 void readAdif(InputBuffer& input, ContactConsumer& consumer, AdifRewriter* rewriter)
 {

@@ -1,80 +1,12 @@
-// ADIF's tagged form (the .adi file): reading its records as a stream, and
-// writing it again with each contact's DISTANCE set, every other byte as it was.
+// ADIF's tagged form (the .adi file), read as a stream; its copy with each
+// contact's DISTANCE set is written by the rewriter (adif_rewriter.h).
 #pragma once
 
+#include "cli/adif_rewriter.h"
 #include "cli/contact_record.h"
 #include "cli/input_buffer.h"
-#include "cli/output_stream.h"
-
-#include <cstdint>
-#include <cstdio>
-#include <optional>
-#include <stdexcept>
-#include <string>
-#include <string_view>
 
 namespace quorvel::cli {
-
-/// A record too large to keep in memory could not be kept in a temporary file
-/// either; what() is the message.
-class HoldError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
-/// Bytes kept in order, in memory up to `memoryLimit` and beyond that in an
-/// unnamed temporary file, so that a record of any size costs bounded memory.
-class SpillBuffer {
-public:
-    static constexpr std::size_t memoryLimit = 4 * 1024 * 1024;
-
-    SpillBuffer() = default;
-    ~SpillBuffer();
-    SpillBuffer(const SpillBuffer&) = delete;
-    SpillBuffer& operator=(const SpillBuffer&) = delete;
-
-    /// Throws HoldError when the temporary file cannot be made or written.
-    void append(std::string_view bytes);
-    /// Reads everything back in order, in pieces of any size; then empties the buffer.
-    template <typename Reader>
-    void drain(Reader&& reader);
-
-private:
-    std::string memory_;
-    std::FILE* file_ = nullptr;
-    bool spilled_ = false;
-};
-
-/// Writes an ADIF file again with the DISTANCE of each contact set. The reader
-/// hands it every byte of the input in order, told apart as fields or other
-/// text, and says where each record ends. It keeps what came since the last
-/// record's end, and writes it out when the record's distance is known:
-/// - each DISTANCE field of a record with a distance is replaced by
-///   <DISTANCE:n>km; a record with a distance and no DISTANCE field gets one
-///   right after the data of its last field;
-/// - everything else is written as it came: the header, text between fields,
-///   and records without a distance (skipped or refused) with their DISTANCE
-///   fields as they were.
-class AdifRewriter {
-public:
-    explicit AdifRewriter(ByteSink& output) : output_(output) {}
-
-    void text(std::string_view bytes);
-    void fieldStart(std::string_view tag, bool isDistance);
-    void fieldData(std::string_view bytes);
-    void fieldEnd();
-    /// Writes out what was kept, with the distance of the record it ends, if any.
-    void flush(std::optional<std::int32_t> distanceKm);
-
-private:
-    void writeDistanceField(std::int32_t distanceKm);
-
-    ByteSink& output_;
-    SpillBuffer held_;
-    bool inDistanceField_ = false;
-    std::size_t distanceFields_ = 0;
-    std::size_t fieldEnds_ = 0;
-};
 
 /// Reads an ADIF file by its field lengths: `<NAME:LENGTH>` or
 /// `<NAME:LENGTH:TYPE>` followed by exactly LENGTH bytes of data, whatever those

@@ -1,13 +1,13 @@
 #include "cli/adx_file.h"
 
 #include "cli/messages.h"
+#include "cli/record_builder.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
-#include <array>
 #include <optional>
 #include <vector>
 
@@ -19,27 +19,14 @@ namespace {
 /// record held for the copy may hold.
 constexpr std::size_t maxPiece = 4 * 1024 * 1024;
 
-enum class Wanted { None, Grid, GridExtension, OwnGrid, OwnGridExtension, Call, QsoDate, TimeOn, Count };
-
-Wanted wantedField(QStringView name)
+/// The wanted field of this name, in any case as Qt compares names.
+std::optional<RecordField> wantedField(QStringView name)
 {
-    struct Entry {
-        QLatin1StringView name;
-        Wanted field;
-    };
-    static const std::array<Entry, 7> fields = {{
-        {QLatin1StringView("GRIDSQUARE"), Wanted::Grid},
-        {QLatin1StringView("GRIDSQUARE_EXT"), Wanted::GridExtension},
-        {QLatin1StringView("MY_GRIDSQUARE"), Wanted::OwnGrid},
-        {QLatin1StringView("MY_GRIDSQUARE_EXT"), Wanted::OwnGridExtension},
-        {QLatin1StringView("CALL"), Wanted::Call},
-        {QLatin1StringView("QSO_DATE"), Wanted::QsoDate},
-        {QLatin1StringView("TIME_ON"), Wanted::TimeOn},
-    }};
-    for (const Entry& entry : fields)
-        if (name.compare(entry.name, Qt::CaseInsensitive) == 0)
-            return entry.field;
-    return Wanted::None;
+    for (const auto& [fieldName, field] : RecordFieldNames)
+        if (name.compare(QLatin1StringView(fieldName.data(), static_cast<qsizetype>(fieldName.size())),
+                         Qt::CaseInsensitive) == 0)
+            return field;
+    return std::nullopt;
 }
 
 bool isNamed(QStringView name, const char* wanted)
@@ -159,57 +146,19 @@ private:
         inRecord_ = true;
         recordDepth_ = depth_;
         recordLine_ = static_cast<std::size_t>(xml_.lineNumber());
-        record_.clear();
-        seen_.fill(false);
-        for (CappedText* text : {&grid_, &gridExtension_, &ownGrid_, &ownGridExtension_})
-            text->clear();
+        builder_.clear();
         held_.clear();
         heldSize_ = 0;
     }
 
     void startField()
     {
-        field_ = nullptr;
-        const Wanted wanted = wantedField(xml_.name());
-        if (wanted == Wanted::None || seen_[static_cast<std::size_t>(wanted)])
-            return;
-        seen_[static_cast<std::size_t>(wanted)] = true;
-        switch (wanted) {
-        case Wanted::Grid:
-            gridLine_ = static_cast<std::size_t>(xml_.lineNumber());
-            field_ = &grid_;
-            break;
-        case Wanted::GridExtension:
-            field_ = &gridExtension_;
-            break;
-        case Wanted::OwnGrid:
-            field_ = &ownGrid_;
-            break;
-        case Wanted::OwnGridExtension:
-            field_ = &ownGridExtension_;
-            break;
-        case Wanted::Call:
-            record_.hasCall = true;
-            field_ = &record_.call;
-            break;
-        case Wanted::QsoDate:
-            record_.hasQsoDate = true;
-            field_ = &record_.qsoDate;
-            break;
-        case Wanted::TimeOn:
-            record_.hasTimeOn = true;
-            field_ = &record_.timeOn;
-            break;
-        case Wanted::None:
-        case Wanted::Count:
-            break;
-        }
+        field_ = builder_.startField(wantedField(xml_.name()), static_cast<std::size_t>(xml_.lineNumber()));
     }
 
     void finishField()
     {
-        if (field_)
-            field_->trim();
+        builder_.endField();
         field_ = nullptr;
     }
 
@@ -253,16 +202,7 @@ private:
 
     void endRecord()
     {
-        record_.number = ++records_;
-        record_.hasGrid = seen_[static_cast<std::size_t>(Wanted::Grid)] && !grid_.empty();
-        record_.line = record_.hasGrid ? gridLine_ : recordLine_;
-        record_.grid.append(grid_);
-        record_.grid.append(gridExtension_);
-        record_.hasOwnGrid = seen_[static_cast<std::size_t>(Wanted::OwnGrid)] && !ownGrid_.empty();
-        record_.ownGrid.append(ownGrid_);
-        record_.ownGrid.append(ownGridExtension_);
-        record_.ownGridName = messages::adifOwnLocatorName;
-        const std::optional<std::int32_t> distance = consumer_.take(record_);
+        const std::optional<std::int32_t> distance = builder_.handOver(consumer_, ++records_, recordLine_);
         if (writer_) {
             writeHeld(distance);
             writer_->writeCurrentToken(xml_);
@@ -363,11 +303,8 @@ private:
     bool inRecord_ = false;
     int recordDepth_ = 0;
     std::size_t recordLine_ = 0;
-    std::size_t gridLine_ = 0;
     std::size_t records_ = 0;
-    ContactRecord record_;
-    std::array<bool, static_cast<std::size_t>(Wanted::Count)> seen_{};
-    CappedText grid_, gridExtension_, ownGrid_, ownGridExtension_;
+    RecordBuilder builder_;
     CappedText* field_ = nullptr;
     bool fieldIsDistance_ = false;
 

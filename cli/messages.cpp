@@ -101,9 +101,4 @@ std::string logFileTooLongForWindow(std::string_view path, long long bytes, long
            std::to_string(limit) + " that Quorvel's window opens; the window will refuse it";
 }
 
-std::string cannotLoadModule(std::string_view reason)
-{
-    return "cannot load the part for ADX, --adif-out and the other options: " + std::string(reason);
-}
-
 }  // namespace quorvel::cli::messages

@@ -111,9 +111,6 @@ inline constexpr std::string_view xmlRecordTooLarge =
 std::string cannotHoldRecord(std::string_view reason);
 
 inline constexpr std::string_view outOfMemory = "out of memory";
-/// The module with the parts that need Qt (ADX, --adif-out, the rest of the
-/// command line) cannot be loaded: where it was looked for and why not.
-std::string cannotLoadModule(std::string_view reason);
 std::string logFileTooLongForWindow(std::string_view path, long long bytes, long long limit);
 
 }  // namespace quorvel::cli::messages

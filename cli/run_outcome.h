@@ -1,10 +1,9 @@
-// How a run of the batch command ends, the same for the program and for its
-// module (full_run.cpp): the exit statuses, messages on standard error, the
-// last flush of standard output, and the errors that end the reading of an
-// input.
+// How a run of the batch command ends: the exit statuses, messages on standard
+// error, the last flush of standard output, and the errors that end the
+// reading of an input.
 #pragma once
 
-#include "cli/adif_file.h"
+#include "cli/adif_rewriter.h"
 #include "cli/adx_error.h"
 #include "cli/input_buffer.h"
 #include "cli/messages.h"

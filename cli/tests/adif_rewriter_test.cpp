@@ -1,5 +1,6 @@
 // An ADIF log written again with the distances set, every other byte as it was.
 #include "cli/adif_file.h"
+#include "cli/adif_rewriter.h"
 #include "cli/atomic_file_output.h"
 #include "cli/input_buffer.h"
 #include "test_streams.h"

@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -23,9 +24,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <csignal>
+#include <fcntl.h>
 #include <map>
 #include <optional>
 #include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -45,6 +51,9 @@ struct Invocation {
     QByteArray input;
     QString standardInputFile;
     QString standardOutputFile;
+    /// The most bytes the command may write to a file (RLIMIT_FSIZE); past it
+    /// a write fails with EFBIG.
+    std::optional<rlim_t> fileSizeLimit = std::nullopt;
 };
 
 Result run(const Invocation& how)
@@ -57,6 +66,15 @@ Result run(const Invocation& how)
         process.setStandardOutputFile(how.standardOutputFile);
     if (!how.standardInputFile.isEmpty())
         process.setStandardInputFile(how.standardInputFile);
+    if (how.fileSizeLimit) {
+        const rlim_t limit = *how.fileSizeLimit;
+        process.setChildProcessModifier([limit] {
+            // The write fails rather than the process being killed.
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit fileSize{limit, limit};
+            ::setrlimit(RLIMIT_FSIZE, &fileSize);
+        });
+    }
     process.start(QStringLiteral(QUORVEL_CALC_PATH), how.arguments);
     EXPECT_TRUE(process.waitForStarted());
     if (how.standardInputFile.isEmpty()) {
@@ -342,6 +360,48 @@ TEST(QuorvelCalc, ALogFileAboveTheWindowsLimitIsWrittenWithAWarning)
     }
 }
 
+// A FIFO (or a device) of the output's name is written into, not replaced by
+// a file of its own: the reader at its other end gets what a file would hold.
+TEST(QuorvelCalc, AnOutputOntoAFifoIsWrittenIntoIt)
+{
+    QTemporaryDir directory;
+    ASSERT_TRUE(directory.isValid());
+    struct Case {
+        const char* option;
+        QString input;
+    };
+    const Case cases[] = {
+        {"--adif-out", fixture("wsjtx.adi")},
+        {"--adif-out", fixture("contest.adx")},
+        {"-o", fixture("wsjtx.adi")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.option) + " " + c.input.toStdString());
+        const QString file = directory.filePath(QStringLiteral("file.out"));
+        ASSERT_EQ(run({QString::fromLatin1(c.option), file, c.input}).exitCode, 0);
+        const QByteArray expected = readBytes(file);
+        ASSERT_LT(expected.size(), 64 * 1024) << "all of it fits in the FIFO's buffer";
+
+        const QString fifo = directory.filePath(QStringLiteral("fifo"));
+        const QByteArray fifoName = QFile::encodeName(fifo);
+        ASSERT_EQ(::mkfifo(fifoName.constData(), 0644), 0);
+        // A reader that holds the FIFO open, so that opening it to write does not wait.
+        const int reader = ::open(fifoName.constData(), O_RDONLY | O_NONBLOCK);
+        ASSERT_GE(reader, 0);
+        const Result result = run({QString::fromLatin1(c.option), fifo, c.input});
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        QByteArray received(128 * 1024, '\0');
+        const ssize_t got = ::read(reader, received.data(), static_cast<std::size_t>(received.size()));
+        ::close(reader);
+        received.resize(got > 0 ? got : 0);
+        EXPECT_EQ(received, expected);
+        struct stat entry {};
+        ASSERT_EQ(::lstat(fifoName.constData(), &entry), 0);
+        EXPECT_TRUE(S_ISFIFO(entry.st_mode)) << "the FIFO stays";
+        ::unlink(fifoName.constData());
+    }
+}
+
 TEST(QuorvelCalc, AnOutputFileThatCannotBeWrittenIsAFailure)
 {
     QTemporaryDir directory;
@@ -358,6 +418,53 @@ TEST(QuorvelCalc, AnOutputFileThatCannotBeWrittenIsAFailure)
     EXPECT_TRUE(adif.err.starts_with("quorvel-calc: cannot write " + copy.toStdString() + ": ")) << adif.err;
     EXPECT_EQ(adif.out, "");
     EXPECT_EQ(adif.exitCode, 2);
+}
+
+// A file size limit (RLIMIT_FSIZE) makes the writes past it fail, as a full
+// disk does. Each output below is a few whole buffers and a rest, and the
+// limit lies within the rest, 100 bytes before the end: only the last write
+// fails, as the file is put in place. That failure, too, leaves the earlier
+// file whole.
+TEST(QuorvelCalc, AnOutputThatRunsOutOfRoomLeavesTheEarlierFileAsItWas)
+{
+    QTemporaryDir directory;
+    ASSERT_TRUE(directory.isValid());
+    const QString adif = directory.filePath(QStringLiteral("log.adi"));
+    QByteArray records("ADIF\n<EOH>\n");
+    for (int i = 0; i < 5490; ++i)
+        records += "<GRIDSQUARE:6>IO91WM <EOR>\n";
+    writeBytes(adif, records);
+    const QString list = directory.filePath(QStringLiteral("list.txt"));
+    writeBytes(list, repeatedLines("IO91WM", 12137));
+
+    struct Case {
+        QString option;
+        QString input;
+        QString output;
+        std::string message;
+    };
+    const QString copy = directory.filePath(QStringLiteral("copy.adi"));
+    const QString log = directory.filePath(QStringLiteral("log.qvl"));
+    const Case cases[] = {
+        {QStringLiteral("--adif-out"), adif, copy, "quorvel-calc: cannot write " + copy.toStdString() + ": "},
+        {QStringLiteral("-o"), list, log, "quorvel-calc: Stream write error\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.option.toStdString());
+        ASSERT_EQ(run({c.option, c.output, c.input}).exitCode, 0);
+        const qint64 size = QFileInfo(c.output).size();
+        constexpr qint64 buffer = 64 * 1024;
+        ASSERT_GT(size, 3 * buffer);
+        ASSERT_GT(size % buffer, 16 * 1024);
+
+        writeBytes(c.output, QByteArray("earlier\n"));
+        Invocation limited{{c.option, c.output, c.input}, {}, {}, {}};
+        limited.fileSizeLimit = static_cast<rlim_t>(size - 100);
+        const Result result = run(limited);
+        EXPECT_TRUE(result.err.starts_with(c.message)) << result.err;
+        EXPECT_EQ(result.exitCode, 2);
+        EXPECT_EQ(fileBytes(c.output), QByteArray("earlier\n"));
+    }
 }
 
 TEST(QuorvelCalc, TheCounterRefusesThe32768thContactAndEveryOneAfter)
@@ -454,50 +561,6 @@ TEST(QuorvelCalc, UsageErrorsExitWithTwoAndWriteNothing)
         EXPECT_EQ(result.exitCode, 2);
     }
     EXPECT_FALSE(QFile::exists(QStringLiteral("same.adi")));
-}
-
-// The usual spellings run without Qt; the same command spelt otherwise (an
-// option's value after '=', "--" before the input) goes through
-// QCommandLineParser. Both ways must give the same bytes everywhere.
-TEST(QuorvelCalc, EverySpellingOfACommandGivesTheSameResult)
-{
-    QTemporaryDir directory;
-    ASSERT_TRUE(directory.isValid());
-    const QString log = directory.filePath(QStringLiteral("log.qvl"));
-    const QString dash = QStringLiteral("--");
-    struct Case {
-        QStringList usual;
-        QStringList other;
-    };
-    const Case cases[] = {
-        {{QStringLiteral("--own"), QStringLiteral("io91wm"), fixture("grids.txt")},
-         {QStringLiteral("--own=io91wm"), fixture("grids.txt")}},
-        {{QStringLiteral("--own"), QStringLiteral("JO31"), fixture("bad-lines.txt")},
-         {QStringLiteral("--own=JO31"), fixture("bad-lines.txt")}},
-        {{QStringLiteral("--csv"), QStringLiteral("-o"), log, fixture("wsjtx.adi")},
-         {QStringLiteral("--csv"), QStringLiteral("-o"), log, dash, fixture("wsjtx.adi")}},
-        {{QStringLiteral("--json"), fixture("rover.edi")}, {QStringLiteral("--json"), dash, fixture("rover.edi")}},
-        {{QStringLiteral("-o"), log, fixture("contest.adx")}, {QStringLiteral("-o"), log, dash, fixture("contest.adx")}},
-        {{QStringLiteral("--csv"), fixture("missing-grid.adi")}, {QStringLiteral("--csv"), dash, fixture("missing-grid.adi")}},
-        {{QStringLiteral("--csv"), QStringLiteral("-")}, {QStringLiteral("--csv"), dash, QStringLiteral("-")}},
-        {{QStringLiteral("-o"), log, fixture("no-such-file")}, {QStringLiteral("-o"), log, dash, fixture("no-such-file")}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.usual.join(' ').toStdString());
-        std::optional<QByteArray> logBytes[2];
-        Result results[2];
-        for (int which = 0; which < 2; ++which) {
-            QFile::remove(log);
-            results[which] = run(which == 0 ? c.usual : c.other, QByteArray("IO91WM\nJN58TD\n"));
-            if (QFile::exists(log))
-                logBytes[which] = readBytes(log);
-        }
-        EXPECT_EQ(results[0].out, results[1].out);
-        EXPECT_EQ(results[0].err, results[1].err);
-        EXPECT_EQ(results[0].exitCode, results[1].exitCode);
-        EXPECT_EQ(logBytes[0], logBytes[1]);
-        EXPECT_FALSE(results[0].out.empty() && results[0].err.empty());
-    }
 }
 
 TEST(QuorvelCalc, AnUnreadableInputExitsWithTwo)

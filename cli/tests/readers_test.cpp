@@ -2,6 +2,7 @@
 #include "cli/adif_file.h"
 #include "cli/adx_file.h"
 #include "cli/input_buffer.h"
+#include "cli/record_builder.h"
 #include "cli/text_lines.h"
 #include "test_streams.h"
 
@@ -143,6 +144,20 @@ TEST(Adif, RecordsGiveTheirGridOwnGridCallDateAndTime)
         EXPECT_EQ(record.problem, "");
 }
 
+TEST(Adif, FieldsOfTheHeaderGoIntoNoRecord)
+{
+    const std::vector<SeenRecord> records =
+        adif("<CALL:4>XXXX <QSO_DATE:8>20240101 <GRIDSQUARE:4>JO31 <MY_GRIDSQUARE:4>JO32 <EOH>\n"
+             "<GRIDSQUARE:6>IO91WM <CALL:5>G0ABC <EOR>\n"
+             "<GRIDSQUARE:6>JN58TD <EOR>\n");
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].call, "G0ABC");
+    EXPECT_FALSE(records[0].qsoDate);
+    EXPECT_FALSE(records[0].ownGrid);
+    EXPECT_FALSE(records[1].call);
+    EXPECT_EQ(records[1].grid, "JN58TD");
+}
+
 TEST(Adif, AGridThatIsBlankIsNoGrid)
 {
     const std::vector<SeenRecord> records = adif("<GRIDSQUARE:0><EOR><GRIDSQUARE:3>   <EOR><GRIDSQUARE_EXT:2>AB<EOR>");
@@ -201,6 +216,76 @@ TEST(Adif, AnAngleBracketThatStartsNoTagIsText)
     EXPECT_EQ(records[0].call, "W1AW");
     EXPECT_EQ(records[0].grid, "FN31");
     EXPECT_EQ(records[1].grid, "JO31");
+}
+
+TEST(RecordBuilder, TheFirstOfEachFieldCountsAndTheLocatorsTakeTheirExtensions)
+{
+    struct Field {
+        std::optional<RecordField> field;
+        const char* data;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Field> fields;
+        const char* grid;  ///< null: none
+        const char* ownGrid;
+        std::size_t line;
+    };
+    const Case cases[] = {
+        {"grid and extension, in either order",
+         {{RecordField::GridExtension, "ab "}, {RecordField::Grid, " JO62QM11"}},
+         "JO62QM11ab", nullptr, 2},
+        {"a second grid and other fields are passed over",
+         {{std::nullopt, "x"}, {RecordField::Grid, "FN42"}, {RecordField::Grid, "AA00"}},
+         "FN42", nullptr, 2},
+        {"own grid with its extension",
+         {{RecordField::OwnGridExtension, "wm"}, {RecordField::OwnGrid, "IO91"}, {RecordField::Grid, "JO31"}},
+         "JO31", "IO91wm", 3},
+        {"an extension alone is no grid", {{RecordField::GridExtension, "AB"}, {RecordField::OwnGridExtension, "12"}},
+         nullptr, nullptr, 99},
+        {"a blank grid is no grid", {{RecordField::Grid, "  "}, {RecordField::OwnGrid, "\t"}}, nullptr, nullptr, 99},
+    };
+    RecordBuilder builder;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (std::size_t i = 0; i < c.fields.size(); ++i) {
+            if (CappedText* text = builder.startField(c.fields[i].field, i + 1))
+                text->append(c.fields[i].data);
+            builder.endField();
+        }
+        RecordingConsumer consumer;
+        builder.handOver(consumer, 7, 99);
+        ASSERT_EQ(consumer.records.size(), 1u);
+        const SeenRecord& record = consumer.records[0];
+        EXPECT_EQ(record.number, 7u);
+        EXPECT_EQ(record.grid, c.grid ? std::optional<std::string>(c.grid) : std::nullopt);
+        EXPECT_EQ(record.ownGrid, c.ownGrid ? std::optional<std::string>(c.ownGrid) : std::nullopt);
+        EXPECT_EQ(record.line, c.line);
+        EXPECT_FALSE(record.call);
+    }
+}
+
+TEST(RecordBuilder, TheFirstReasonToRefuseCountsAndTheNextRecordStartsClear)
+{
+    RecordBuilder builder;
+    builder.startField(RecordField::Call, 1)->append("G0ABC");
+    builder.endField();
+    builder.startField(RecordField::Grid, 2)->append("IO91WM");
+    builder.endField();
+    builder.refuse("first", 5);
+    builder.refuse("second", 6);
+    RecordingConsumer consumer;
+    builder.handOver(consumer, 1, 1);
+    builder.startField(RecordField::Grid, 8)->append("JN58TD");
+    builder.endField();
+    builder.handOver(consumer, 2, 7);
+    ASSERT_EQ(consumer.records.size(), 2u);
+    EXPECT_EQ(consumer.records[0].problem, "first");
+    EXPECT_EQ(consumer.records[0].line, 5u);
+    EXPECT_EQ(consumer.records[0].call, "G0ABC");
+    EXPECT_EQ(consumer.records[1].problem, "");
+    EXPECT_EQ(consumer.records[1].line, 8u);
+    EXPECT_FALSE(consumer.records[1].call);
 }
 
 TEST(Edi, ContactsOfEachLogAreMeasuredFromItsOwnLocator)

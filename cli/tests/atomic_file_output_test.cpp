@@ -1,8 +1,10 @@
-// The log file of -o, written without Qt, ends up as the window's own save
-// (documents::writeWholeFile) leaves it: each case is set up twice, saved once
-// each way, and the outcomes compared: the message, the entries of the folder,
-// their kinds, permission bits, link targets and bytes.
-#include "cli/whole_file_output.h"
+// The log file of -o, streamed through the atomic output with its direct-write
+// fallback, ends up as the window's own save (documents::writeWholeFile) leaves
+// it: each case is set up twice, saved once each way, and the outcomes
+// compared: the failure, the entries of the folder, their kinds, permission
+// bits, link targets and bytes.
+#include "cli/atomic_file_output.h"
+#include "documents/messages.h"
 #include "documents/whole_file.h"
 #include "geometry/errors.h"
 
@@ -60,6 +62,22 @@ std::string outcomeOf(const std::string& folder, const std::string& message)
     return outcome;
 }
 
+/// Streams the bytes through a log file's output in pieces; the message of the
+/// window's save for a failure, "" for none.
+std::string streamedSave(const std::string& path, std::string_view bytes)
+{
+    AtomicFileOutput output(QString::fromStdString(path));
+    output.setDirectWriteFallback(true);
+    output.open();
+    for (std::size_t at = 0; at < bytes.size(); at += 7)
+        output.write(bytes.substr(at, 7));
+    if (output.commit())
+        return "";
+    if (output.failure() == AtomicFileOutput::Failure::Write)
+        return documents::messages::streamWriteError;
+    return documents::messages::cannotCreateFile + path;
+}
+
 struct Case {
     const char* name;
     /// Prepares the folder; returns the path to save to.
@@ -75,7 +93,7 @@ void writeFile(const std::string& path, const std::string& bytes, mode_t mode)
     ::chmod(path.c_str(), mode);
 }
 
-TEST(WholeFileOutput, EndsAsTheWindowsOwnSave)
+TEST(AtomicFileOutput, ALogFileEndsAsTheWindowsOwnSave)
 {
     std::vector<int> openReaders;
     const Case cases[] = {
@@ -134,7 +152,7 @@ TEST(WholeFileOutput, EndsAsTheWindowsOwnSave)
             std::string message;
             try {
                 if (which == 0)
-                    writeWholeFile(path, newBytes);
+                    message = streamedSave(path, newBytes);
                 else
                     documents::writeWholeFile(QString::fromStdString(path),
                                               QByteArrayView(newBytes.data(), static_cast<qsizetype>(newBytes.size())));
@@ -150,7 +168,7 @@ TEST(WholeFileOutput, EndsAsTheWindowsOwnSave)
         ::close(reader);
 }
 
-TEST(WholeFileOutput, AStreamTakesItsPlaceOnlyWhenCommitted)
+TEST(AtomicFileOutput, AStreamTakesItsPlaceOnlyWhenCommitted)
 {
     QTemporaryDir directory;
     ASSERT_TRUE(directory.isValid());
@@ -160,7 +178,8 @@ TEST(WholeFileOutput, AStreamTakesItsPlaceOnlyWhenCommitted)
     // More than one buffer, in pieces of every size.
     std::string expected;
     {
-        WholeFileOutput output(path);
+        AtomicFileOutput output(QString::fromStdString(path));
+        ASSERT_TRUE(output.open());
         for (int i = 0; expected.size() < 300 * 1024; ++i) {
             const std::string piece(static_cast<std::size_t>(i % 97), static_cast<char>('A' + i % 26));
             output.write(piece);
@@ -171,14 +190,15 @@ TEST(WholeFileOutput, AStreamTakesItsPlaceOnlyWhenCommitted)
     }
     EXPECT_EQ(outcomeOf(folder, ""), "message: \nlog.qvl: mode 420, bytes old\r\n\n");
     {
-        WholeFileOutput output(path);
+        AtomicFileOutput output(QString::fromStdString(path));
+        ASSERT_TRUE(output.open());
         output.write(expected);
-        output.commit();
+        EXPECT_TRUE(output.commit());
     }
     EXPECT_EQ(outcomeOf(folder, ""), "message: \nlog.qvl: mode 420, bytes " + expected + "\n");
 }
 
-TEST(WholeFileOutput, AFileThatMayNotBeWrittenStaysAsItWas)
+TEST(AtomicFileOutput, AFileThatMayNotBeWrittenStaysAsItWas)
 {
     if (::geteuid() == 0)
         GTEST_SKIP() << "root may write any file";
@@ -186,10 +206,38 @@ TEST(WholeFileOutput, AFileThatMayNotBeWrittenStaysAsItWas)
     ASSERT_TRUE(directory.isValid());
     const std::string path = directory.path().toStdString() + "/log.qvl";
     writeFile(path, "old\r\n", 0444);
-    EXPECT_THROW(writeWholeFile(path, newBytes), Error);
+    EXPECT_EQ(streamedSave(path, newBytes), documents::messages::cannotCreateFile + path);
     QFile file(QString::fromStdString(path));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll().toStdString(), "old\r\n");
+}
+
+TEST(AtomicFileOutput, AFileInAFolderThatMayNotBeWrittenIsWrittenInPlaceOnlyAtCommit)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root may write into any folder";
+    QTemporaryDir directory;
+    ASSERT_TRUE(directory.isValid());
+    const std::string folder = directory.path().toStdString() + "/locked";
+    ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+    const std::string path = folder + "/log.qvl";
+    writeFile(path, "old\r\n", 0640);
+    ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
+    const auto bytesOf = [&] { return outcomeOf(folder, ""); };
+    for (const bool committed : {false, true}) {
+        SCOPED_TRACE(committed ? "committed" : "ended early");
+        AtomicFileOutput output(QString::fromStdString(path));
+        output.setDirectWriteFallback(true);
+        ASSERT_TRUE(output.open());
+        output.write(newBytes);
+        // Until the run ends well, the file is as it was.
+        EXPECT_EQ(bytesOf(), "message: \nlog.qvl: mode 416, bytes old\r\n\n");
+        if (committed) {
+            EXPECT_TRUE(output.commit());
+        }
+    }
+    EXPECT_EQ(bytesOf(), "message: \nlog.qvl: mode 416, bytes " + newBytes + "\n");
+    ::chmod(folder.c_str(), 0755);
 }
 
 }  // namespace
