@@ -108,6 +108,14 @@ bool HintTracker::eventFilter(QObject* watched, QEvent* event)
     case QEvent::HoverMove:
         scheduleUpdate();
         break;
+    case QEvent::KeyPress:
+    case QEvent::FocusOut:
+        // The menu bar leaves its keyboard mode (Escape with no menu open, Alt,
+        // a click elsewhere) without a signal of its own: it takes the key, or
+        // gives the focus back, as it does so.
+        if (watched == menuBar_)
+            scheduleUpdate();
+        break;
     default:
         break;
     }
@@ -126,8 +134,14 @@ void HintTracker::update()
 {
     updatePending_ = false;
     const std::optional<QString> menuHint = highlightedMenuHint(menuBar_);
-    if (menuHint)
+    if (menuHint) {
+        menuInUse_ = true;
         menuJustClosed_ = false;
+    } else if (menuInUse_) {
+        // Left the menus, whichever way: the same as a menu that closes.
+        menuInUse_ = false;
+        menuJustClosed_ = true;
+    }
     const QString hint = menuHint ? *menuHint : menuJustClosed_ ? QString() : controlHintAt(window_, QCursor::pos());
     if (hint == hint_)
         return;

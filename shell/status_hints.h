@@ -34,8 +34,9 @@ std::optional<QString> highlightedMenuHint(const QMenuBar* menuBar);
 /// Keeps the application's hint up to date: after every pointer movement and
 /// every change in the menus, once the events waiting are handled, it takes the
 /// highlighted menu entry's hint or else the hint under the pointer, and calls
-/// `changed` when the hint differs from the previous one. When a menu closes
-/// the hint is empty until the pointer moves.
+/// `changed` when the hint differs from the previous one. When a menu closes,
+/// or the menu bar is left with no menu open, the hint is empty until the
+/// pointer moves.
 class HintTracker : public QObject {
     Q_OBJECT
 public:
@@ -57,6 +58,7 @@ private:
     std::function<void()> changed_;
     QString hint_;
     bool updatePending_ = false;
+    bool menuInUse_ = false;  // at the last update
     bool menuJustClosed_ = false;
     QPoint lastPointer_;
 };

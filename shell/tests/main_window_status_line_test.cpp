@@ -7,6 +7,8 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include <functional>
+
 namespace quorvel::shell::testing_support {
 namespace {
 
@@ -31,6 +33,19 @@ protected:
         QMenu* menu = control<QMenu>(name);
         QTest::mouseClick(menuBar(), Qt::LeftButton, {}, menuBar()->actionGeometry(menu->menuAction()).center());
         ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+        QCoreApplication::processEvents();
+    }
+
+    /// Presses a key as the keyboard does: the open menu takes it, else the
+    /// control with the focus. The window catches up before the next key.
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QWidget* target = QApplication::activePopupWidget();
+        if (!target)
+            target = QApplication::focusWidget();
+        ASSERT_NE(target, nullptr);
+        QTest::keyClick(target, key, modifiers);
+        QCoreApplication::processEvents();
         QCoreApplication::processEvents();
     }
 };
@@ -163,6 +178,61 @@ TEST_F(StatusLineTest, ClosingAMenuEmptiesTheStatusLineFromTheKeyboardAsFromTheM
         }
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
+        EXPECT_EQ(statusLine(), QString());
+    }
+    // The pointer moving again shows the hint under it.
+    pointAt({182, 30});
+    EXPECT_EQ(statusLine(), QStringLiteral("Input of the other locator"));
+}
+
+TEST_F(StatusLineTest, LeavingTheMenuBarFromTheKeyboardEmptiesTheStatusLine)
+{
+    // Each way in highlights the Locator menu's title, and from the keyboard
+    // its menu opens on its first item. Escape closes the open menu, leaving
+    // the title highlighted; the next key leaves the menu bar.
+    struct Case {
+        const char* way;
+        std::function<void()> enter;
+        bool menuOpen;
+        const char* lineOnEntering;
+        Qt::Key leave = Qt::Key_Escape;
+    };
+    const Case cases[] = {
+        {"a click on the title", [this] { openMenu("EigenLoc1"); }, true, "Nog niet in bedrijf"},
+        {"Alt+L", [this] { press(Qt::Key_L, Qt::AltModifier); }, true, ""},
+        {"Alt, then Right twice",
+         [this] {
+             press(Qt::Key_Alt);
+             press(Qt::Key_Right);
+             press(Qt::Key_Right);
+         },
+         false, "Nog niet in bedrijf"},
+        {"Alt, then Right twice, left with Alt",
+         [this] {
+             press(Qt::Key_Alt);
+             press(Qt::Key_Right);
+             press(Qt::Key_Right);
+         },
+         false, "Nog niet in bedrijf", Qt::Key_Alt},
+    };
+    const QAction* locatorTitle = control<QMenu>("EigenLoc1")->menuAction();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.way);
+        pointAt({177, 30});
+        pointAt({180, 30});
+        ASSERT_EQ(statusLine(), QStringLiteral("Input of the other locator"));
+        c.enter();
+        ASSERT_EQ(menuBar()->activeAction(), locatorTitle);
+        ASSERT_EQ(QApplication::activePopupWidget() != nullptr, c.menuOpen);
+        EXPECT_EQ(statusLine(), QString::fromLatin1(c.lineOnEntering));
+        if (c.menuOpen) {
+            press(Qt::Key_Escape);
+            ASSERT_EQ(QApplication::activePopupWidget(), nullptr);
+            ASSERT_EQ(menuBar()->activeAction(), locatorTitle);
+            EXPECT_EQ(statusLine(), QStringLiteral("Nog niet in bedrijf"));
+        }
+        press(c.leave);
+        ASSERT_EQ(menuBar()->activeAction(), nullptr);
         EXPECT_EQ(statusLine(), QString());
     }
     // The pointer moving again shows the hint under it.
