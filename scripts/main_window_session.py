@@ -144,6 +144,19 @@ def check(window):
     print(("WRONG" if missing else "ok") + f": window icon sizes {sorted(sizes)}")
     if missing:
         failures.append("window icon")
+
+    # An X11 desktop finds a window's desktop entry by the window's class; the
+    # entry's file name is the application id, so its StartupWMClass names the class.
+    entry = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "resources", "org.quorvel.Quorvel.desktop")
+    with open(entry, encoding="utf-8") as lines:
+        entry_class = next((line.strip().split("=", 1)[1] for line in lines if line.startswith("StartupWMClass=")), None)
+    listing = subprocess.run(["xprop", "-name", window.frame.name, "WM_CLASS"], capture_output=True,
+                             text=True, check=True).stdout
+    window_classes = re.findall(r'"([^"]*)"', listing)
+    matched = entry_class is not None and entry_class in window_classes
+    print(("ok" if matched else "WRONG") + f": window class {window_classes}, desktop entry's {entry_class}")
+    if not matched:
+        failures.append("window class")
     return 1 if failures else 0
 
 

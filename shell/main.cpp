@@ -18,6 +18,7 @@ int main(int argc, char* argv[])
     // Read beside the application's connection to the display.
     quorvel::shell::FontConfigurationReading fontConfiguration;
     QApplication application(argc, argv);
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.quorvel.Quorvel"));
     fontConfiguration.wait();
     quorvel::shell::setUpApplication();
 
