@@ -1,5 +1,5 @@
 # Installs the build into a scratch prefix and checks that the program arrives
-# as a desktop application: the programs (the batch command finding its module);
+# as a desktop application: the programs (the batch command runs from the prefix);
 # the desktop entry, which opens files;
 # the icon in every size of the hicolor theme, each PNG really of its size; the
 # MIME type of logs, taken into the prefix's MIME database by the install, so
@@ -31,13 +31,12 @@ foreach(program ${PROGRAMS})
   endif()
 endforeach()
 
-# The batch command's module, in the library folder: --version is one of the
-# command lines the installed program hands to it.
+# The installed batch command runs and names its version.
 if(EXISTS ${prefix}/bin/quorvel-calc)
   execute_process(COMMAND ${prefix}/bin/quorvel-calc --version
     RESULT_VARIABLE result OUTPUT_VARIABLE report ERROR_VARIABLE report)
   if(NOT result EQUAL 0 OR NOT report STREQUAL "quorvel-calc ${VERSION}\n")
-    list(APPEND problems "the installed quorvel-calc does not find its module: ${result} ${report}")
+    list(APPEND problems "the installed quorvel-calc --version fails: ${result} ${report}")
   endif()
 endif()
 
