@@ -6,7 +6,6 @@
 #pragma once
 
 #include "geometry/real48.h"
-#include "geometry/small_copy.h"
 
 #include <array>
 #include <cstddef>
@@ -31,7 +30,7 @@ public:
     ShortText& operator=(std::string_view text)
     {
         text = text.substr(0, Limit);
-        copySmall(chars_.data(), text.data(), text.size());
+        std::memcpy(chars_.data(), text.data(), text.size());
         size_ = static_cast<std::uint8_t>(text.size());
         return *this;
     }

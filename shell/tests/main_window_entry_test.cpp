@@ -293,7 +293,11 @@ TEST_F(EntryTest, EditedTextThatIsNoLocatorIsRefusedLikeAWrongLength)
 TEST_F(EntryTest, CountAtItsLimitStopsTheConfirmationWithAnErrorBox)
 {
     confirm(QStringLiteral("IO91WM"));
-    mainWindow()->calculator().state().QsoCount = 32767;
+    // The count brought to its limit through the calculator itself: the window's
+    // boxes and log still show the first contact.
+    for (int contact = 1; contact < 32767; ++contact)
+        mainWindow()->calculator().countContact();
+    ASSERT_EQ(mainWindow()->calculator().state().QsoCount, 32767);
 
     confirm(QStringLiteral("JN58TD"));
 
