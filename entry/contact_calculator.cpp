@@ -11,17 +11,29 @@
 
 namespace quorvel {
 
+/// What the owner keeps of the fast engine: the statistics as whole numbers,
+/// and the centre tables, looked up on the first locator confirmed, and their
+/// coordinate texts, on the first texts asked for (no look-up then passes the
+/// tables' first-use checks again).
+struct ContactCalculator::Engine {
+    fast::StatisticsLedger statistics;
+    const fast::centres::Axis* longitudes = nullptr;
+    const fast::centres::Axis* latitudes = nullptr;
+    const fast::centres::CentreText* longitudeTexts = nullptr;
+    const fast::centres::CentreText* latitudeTexts = nullptr;
+};
+
 namespace {
 /// The default own position is the centre of JO31IX.
 CentreKey defaultOwnCentre() { return centreKeyOf(*locatorCodesOf("JO31IX")); }
 }  // namespace
 
 ContactCalculator::ContactCalculator()
-    : statistics_(std::make_unique<fast::StatisticsLedger>()), ownCentre_(defaultOwnCentre()),
+    : engine_(std::make_unique<Engine>()), ownCentre_(defaultOwnCentre()),
       ownLocator_(DefaultOwnLocator)
 {
     restoreDefaultOwnPosition(state_);
-    statistics_->reset(state_);
+    engine_->statistics.reset(state_);
 }
 
 ContactCalculator::~ContactCalculator() = default;
@@ -53,7 +65,12 @@ std::optional<Confirmation> ContactCalculator::confirm(std::string_view text)
     checkedInt16(state_.QsoCount + 1);
     // What convertLocatorCodes does for these codes, from the centre tables.
     confirmedCentre_ = fast::centreKeyOfWord(word);
-    fast::storeCentre(state_, confirmedCentre_);
+    Engine& engine = *engine_;
+    if (!engine.longitudes) {
+        engine.longitudes = &fast::centres::longitudes();
+        engine.latitudes = &fast::centres::latitudes();
+    }
+    fast::storeCentre(state_, confirmedCentre_, *engine.longitudes, *engine.latitudes);
     takeConfirmedPosition(locator, confirmation.emplace());
     return confirmation;
 }
@@ -87,10 +104,10 @@ void ContactCalculator::takeConfirmedPosition(std::string_view locator, Confirma
 void ContactCalculator::takeBearing()
 {
     if (confirmedCentre_.known() && ownCentre_.known()) {
-        if (const std::optional<fast::Bearing> bearing = fast::bearing(confirmedCentre_, ownCentre_)) {
-            state_.Distance = Real48::ofWhole(bearing->distanceKm);
-            direction_ = bearing->direction;
-            clearDistanceKm_ = bearing->distanceKm;
+        if (const std::optional<std::int16_t> direction = fast::bearing(state_, confirmedCentre_, ownCentre_)) {
+            direction_ = direction;
+            // A whole number of km, vouched for as clear of its rounding.
+            clearDistanceKm_ = static_cast<std::int32_t>(state_.Distance.exactDouble());
             return;
         }
     }
@@ -100,12 +117,19 @@ void ContactCalculator::takeBearing()
 void ContactCalculator::countContact()
 {
     state_.QsoCount = checkedInt16(state_.QsoCount + 1);
-    statistics_->countContact(state_);
+    engine_->statistics.countContact(state_);
 }
 
 CoordinateTexts ContactCalculator::coordinateTexts() const
 {
-    return confirmedCentre_.known() ? fast::coordinateTexts(confirmedCentre_) : showCoordinates(state_);
+    if (!confirmedCentre_.known())
+        return showCoordinates(state_);
+    Engine& engine = *engine_;
+    if (!engine.longitudeTexts) {
+        engine.longitudeTexts = fast::centres::longitudeTexts();
+        engine.latitudeTexts = fast::centres::latitudeTexts();
+    }
+    return fast::coordinateTexts(confirmedCentre_, engine.longitudeTexts, engine.latitudeTexts);
 }
 
 DirectionText ContactCalculator::directionText() const
@@ -132,7 +156,7 @@ std::int32_t ContactCalculator::distanceKm() const
 
 StatisticsTexts ContactCalculator::statisticsTexts()
 {
-    return statistics_->texts(state_);
+    return engine_->statistics.texts(state_);
 }
 
 std::string ContactCalculator::totalLine(TotalKind kind)
@@ -154,7 +178,7 @@ void ContactCalculator::restoreStandardLocator()
 
 void ContactCalculator::resetStatistics()
 {
-    statistics_->reset(state_);
+    engine_->statistics.reset(state_);
 }
 
 GreatCircle ContactCalculator::greatCircle() const

@@ -38,10 +38,6 @@
 
 namespace quorvel {
 
-namespace fast {
-class StatisticsLedger;
-}
-
 /// What one confirmed locator is, and the line the log takes for it.
 struct Confirmation {
     /// Provided, so that an optional's emplace() does not zero the whole line
@@ -168,8 +164,9 @@ private:
     void takeBearing();
 
     CalcState state_;
-    /// The statistics as whole numbers beside the state's stored reals.
-    std::unique_ptr<fast::StatisticsLedger> statistics_;
+    /// The fast engine's part of the owner (contact_calculator.cpp).
+    struct Engine;
+    std::unique_ptr<Engine> engine_;
     /// Where the confirmed and the own position stand among the locators'
     /// centres, while they are such centres: the fast engine's keys.
     CentreKey confirmedCentre_;

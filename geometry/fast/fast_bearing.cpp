@@ -542,18 +542,19 @@ bool fastBearingOf(const FastTables& tables, const Centres& c, Bearing& bearing)
 
 /// bearing() in every case: both candidates of the distance, the tie of the
 /// north-south leg, the direction from E where q is not clear.
-[[gnu::noinline]] std::optional<Bearing> everyCaseBearing(CentreKey confirmed, CentreKey own)
+[[gnu::noinline]] std::optional<std::int16_t> everyCaseBearing(CalcState& state, CentreKey confirmed, CentreKey own)
 {
     const FastTables& tables = fastTables();
     Bearing result;
     if (!fastBearingOf(tables, Centres(tables, confirmed, own), result))
         return std::nullopt;
-    return result;
+    state.Distance = Real48::ofWhole(result.distanceKm);
+    return result.direction;
 }
 
 }  // namespace
 
-std::optional<Bearing> bearing(CentreKey confirmed, CentreKey own)
+std::optional<std::int16_t> bearing(CalcState& state, CentreKey confirmed, CentreKey own)
 {
     // The common case in one pass without a call: the tables filled, the
     // distance
@@ -589,12 +590,21 @@ std::optional<Bearing> bearing(CentreKey confirmed, CentreKey own)
             const bool distanceHolds = distances.holds(std::fabs(x), likely);
             const SquaredPlace place = squaredPlaceOf(tables->directions, difference * sum, northSouthKm);
             if (distanceHolds & place.clear) {
-                return Bearing{distanceKm, northSouthKm,
-                               directionOf(placingOf(confirmed, own), place.below + static_cast<int>(place.above))};
+                state.Distance = Real48::ofWhole(distanceKm);
+                return directionOf(placingOf(confirmed, own), place.below + static_cast<int>(place.above));
             }
         }
     }
-    return everyCaseBearing(confirmed, own);
+    return everyCaseBearing(state, confirmed, own);
+}
+
+std::optional<Bearing> bearingLegs(CentreKey confirmed, CentreKey own)
+{
+    const FastTables& tables = fastTables();
+    Bearing result;
+    if (!fastBearingOf(tables, Centres(tables, confirmed, own), result))
+        return std::nullopt;
+    return result;
 }
 
 namespace {

@@ -96,10 +96,9 @@ inline CentreKey centreKeyOfWord(std::uint64_t word)
 
 /// convertLocatorCodes for the locator whose centre has this key (known):
 /// Longitude, Latitude, EastWest and NorthSouth from the centre tables.
-inline void storeCentre(CalcState& state, CentreKey key)
+inline void storeCentre(CalcState& state, CentreKey key, const centres::Axis& longitudes = centres::longitudes(),
+                        const centres::Axis& latitudes = centres::latitudes())
 {
-    const centres::Axis& longitudes = centres::longitudes();
-    const centres::Axis& latitudes = centres::latitudes();
     state.Longitude = longitudes.centres[key.longitude].angle;
     state.Latitude = latitudes.centres[key.latitude].angle;
     // Set whether or not they change: which hemisphere a contact lies in is
@@ -110,12 +109,13 @@ inline void storeCentre(CalcState& state, CentreKey key)
 
 /// showCoordinates of a state that storeCentre(state, key) set: the texts
 /// from the tables, in two copies.
-inline CoordinateTexts coordinateTexts(CentreKey key)
+inline CoordinateTexts coordinateTexts(CentreKey key, const centres::CentreText* longitudeTexts = centres::longitudeTexts(),
+                                       const centres::CentreText* latitudeTexts = centres::latitudeTexts())
 {
     // One named result, so that it is written where the caller keeps it.
     CoordinateTexts texts;
-    centres::longitudeTexts()[key.longitude].copyTo(texts.longitude);
-    centres::latitudeTexts()[key.latitude].copyTo(texts.latitude);
+    longitudeTexts[key.longitude].copyTo(texts.longitude);
+    latitudeTexts[key.latitude].copyTo(texts.latitude);
     return texts;
 }
 
@@ -126,12 +126,18 @@ struct Bearing {
     std::int16_t direction = 0;     ///< whole degrees, 0 to 359
 };
 
-/// What computeBearing gives (D1, D2 and the direction) for a confirmed and an
-/// own position that are the centres of these keys (both known); none where a
-/// rounding lies too near its boundary. A distance given here lies clear of
-/// its rounding: its central angle times the radius lies at least 2e-8 km from
-/// a whole number (docs/fast-path.md, "The distance").
-std::optional<Bearing> bearing(CentreKey confirmed, CentreKey own);
+/// computeBearing(state) for a state whose confirmed and own positions are the
+/// centres of these keys (both known): sets state.Distance to D1 and returns
+/// the direction; none, with nothing changed, where a rounding lies too near
+/// its boundary. A distance given here lies clear of its rounding: its central
+/// angle times the radius lies at least 2e-8 km from a whole number
+/// (docs/fast-path.md, "The distance"). The distance goes straight into the
+/// state, as the result line that follows reads it there.
+std::optional<std::int16_t> bearing(CalcState& state, CentreKey confirmed, CentreKey own);
+
+/// The same bearing with both legs, D1 and D2, for the verification: none
+/// exactly where bearing() gives none.
+std::optional<Bearing> bearingLegs(CentreKey confirmed, CentreKey own);
 
 /// directionText for a direction of 0 to 359, from a table of the 360 texts.
 DirectionText directionText(std::int16_t degrees);

@@ -34,7 +34,10 @@ CalcState seenFromDefault(std::string_view locator)
 
 CentreKey keyOf(std::string_view locator) { return centreKeyOf(locatorCodesOf(locator).value()); }
 
-std::optional<Bearing> fastFromDefault(std::string_view locator) { return fast::bearing(keyOf(locator), keyOf("JO31IX")); }
+std::optional<Bearing> fastFromDefault(std::string_view locator)
+{
+    return fast::bearingLegs(keyOf(locator), keyOf("JO31IX"));
+}
 
 TEST(FastBearing, OrdinaryContactsNeedNoFallback)
 {
@@ -93,15 +96,22 @@ TEST(FastBearing, DistancesOfEveryLengthAreVouchedForAndExact)
                 exactState.Longitude = longitudes.centres[confirmed.longitude].angle;
                 exactState.OwnLatitude = latitudes.centres[own.latitude].angle;
                 exactState.OwnLongitude = longitudes.centres[own.longitude].angle;
-                const std::optional<Bearing> fast = fast::bearing(confirmed, own);
+                CalcState fastState = exactState;
+                fastState.Distance = Real48::ofWhole(-1);
+                const std::optional<Bearing> fast = fast::bearingLegs(confirmed, own);
+                const std::optional<std::int16_t> fastDirection = fast::bearing(fastState, confirmed, own);
                 const std::int16_t direction = computeBearing(exactState);
                 ++contacts;
+                ASSERT_EQ(fastDirection.has_value(), fast.has_value());
                 if (!fast) {
+                    ASSERT_EQ(fastState.Distance.exactDouble(), -1) << "a bearing not given changes nothing";
                     ++fallbacks;
                     continue;
                 }
                 ASSERT_EQ(fast->distanceKm, exactState.Distance.value());
                 ASSERT_EQ(fast->direction, direction);
+                ASSERT_EQ(*fastDirection, direction);
+                ASSERT_EQ(fastState.Distance.bytes(), exactState.Distance.bytes());
             }
         }
     }

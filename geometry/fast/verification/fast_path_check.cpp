@@ -68,23 +68,24 @@ public:
         compare("longitude text", fastTexts.longitude, exactTexts.longitude);
         compare("latitude text", fastTexts.latitude, exactTexts.latitude);
 
-        const std::optional<fast::Bearing> fastOnly = fast::bearing(key, ownKey_);
+        const std::optional<fast::Bearing> fastOnly = fast::bearingLegs(key, ownKey_);
         const std::int16_t exactDirection = computeBearing(exact_);
-        std::int16_t fastDirection = 0;
         if (!fastOnly) {
             ++report_.fallbacks;
-            fastDirection = computeBearing(fast_);
         } else {
             compare("fast distance", Real48::store(fastOnly->distanceKm), exact_.Distance);
             compare("fast direction", fastOnly->direction, exactDirection);
             compare("north-south leg", Real48::store(fastOnly->northSouthKm), exactNorthSouthLeg());
-            fast_.Distance = Real48::ofWhole(fastOnly->distanceKm);
-            fastDirection = fastOnly->direction;
         }
+        // As the contact owner asks for it: into the state, the plain
+        // calculation where the fast one gives none.
+        const std::optional<std::int16_t> fastDirection = fast::bearing(fast_, key, ownKey_);
+        compare("fast bearing given", fastDirection.has_value(), fastOnly.has_value());
+        const std::int16_t direction = fastDirection ? *fastDirection : computeBearing(fast_);
         compare("distance bytes", fast_.Distance, exact_.Distance);
         compare("Longitude bytes after the bearing", fast_.Longitude, exact_.Longitude);
-        compare("direction", fastDirection, exactDirection);
-        compare("direction text", fast::directionText(fastDirection), directionText(exactDirection));
+        compare("direction", direction, exactDirection);
+        compare("direction text", fast::directionText(direction), directionText(exactDirection));
 
         compareGreatCircles(key, fastOnly.has_value());
 
@@ -153,6 +154,7 @@ private:
     static std::string shown(const Real48& value) { return bytesText(value); }
     static std::string shown(std::int16_t value) { return std::to_string(value); }
     static std::string shown(std::int32_t value) { return std::to_string(value); }
+    static std::string shown(bool value) { return value ? "yes" : "no"; }
     static std::string shown(const std::string& value) { return value; }
     template <std::size_t Capacity>
     static std::string shown(const FixedText<Capacity>& value)
