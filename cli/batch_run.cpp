@@ -311,9 +311,9 @@ char* putPiece(char* out, const char (&bytes)[Size], std::size_t length)
     return out + length;
 }
 
-/// The decimal digits of a whole number, '-' in front when it is negative:
-/// at most 20 characters at `out`; returns their end.
-inline char* putNumber(char* out, long long value) { return std::to_chars(out, out + 20, value).ptr; }
+/// The decimal digits of a whole number, '-' in front when it is negative, at
+/// `out` (ContactCalculator::putDecimal); returns their end.
+inline char* putNumber(char* out, long long value) { return ContactCalculator::putDecimal(out, value); }
 
 }  // namespace
 

@@ -148,6 +148,13 @@ public:
     /// locator's line is written either way.
     void setResultLinesWanted(bool wanted) { resultLinesWanted_ = wanted; }
 
+    /// Writes the decimal digits of a whole number, '-' in front when it is
+    /// negative, at `out`, which has room for 24 characters (up to 8 past the
+    /// digits may be written); returns the end of the digits. For rows that
+    /// write a contact's numbers by the thousand: the digit writer of the
+    /// results' own texts.
+    static char* putDecimal(char* out, long long value);
+
     /// The own locator's text, as its label shows it.
     const std::string& ownLocator() const { return ownLocator_; }
     /// Whether the next confirmed locator becomes the own locator.
