@@ -139,12 +139,9 @@ constexpr double ratioMarginFixed = 2 * courseBoundFixed / degreesPerRadian + 0x
     const int angle = courseAngle(east, north, sine);
     if (angle < 0)
         return std::nullopt;
-    // The long path from a distance whose central angle C lies clear of its
-    // rounding: C R lies in (D - 1 + 2e-8, D - 2e-8) km, the exact path's
-    // (2 pi - C) R + 0.5 differs from 40076.5 - C R by the rounding of pi, of R
-    // and of its three steps (2 pi R is 40076 within 4.4e-15 km, each step
-    // within 2.2e-15 km), so it lies inside (40076.5 - D, 40077.5 - D) and
-    // rounds to 40077 - D. Otherwise the long path's own bound decides.
+    // The long path from a distance whose central angle lies clear of its
+    // rounding is 40077 km less it ("The great circle's long path");
+    // otherwise its own bound decides.
     std::int32_t longPathKm = 0;
     if (clearDistanceKm) {
         longPathKm = 40077 - *clearDistanceKm;
