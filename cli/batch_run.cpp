@@ -411,7 +411,8 @@ void BatchRun::writeCsvRow(const ContactRecord& record)
     } else {
         for (const std::string_view text : {call, qsoDate, timeOn}) {
             *out++ = ',';
-            std::memcpy(out, text.data(), text.size());
+            if (!text.empty())  // an empty view may hold no pointer, which memcpy may not be given
+                std::memcpy(out, text.data(), text.size());
             out += text.size();
         }
         *out++ = ',';

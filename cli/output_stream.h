@@ -35,7 +35,8 @@ public:
     {
         // The usual write, a line, only copies into the buffer.
         if (error_ == 0 && bytes.size() <= bufferSize - size_) {
-            std::memcpy(buffer_.get() + size_, bytes.data(), bytes.size());
+            if (!bytes.empty())  // an empty view may hold no pointer, which memcpy may not be given
+                std::memcpy(buffer_.get() + size_, bytes.data(), bytes.size());
             size_ += bytes.size();
             return;
         }

@@ -30,7 +30,8 @@ public:
     ShortText& operator=(std::string_view text)
     {
         text = text.substr(0, Limit);
-        std::memcpy(chars_.data(), text.data(), text.size());
+        if (!text.empty())  // an empty view may hold no pointer, which memcpy may not be given
+            std::memcpy(chars_.data(), text.data(), text.size());
         size_ = static_cast<std::uint8_t>(text.size());
         return *this;
     }

@@ -33,6 +33,8 @@ public:
     {
         if (text.size() > Capacity - size_)
             throw std::length_error("a text longer than its field");
+        if (text.empty())  // an empty view may hold no pointer, which memcpy may not be given
+            return *this;
         std::memcpy(chars_ + size_, text.data(), text.size());
         size_ = static_cast<std::uint8_t>(size_ + text.size());
         return *this;
