@@ -25,8 +25,8 @@ namespace quorvel::fast {
 namespace {
 /// EarthRadiusKm rounded to double.
 constexpr double radiusKm = static_cast<double>(EarthRadiusKm);
-/// Cosines of central angles closer to 0 or pi than 1e-6 go to the exact
-/// calculation ("The distance": the angle's condition near the poles of x).
+/// "The distance": cosines of central angles closer to 0 or pi than 1e-6 go
+/// to the exact calculation, where the arccosine is ill-conditioned.
 constexpr double nearLimit = 1 - 5e-13;
 /// "The distance": the margin M on the central angle's cosine.
 constexpr double cosineMargin = 6.4e-12;
@@ -34,7 +34,6 @@ constexpr double cosineMargin = 6.4e-12;
 constexpr double ratioMargin = 1e-13;
 /// "The direction by squares": the relative widening of the squared thresholds.
 constexpr double squaredMargin = 0x1p-38;
-
 
 /// The distances' boundaries as cosines, and the distance of a cosine.
 struct DistanceBoundaries {
@@ -387,9 +386,7 @@ int angleOfLegs(const DirectionThresholds& thresholds, std::int32_t d1, std::int
     return angle >= 0 ? angle : angleOf(eastWestLeg(d1, d2), d2);
 }
 
-/// latitude indices 90 degrees apart, where the north-south leg is a tie
-
-/// latitude indices 90 degrees apart, where the north-south leg is a tie
+/// Latitude indices 90 degrees apart, where the north-south leg is a tie
 constexpr int rightAngleSteps = centres::PerAxis / 2;
 
 /// The north-south leg of latitudes that many indices apart, 1 to 4319 but
@@ -440,10 +437,9 @@ struct Centres {
     const centres::Centre& ownLatitude;
     const centres::Centre& ownLongitude;
 
-    Centres(const FastTables& tables, const CentreKey& confirmedIndices,
-            const CentreKey& ownIndices)
-        : confirmed(confirmedIndices),
-          own(ownIndices),
+    Centres(const FastTables& tables, const CentreKey& confirmedKey, const CentreKey& ownKey)
+        : confirmed(confirmedKey),
+          own(ownKey),
           latitude(tables.latitudes.centres[confirmed.latitude]),
           longitude(tables.longitudes.centres[confirmed.longitude]),
           ownLatitude(tables.latitudes.centres[own.latitude]),
@@ -452,7 +448,7 @@ struct Centres {
     }
 };
 
-
+/// X_F, the fast cosine of the central angle, and 1 - |X_F| for the guess of
 /// its distance.
 struct FastCosine {
     double x;
@@ -489,7 +485,6 @@ inline std::int32_t fastDistance(const FastTables& tables, const Centres& c)
     computeDistance(leg);
     return static_cast<std::int32_t>(leg.Distance.exactDouble());
 }
-
 
 /// Where the exact calculation places an angle, 0 to 90, from the stored
 /// angles, here from their indices: the direction is offset + the angle, or
@@ -556,10 +551,10 @@ bool fastBearingOf(const FastTables& tables, const Centres& c, Bearing& bearing)
 
 std::optional<std::int16_t> bearing(CalcState& state, CentreKey confirmed, CentreKey own)
 {
-    // The common case in one pass without a call: the tables filled, the
-    // distance
-    // vouched for, the latitudes neither equal nor 90 degrees apart, and the
-    // angle clear of its thresholds. Everything else (1 contact in 100 or
+    // The common case in one pass without a call ("The one-pass common
+    // case"): the tables filled, the distance vouched for, the latitudes
+    // neither equal nor 90 degrees apart, and the angle clear of its
+    // thresholds. Everything else (1 contact in 100 or
     // fewer) goes to everyCaseBearing, which works it out again.
     if (const FastTables* tables = filledTables.load(std::memory_order_acquire)) {
         const Centres c(*tables, confirmed, own);
