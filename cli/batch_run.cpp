@@ -84,6 +84,9 @@ void appendOptionalNumber(std::string& out, const std::optional<Integer>& value,
 
 bool isCapitalGridLocator(std::string_view text, char* capitals)
 {
+    // The usual locator: six characters turned and checked at once.
+    if (text.size() == 6 && ContactCalculator::isCapitalLocator(text.data(), capitals))
+        return true;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto code = static_cast<unsigned char>(text[i]);
         capitals[i] = static_cast<char>(static_cast<unsigned>(code - 'a') <= 'z' - 'a' ? code - 'a' + 'A' : code);
@@ -197,21 +200,27 @@ void BatchRun::appendLogLine(const LineText& line)
 {
     if (!logWanted_ || logFull_)
         return;
-    // The line and its line break in one piece, for one write to each output.
-    char withBreak[LineText::capacity + 2];
-    std::memcpy(withBreak, line.data(), line.size());
+    // The line and its line break in one piece, for one write to each output:
+    // the line's whole buffer is copied, a copy of known size that needs no
+    // library call, and the piece then ends behind the line.
+    const std::size_t size = line.size();
     if (options_.standardOutput == StandardOutputKind::Log) {
-        withBreak[line.size()] = '\n';
-        output_.write(std::string_view(withBreak, line.size() + 1));
+        if (char* out = output_.room(LineText::capacity + 1)) {
+            std::memcpy(out, line.data(), LineText::capacity);
+            out[size] = '\n';
+            output_.commit(size + 1);
+        }
     }
     if (options_.keepLog) {
         log_ += line.view();
         log_ += '\n';
     }
     if (options_.logFile) {
-        withBreak[line.size()] = '\r';
-        withBreak[line.size() + 1] = '\n';
-        options_.logFile->write(std::string_view(withBreak, line.size() + 2));
+        char withBreak[LineText::capacity + 2];
+        std::memcpy(withBreak, line.data(), LineText::capacity);
+        withBreak[size] = '\r';
+        withBreak[size + 1] = '\n';
+        options_.logFile->write(std::string_view(withBreak, size + 2));
     }
 }
 

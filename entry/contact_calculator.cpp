@@ -229,6 +229,13 @@ CoordinateTexts ContactCalculator::gridCoordinateTexts() const
     return coordinateTexts();
 }
 
+bool ContactCalculator::isCapitalLocator(const char* six, char* capitals)
+{
+    const std::uint64_t word = fast::capitalLocatorWord(six);
+    std::memcpy(capitals, &word, 6);
+    return word != 0;
+}
+
 char* ContactCalculator::putDecimal(char* out, long long value)
 {
     // The usual numbers, up to five digits, as one word of eight characters.

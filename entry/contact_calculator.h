@@ -148,6 +148,11 @@ public:
     /// locator's line is written either way.
     void setResultLinesWanted(bool wanted) { resultLinesWanted_ = wanted; }
 
+    /// Whether the six characters at `six` form a locator within LocatorLimits
+    /// once small letters a to z count as capitals, as confirm() takes them;
+    /// their capitals are then written to the six characters at `capitals`.
+    static bool isCapitalLocator(const char* six, char* capitals);
+
     /// Writes the decimal digits of a whole number, '-' in front when it is
     /// negative, at `out`, which has room for 24 characters (up to 8 past the
     /// digits may be written); returns the end of the digits. For rows that
