@@ -2,13 +2,11 @@
 
 #include "geometry/bearing.h"
 #include "geometry/errors.h"
-#include "geometry/fast/digits.h"
 #include "geometry/fast/fast_path.h"
 #include "geometry/grid_cell.h"
 #include "geometry/real48.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstring>
 
 namespace quorvel {
@@ -236,17 +234,7 @@ bool ContactCalculator::isCapitalLocator(const char* six, char* capitals)
     return word != 0;
 }
 
-char* ContactCalculator::putDecimal(char* out, long long value)
-{
-    // The usual numbers, up to five digits, as one word of eight characters.
-    if (value >= 0 && value < 100000) {
-        const fast::RightAlignedDigits digits = fast::rightAligned(static_cast<std::uint32_t>(value));
-        const std::uint64_t word = digits.leftAligned();
-        std::memcpy(out, &word, 8);
-        return out + digits.count;
-    }
-    return std::to_chars(out, out + 24, value).ptr;
-}
+char* ContactCalculator::putDecimal(char* out, long long value) { return fast::putDecimal(out, value); }
 
 std::string capitals(std::string_view text)
 {

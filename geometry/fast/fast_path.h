@@ -19,6 +19,7 @@
 
 #include "geometry/calc_state.h"
 #include "geometry/fast/centre_tables.h"
+#include "geometry/fast/digits.h"
 #include "geometry/fixed_text.h"
 #include "geometry/great_circle.h"
 #include "geometry/locator.h"
@@ -26,6 +27,7 @@
 
 #include <array>
 #include <bit>
+#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -157,6 +159,21 @@ bool writeResultLine(CalcState& state, LineText& line);
 /// less it (docs/fast-path.md, "The great circle's long path").
 std::optional<GreatCircle> greatCircle(const SpherePoint& own, const SpherePoint& contact, CentreKey contactKey,
                                        std::optional<std::int32_t> clearDistanceKm);
+
+/// The decimal digits of a whole number, '-' in front when it is negative, as
+/// std::to_chars writes them, at `out`, which has room for 24 characters (up to
+/// 8 past the digits may be written); returns the end of the digits. Numbers of
+/// up to five digits go as one word of eight characters.
+inline char* putDecimal(char* out, long long value)
+{
+    if (value >= 0 && value < 100000) {
+        const RightAlignedDigits digits = rightAligned(static_cast<std::uint32_t>(value));
+        const std::uint64_t word = digits.leftAligned();
+        std::memcpy(out, &word, 8);
+        return out + digits.count;
+    }
+    return std::to_chars(out, out + 24, value).ptr;
+}
 
 /// The statistics of a run kept as whole numbers beside the stored reals, for
 /// an owner that counts contacts one by one and shows the boxes after each:
