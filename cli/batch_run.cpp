@@ -3,13 +3,11 @@
 #include "cli/decimal_text.h"
 #include "cli/messages.h"
 #include "cli/text_escape.h"
-#include "geometry/centre_tables.h"
+#include "geometry/constants.h"
 #include "geometry/errors.h"
 #include "geometry/great_circle.h"
 #include "geometry/grid_cell.h"
 #include "geometry/locator.h"
-#include "geometry/small_copy.h"
-#include "geometry/text_buffer.h"
 
 #include <algorithm>
 #include <array>
@@ -22,7 +20,7 @@ namespace quorvel::cli {
 
 namespace {
 
-constexpr Extended degreesPerRadian = 180 / 0xc.90fdaa22168c235p-2L;
+constexpr Extended degreesPerRadian = 180 / Pi;
 
 void appendNumber(std::string& out, long long value)
 {
@@ -86,13 +84,9 @@ void appendOptionalNumber(std::string& out, const std::optional<Integer>& value,
 
 bool isCapitalGridLocator(std::string_view text, char* capitals)
 {
-    // The usual locator: six characters turned and checked as one word (locator.h).
-    if (text.size() == 6) {
-        if (const std::uint64_t word = capitalLocatorWord(text.data())) {
-            std::memcpy(capitals, &word, 6);
-            return true;
-        }
-    }
+    // The usual locator: six characters turned and checked at once.
+    if (text.size() == 6 && ContactCalculator::isCapitalLocator(text.data(), capitals))
+        return true;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto code = static_cast<unsigned char>(text[i]);
         capitals[i] = static_cast<char>(static_cast<unsigned>(code - 'a') <= 'z' - 'a' ? code - 'a' + 'A' : code);
@@ -206,21 +200,27 @@ void BatchRun::appendLogLine(const LineText& line)
 {
     if (!logWanted_ || logFull_)
         return;
-    // The line and its line break in one piece, for one write to each output.
-    char withBreak[LineText::capacity + 2];
-    copySmall(withBreak, line.data(), line.size());
+    // The line and its line break in one piece, for one write to each output:
+    // the line's whole buffer is copied, a copy of known size that needs no
+    // library call, and the piece then ends behind the line.
+    const std::size_t size = line.size();
     if (options_.standardOutput == StandardOutputKind::Log) {
-        withBreak[line.size()] = '\n';
-        output_.write(std::string_view(withBreak, line.size() + 1));
+        if (char* out = output_.room(LineText::capacity + 1)) {
+            std::memcpy(out, line.data(), LineText::capacity);
+            out[size] = '\n';
+            output_.commit(size + 1);
+        }
     }
     if (options_.keepLog) {
         log_ += line.view();
         log_ += '\n';
     }
     if (options_.logFile) {
-        withBreak[line.size()] = '\r';
-        withBreak[line.size() + 1] = '\n';
-        options_.logFile->write(std::string_view(withBreak, line.size() + 2));
+        char withBreak[LineText::capacity + 2];
+        std::memcpy(withBreak, line.data(), LineText::capacity);
+        withBreak[size] = '\r';
+        withBreak[size + 1] = '\n';
+        options_.logFile->write(std::string_view(withBreak, size + 2));
     }
 }
 
@@ -277,7 +277,7 @@ bool BatchRun::RowPiece<Size>::assignCsvOfAnsi(std::string_view ansi)
 }
 
 BatchRun::CsvTexts::CsvTexts()
-    : perCentre(2 * centres::PerAxis)
+    : perCentre(2 * CentresPerAxis)
 {
     for (int course = 0; course < 360; ++course) {
         char text[16];
@@ -288,14 +288,9 @@ BatchRun::CsvTexts::CsvTexts()
     }
 }
 
-const BatchRun::CentreFields* BatchRun::centreFields(int index, char letter, const Real48& angle,
-                                                    const ShortText<6>& hemisphere)
+const BatchRun::CentreFields* BatchRun::centreFields(int index, const Real48& angle, const ShortText<6>& hemisphere)
 {
-    // The pieces are made with the hemisphere text that the conversion gives
-    // the centre: a blank and the tables' letter.
-    const std::string_view text = hemisphere;
-    if (text.size() != 2 || text[0] != ' ' || text[1] != letter)
-        return nullptr;
+    // A centre's angle has one hemisphere text: its pieces are made once.
     CentreFields& fields = csvTexts_->perCentre[index];
     if (fields.coordinate.length != 0)
         return &fields;
@@ -325,30 +320,9 @@ char* putPiece(char* out, const char (&bytes)[Size], std::size_t length)
     return out + length;
 }
 
-/// The decimal digits of a whole number below 100000 at `out`, in one 8-byte
-/// store (the digits first); returns their end.
-inline char* putDigits(char* out, std::uint32_t value)
-{
-    const RightAlignedDigits digits = rightAligned(value);
-    const std::uint64_t word = digits.leftAligned();
-    std::memcpy(out, &word, 8);
-    return out + digits.count;
-}
-
-/// The decimal digits of a whole number, '-' in front when it is negative.
-inline char* putNumber(char* out, long long value)
-{
-    if (value >= 0 && value < 100000)
-        return putDigits(out, static_cast<std::uint32_t>(value));
-    auto digits = static_cast<unsigned long long>(value);
-    if (value < 0) {
-        *out++ = '-';
-        digits = 0 - digits;
-    }
-    const std::size_t count = digitCount(digits);
-    digitsBefore(out + count, digits);
-    return out + count;
-}
+/// The decimal digits of a whole number, '-' in front when it is negative, at
+/// `out` (ContactCalculator::putDecimal); returns their end.
+inline char* putNumber(char* out, long long value) { return ContactCalculator::putDecimal(out, value); }
 
 }  // namespace
 
@@ -401,18 +375,14 @@ void BatchRun::writeCsvRow(const ContactRecord& record)
     // A six-character locator's coordinate texts are those of its stored
     // centre and hemisphere texts (ContactCalculator::gridCoordinateTexts);
     // other lengths have texts of their own.
-    const centres::CentreIndices centre{centres::latitudeIndexOf(state.Latitude.exactDouble()),
-                                        centres::longitudeIndexOf(state.Longitude.exactDouble())};
+    const CentreKey centre = calculator_.confirmedCentre();
     const std::optional<std::int16_t> direction = calculator_.direction();
     if (locator.size() != 6 || !centre.known() || (direction && (*direction < 0 || *direction >= 360))) {
         writeRow(record);
         return;
     }
-    const CentreFields* latitude = centreFields(centre.latitude, centres::latitudes().hemisphere[centre.latitude],
-                                                state.Latitude, state.NorthSouth);
-    const CentreFields* longitude =
-        centreFields(centres::PerAxis + centre.longitude, centres::longitudes().hemisphere[centre.longitude],
-                     state.Longitude, state.EastWest);
+    const CentreFields* latitude = centreFields(centre.latitude, state.Latitude, state.NorthSouth);
+    const CentreFields* longitude = centreFields(CentresPerAxis + centre.longitude, state.Longitude, state.EastWest);
     RowPiece<16>* directionField = direction ? &csvTexts_->directions[*direction] : nullptr;
     if (!latitude || !longitude ||
         (directionField && directionField->length == 0 &&
@@ -420,8 +390,7 @@ void BatchRun::writeCsvRow(const ContactRecord& record)
         writeRow(record);
         return;
     }
-    const GreatCircle path = greatCircle({state.OwnLatitude, state.OwnLongitude}, {state.Latitude, state.Longitude},
-                                         centre, calculator_.clearDistanceKm());
+    const GreatCircle path = calculator_.greatCircle();
 
     // Straight into the output's buffer. The texts hold at most 20 + 3 x
     // CappedText::limit bytes, the pieces and numbers about 150 more; each copy
@@ -451,12 +420,13 @@ void BatchRun::writeCsvRow(const ContactRecord& record)
     } else {
         for (const std::string_view text : {call, qsoDate, timeOn}) {
             *out++ = ',';
-            copySmall(out, text.data(), text.size());
+            if (!text.empty())  // an empty view may hold no pointer, which memcpy may not be given
+                std::memcpy(out, text.data(), text.size());
             out += text.size();
         }
         *out++ = ',';
     }
-    copySmall(out, own.data(), own.size());
+    std::memcpy(out, own.data(), own.size());
     out += own.size();
     *out++ = ',';
     out = putPiece(out, latitude->degrees.bytes, latitude->degrees.length);
@@ -483,8 +453,7 @@ void BatchRun::writeRow(const ContactRecord& record)
 {
     const CalcState& state = calculator_.state();
     const CoordinateTexts coordinates = calculator_.gridCoordinateTexts();
-    const GreatCircle path = greatCircle({state.OwnLatitude, state.OwnLongitude}, {state.Latitude, state.Longitude},
-                                         calculator_.clearDistanceKm());
+    const GreatCircle path = calculator_.greatCircle();
     const bool csv = options_.standardOutput == StandardOutputKind::Csv;
     std::string& row = row_;
     std::string& text = scratch_;

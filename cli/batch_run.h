@@ -107,12 +107,10 @@ private:
         RowPiece<18> coordinate;  ///< the coordinate box's text; length 0 while not made
         RowPiece<12> degrees;     ///< degrees with 6 decimal places
     };
-    /// The pieces of a centre's angle (index: latitudes, then longitudes, as
-    /// the centre tables count them), whose hemisphere letter in the centre
-    /// tables is `letter`; none when the hemisphere text is not that letter's
-    /// (" " and the letter), or a piece does not fit.
-    inline const CentreFields* centreFields(int index, char letter, const Real48& angle,
-                                            const ShortText<6>& hemisphere);
+    /// The pieces of a centre's angle with its hemisphere text (index: the
+    /// latitudes, then the longitudes, as CentreKey counts them); none when a
+    /// piece does not fit.
+    inline const CentreFields* centreFields(int index, const Real48& angle, const ShortText<6>& hemisphere);
     /// Makes the pieces of a centre seen for the first time.
     [[gnu::noinline]] const CentreFields* makeCentreFields(CentreFields& fields, const Real48& angle,
                                                          const ShortText<6>& hemisphere);

@@ -2,9 +2,9 @@
 // one buffer each (output files that appear whole or not at all: atomic_file_output.h).
 #pragma once
 
-#include "geometry/small_copy.h"
 
 #include <cstddef>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -35,7 +35,8 @@ public:
     {
         // The usual write, a line, only copies into the buffer.
         if (error_ == 0 && bytes.size() <= bufferSize - size_) {
-            copySmall(buffer_.get() + size_, bytes.data(), bytes.size());
+            if (!bytes.empty())  // an empty view may hold no pointer, which memcpy may not be given
+                std::memcpy(buffer_.get() + size_, bytes.data(), bytes.size());
             size_ += bytes.size();
             return;
         }

@@ -2,33 +2,41 @@
 
 #include "geometry/bearing.h"
 #include "geometry/errors.h"
+#include "geometry/fast/fast_path.h"
 #include "geometry/grid_cell.h"
 #include "geometry/real48.h"
 
 #include <algorithm>
 #include <cstring>
 
-#if defined(__SSE2__) && defined(__x86_64__)
-#include <emmintrin.h>
-#endif
-
 namespace quorvel {
 
+/// What the owner keeps of the fast engine: the statistics as whole numbers,
+/// and the centre tables, looked up on the first locator confirmed, and their
+/// coordinate texts, on the first texts asked for (no look-up then passes the
+/// tables' first-use checks again).
+struct ContactCalculator::Engine {
+    fast::StatisticsLedger statistics;
+    const fast::centres::Axis* longitudes = nullptr;
+    const fast::centres::Axis* latitudes = nullptr;
+    const fast::centres::CentreText* longitudeTexts = nullptr;
+    const fast::centres::CentreText* latitudeTexts = nullptr;
+};
+
 namespace {
-/// The default own position is the centre of JO31IX: its indices from the
-/// codes, without filling the tables (a window that is only started needs none).
-centres::CentreIndices defaultOwnCentre()
-{
-    const LocatorCodeArray codes = *locatorCodesOf("JO31IX");
-    return {centres::latitudeIndex(codes), centres::longitudeIndex(codes)};
-}
+/// The default own position is the centre of JO31IX.
+CentreKey defaultOwnCentre() { return centreKeyOf(*locatorCodesOf("JO31IX")); }
 }  // namespace
 
-ContactCalculator::ContactCalculator() : ownCentre_(defaultOwnCentre()), ownLocator_(DefaultOwnLocator)
+ContactCalculator::ContactCalculator()
+    : engine_(std::make_unique<Engine>()), ownCentre_(defaultOwnCentre()),
+      ownLocator_(DefaultOwnLocator)
 {
     restoreDefaultOwnPosition(state_);
-    statistics_.reset(state_);
+    engine_->statistics.reset(state_);
 }
+
+ContactCalculator::~ContactCalculator() = default;
 
 KeyPressResult ContactCalculator::filterKey(char key)
 {
@@ -43,36 +51,26 @@ std::optional<Confirmation> ContactCalculator::confirm(std::string_view text)
     // Only a six-character text can be a locator.
     if (text.size() != 6)
         return confirmation;
-    const std::uint64_t word = capitalLocatorWord(text.data());
+    const std::uint64_t word = fast::capitalLocatorWord(text.data());
     if (word == 0)
         return confirmation;
     char capitalLetters[8];
     std::memcpy(capitalLetters, &word, 8);
     const std::string_view locator(capitalLetters, 6);
-    // The codes go straight into the state: each character's code less 65.
-#if defined(__SSE2__) && defined(__x86_64__)
-    const __m128i characters = _mm_cvtsi64_si128(static_cast<long long>(word));
-    const __m128i codes = _mm_sub_epi16(_mm_unpacklo_epi8(characters, _mm_setzero_si128()), _mm_set1_epi16(65));
-    static_assert(sizeof state_.LocatorCodes == 12);
-    std::memcpy(state_.LocatorCodes.data(), &codes, 12);
-#else
     for (std::size_t i = 0; i < 6; ++i)
         state_.LocatorCodes[i] = static_cast<std::int16_t>(static_cast<unsigned char>(capitalLetters[i]) - 65);
-#endif
     state_.LocatorText.setFromEight(capitalLetters, 6);
     // The count is checked here, before anything else changes, but only raised
     // once the log took the contact's line (countContact).
     checkedInt16(state_.QsoCount + 1);
-    // What convertLocatorCodes does for these codes, from the characters'
-    // word: the member's two halves, just stored, read as one word would wait
-    // for both.
-    const centres::CentreIndices centre = centres::indicesOfCheckedLocatorWord(word);
-    confirmedCentre_ = centre;
-    if (!coordinateTables_.longitudes) {
-        coordinateTables_.longitudes = &centres::longitudes();
-        coordinateTables_.latitudes = &centres::latitudes();
+    // What convertLocatorCodes does for these codes, from the centre tables.
+    confirmedCentre_ = fast::centreKeyOfWord(word);
+    Engine& engine = *engine_;
+    if (!engine.longitudes) {
+        engine.longitudes = &fast::centres::longitudes();
+        engine.latitudes = &fast::centres::latitudes();
     }
-    storeTableCentre(state_, centre, *coordinateTables_.longitudes, *coordinateTables_.latitudes);
+    fast::storeCentre(state_, confirmedCentre_, *engine.longitudes, *engine.latitudes);
     takeConfirmedPosition(locator, confirmation.emplace());
     return confirmation;
 }
@@ -95,34 +93,48 @@ void ContactCalculator::takeConfirmedPosition(std::string_view locator, Confirma
         state_.Distance = Real48();
         direction_.reset();
         break;
-    case ConfirmedLocatorCase::Contact: {
-        bool distanceClear = false;
-        direction_ = computeBearing(state_, confirmedCentre_, ownCentre_, &distanceClear);
-        if (distanceClear)  // then the fast path stored a whole number of km
-            clearDistanceKm_ = static_cast<std::int32_t>(state_.Distance.exactDouble());
+    case ConfirmedLocatorCase::Contact:
+        takeBearing();
         break;
     }
+    if (resultLinesWanted_ && !fast::writeResultLine(state_, confirmation.logLine))
+        confirmation.logLine = resultLine(state_);
+}
+
+void ContactCalculator::takeBearing()
+{
+    if (confirmedCentre_.known() && ownCentre_.known()) {
+        if (const std::optional<std::int16_t> direction = fast::bearing(state_, confirmedCentre_, ownCentre_)) {
+            direction_ = direction;
+            // A whole number of km, vouched for as clear of its rounding.
+            clearDistanceKm_ = static_cast<std::int32_t>(state_.Distance.exactDouble());
+            return;
+        }
     }
-    if (resultLinesWanted_)
-        writeResultLine(state_, confirmation.logLine);
+    direction_ = computeBearing(state_);
 }
 
 void ContactCalculator::countContact()
 {
     state_.QsoCount = checkedInt16(state_.QsoCount + 1);
-    statistics_.countContact(state_);
+    engine_->statistics.countContact(state_);
 }
 
 CoordinateTexts ContactCalculator::coordinateTexts() const
 {
-    if (!coordinateTables_.longitudeTexts)
-        coordinateTables_ = CoordinateTables::made();
-    return showCoordinates(state_, confirmedCentre_, coordinateTables_);
+    if (!confirmedCentre_.known())
+        return showCoordinates(state_);
+    Engine& engine = *engine_;
+    if (!engine.longitudeTexts) {
+        engine.longitudeTexts = fast::centres::longitudeTexts();
+        engine.latitudeTexts = fast::centres::latitudeTexts();
+    }
+    return fast::coordinateTexts(confirmedCentre_, engine.longitudeTexts, engine.latitudeTexts);
 }
 
 DirectionText ContactCalculator::directionText() const
 {
-    return direction_ ? quorvel::directionText(*direction_) : DirectionText();
+    return direction_ ? fast::directionText(*direction_) : DirectionText();
 }
 
 std::string ContactCalculator::distanceText() const
@@ -144,7 +156,7 @@ std::int32_t ContactCalculator::distanceKm() const
 
 StatisticsTexts ContactCalculator::statisticsTexts()
 {
-    return statistics_.texts(state_);
+    return engine_->statistics.texts(state_);
 }
 
 std::string ContactCalculator::totalLine(TotalKind kind)
@@ -166,7 +178,16 @@ void ContactCalculator::restoreStandardLocator()
 
 void ContactCalculator::resetStatistics()
 {
-    statistics_.reset(state_);
+    engine_->statistics.reset(state_);
+}
+
+GreatCircle ContactCalculator::greatCircle() const
+{
+    const SpherePoint own{state_.OwnLatitude, state_.OwnLongitude};
+    const SpherePoint contact{state_.Latitude, state_.Longitude};
+    if (const std::optional<GreatCircle> path = fast::greatCircle(own, contact, confirmedCentre_, clearDistanceKm_))
+        return *path;
+    return quorvel::greatCircle(own, contact);
 }
 
 // Locators of every length, for logs that hold them.
@@ -205,6 +226,15 @@ CoordinateTexts ContactCalculator::gridCoordinateTexts() const
         return *texts;
     return coordinateTexts();
 }
+
+bool ContactCalculator::isCapitalLocator(const char* six, char* capitals)
+{
+    const std::uint64_t word = fast::capitalLocatorWord(six);
+    std::memcpy(capitals, &word, 6);
+    return word != 0;
+}
+
+char* ContactCalculator::putDecimal(char* out, long long value) { return fast::putDecimal(out, value); }
 
 std::string capitals(std::string_view text)
 {

@@ -14,6 +14,11 @@
 // own locator needs no second half: it is the own locator whether or not its
 // "Own Loc.: " line fits in the log.
 //
+// The owner is the only door to the fast engine (geometry/fast/): it asks the
+// engine first and the plain calculation of geometry/ where the engine gives no
+// answer, so that every result is the plain calculation's. It keeps the state to
+// itself; callers read it through state().
+//
 // Texts are Windows-1252, one byte a character (the degree sign is byte 0xBA).
 #pragma once
 
@@ -21,10 +26,12 @@
 #include "entry/own_locator.h"
 #include "geometry/calc_state.h"
 #include "geometry/fixed_text.h"
+#include "geometry/great_circle.h"
 #include "geometry/locator.h"
 #include "geometry/totals.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -50,6 +57,9 @@ public:
     /// A freshly started window: the own locator ZO31VO at the default own
     /// position, nothing awaited, no contacts, zero statistics.
     ContactCalculator();
+    ~ContactCalculator();
+    ContactCalculator(const ContactCalculator&) = delete;
+    ContactCalculator& operator=(const ContactCalculator&) = delete;
 
     /// The locator box's character filter for one typed character (a
     /// Windows-1252 byte); see key_filter.h.
@@ -82,10 +92,17 @@ public:
     std::string distanceText() const;
     /// The same distance as a number (Round of the stored value; it is whole).
     std::int32_t distanceKm() const;
-    /// The last contact's distance when the fast calculation vouched that it
-    /// lies clear of its rounding (computeBearing's distanceClear), for the
-    /// great circle's long path (great_circle.h); none otherwise.
+    /// The last contact's distance when the fast calculation vouched that its
+    /// central angle times the radius lies clear of its rounding (at least 2e-8
+    /// km from a whole number); none otherwise.
     std::optional<std::int32_t> clearDistanceKm() const { return clearDistanceKm_; }
+    /// The great circle from the own position to the last confirmed position:
+    /// greatCircle (great_circle.h) of the state's positions.
+    GreatCircle greatCircle() const;
+    /// Where the last confirmed position stands among the locators' centres
+    /// (locator.h): known after a six-character locator, unknown after one of
+    /// another length. Both indices lie from 0 to CentresPerAxis - 1 when known.
+    CentreKey confirmedCentre() const { return confirmedCentre_; }
     /// The last contact's direction in whole degrees, none for a contact in
     /// the own locator.
     std::optional<std::int16_t> direction() const { return direction_; }
@@ -131,31 +148,41 @@ public:
     /// locator's line is written either way.
     void setResultLinesWanted(bool wanted) { resultLinesWanted_ = wanted; }
 
+    /// Whether the six characters at `six` form a locator within LocatorLimits
+    /// once small letters a to z count as capitals, as confirm() takes them;
+    /// their capitals are then written to the six characters at `capitals`.
+    static bool isCapitalLocator(const char* six, char* capitals);
+
+    /// Writes the decimal digits of a whole number, '-' in front when it is
+    /// negative, at `out`, which has room for 24 characters (up to 8 past the
+    /// digits may be written); returns the end of the digits. For rows that
+    /// write a contact's numbers by the thousand: the digit writer of the
+    /// results' own texts.
+    static char* putDecimal(char* out, long long value);
+
     /// The own locator's text, as its label shows it.
     const std::string& ownLocator() const { return ownLocator_; }
     /// Whether the next confirmed locator becomes the own locator.
     bool ownLocatorAwaited() const { return state_.OwnLocatorPending; }
 
+    /// The calculation state, to read.
     const CalcState& state() const { return state_; }
-    /// For tests that start from a prepared state (a count at its limit, say).
-    CalcState& state() { return state_; }
 
 private:
     /// The rest of a confirmation once the locator's centre is stored: the new
     /// own locator, a contact in the own locator, or distance and direction.
     void takeConfirmedPosition(std::string_view locator, Confirmation& confirmation);
+    /// Distance and direction of a contact: the fast engine's, else the plain ones.
+    void takeBearing();
 
     CalcState state_;
-    /// The statistics as whole numbers beside the state's stored reals.
-    StatisticsLedger statistics_;
-    /// Where the confirmed and the own position stand in the centre tables,
-    /// while they are locators' centres, so that the bearing need not look
-    /// them up again.
-    centres::CentreIndices confirmedCentre_;
-    centres::CentreIndices ownCentre_;
-    /// The centre tables, looked up on the first locator confirmed, and the
-    /// coordinate texts, on the first texts asked for.
-    mutable CoordinateTables coordinateTables_;
+    /// The fast engine's part of the owner (contact_calculator.cpp).
+    struct Engine;
+    std::unique_ptr<Engine> engine_;
+    /// Where the confirmed and the own position stand among the locators'
+    /// centres, while they are such centres: the fast engine's keys.
+    CentreKey confirmedCentre_;
+    CentreKey ownCentre_;
     std::string ownLocator_;
     std::optional<std::int16_t> direction_;
     std::optional<std::int32_t> clearDistanceKm_;

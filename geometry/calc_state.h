@@ -6,7 +6,6 @@
 #pragma once
 
 #include "geometry/real48.h"
-#include "geometry/small_copy.h"
 
 #include <array>
 #include <cstddef>
@@ -31,7 +30,8 @@ public:
     ShortText& operator=(std::string_view text)
     {
         text = text.substr(0, Limit);
-        copySmall(chars_.data(), text.data(), text.size());
+        if (!text.empty())  // an empty view may hold no pointer, which memcpy may not be given
+            std::memcpy(chars_.data(), text.data(), text.size());
         size_ = static_cast<std::uint8_t>(text.size());
         return *this;
     }

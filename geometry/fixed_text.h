@@ -3,8 +3,7 @@
 // they live in the object itself; copying one never allocates.
 #pragma once
 
-#include "geometry/small_copy.h"
-
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -24,10 +23,32 @@ public:
 
     FixedText() = default;
     /// Every text kept here has a known longest form well within Capacity; a
-    /// longer one is a fault of the program and throws std::length_error.
-    FixedText(std::string_view text) { assign(text); }  // NOLINT: texts convert, as std::string's do
-    FixedText(const std::string& text) { assign(text); }  // NOLINT
-    FixedText(const char* text) { assign(text); }  // NOLINT
+    /// longer one is a fault of the program and throws std::length_error, as
+    /// does every append that would not fit.
+    FixedText(std::string_view text) { append(text); }  // NOLINT: texts convert, as std::string's do
+    FixedText(const std::string& text) { append(text); }  // NOLINT
+    FixedText(const char* text) { append(std::string_view(text)); }  // NOLINT
+
+    FixedText& append(std::string_view text)
+    {
+        if (text.size() > Capacity - size_)
+            throw std::length_error("a text longer than its field");
+        if (text.empty())  // an empty view may hold no pointer, which memcpy may not be given
+            return *this;
+        std::memcpy(chars_ + size_, text.data(), text.size());
+        size_ = static_cast<std::uint8_t>(size_ + text.size());
+        return *this;
+    }
+
+    FixedText& append(char c) { return append(std::string_view(&c, 1)); }
+
+    /// The decimal digits of a whole number, '-' in front when it is negative.
+    FixedText& appendDigits(long long value)
+    {
+        char digits[24];
+        const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+        return append(std::string_view(digits, static_cast<std::size_t>(end - digits)));
+    }
 
     std::string_view view() const { return {chars_, size_}; }
     operator std::string_view() const { return view(); }  // NOLINT
@@ -44,14 +65,6 @@ public:
     friend std::ostream& operator<<(std::ostream& out, const FixedText& text) { return out << text.view(); }
 
 private:
-    void assign(std::string_view text)
-    {
-        if (text.size() > Capacity)
-            throw std::length_error("a text longer than its field");
-        copySmall(chars_, text.data(), text.size());
-        size_ = static_cast<std::uint8_t>(text.size());
-    }
-
     std::uint8_t size_ = 0;
     // Only the first size_ characters are ever read.
     char chars_[Capacity];

@@ -1,11 +1,10 @@
 // The great circle between the own position and a contact, on the same sphere
-// as the distance (bearing.h: EarthRadiusKm, 40076 km round): the initial
+// as the distance (constants.h: EarthRadiusKm, 40076 km round): the initial
 // course of the short path and of the long path, and the length of the long
 // path. The window shows none of these; its antenna direction is the flat
 // triangle of bearing.h, close to the course only for short paths.
 #pragma once
 
-#include "geometry/centre_tables.h"
 #include "geometry/real48.h"
 
 #include <cstdint>
@@ -52,34 +51,11 @@ struct GreatCircle {
     std::optional<std::int32_t> longPathKm;             ///< wholeKilometres(2 pi - central angle)
 };
 
-/// The short and long path from the own position to a contact; all none for
-/// equal positions, which no great circle joins. Exactly exact::greatCircle:
-/// the fast path when it gives a value, the exact one otherwise.
-///
-/// `clearDistanceKm` is the distance (bearing.h) between the two positions when
-/// its fast path vouched that the central angle times the radius lies at least
-/// 2e-8 km from a whole number (computeBearing's distanceClear). The long path is
-/// then 40077 km less that distance: see great_circle.cpp.
-GreatCircle greatCircle(const SpherePoint& own, const SpherePoint& contact,
-                        std::optional<std::int32_t> clearDistanceKm = std::nullopt);
-
-/// The same in double precision, when its error bound shows that the exact
-/// calculation rounds to the same whole degrees and kilometres; none when the
-/// exact path must decide (a value near a rounding boundary, or positions
-/// nearly equal or nearly opposite, where the course is ill-conditioned).
-std::optional<GreatCircle> fastGreatCircle(const SpherePoint& own, const SpherePoint& contact,
-                                           std::optional<std::int32_t> clearDistanceKm = std::nullopt);
-
-/// greatCircle for a contact whose indices in the centre tables (centre_tables.h)
-/// the caller already holds: the same result, without looking its terms up.
-/// Indices that are unknown or stand for another position are not used.
-GreatCircle greatCircle(const SpherePoint& own, const SpherePoint& contact, const centres::CentreIndices& contactCentre,
-                        std::optional<std::int32_t> clearDistanceKm);
-
-namespace exact {
-/// The definition: the course, the long path's course and its length from the
-/// extended-precision functions above.
+/// The short and long path from the own position to a contact: the course
+/// (initialCourseDegrees) in whole degrees, the long path's course 180 degrees
+/// on (360 taken away when it reaches 360) in whole degrees, and the long path's
+/// length, wholeKilometres(2 pi - centralAngle). All none for equal positions,
+/// which no great circle joins.
 GreatCircle greatCircle(const SpherePoint& own, const SpherePoint& contact);
-}  // namespace exact
 
 }  // namespace quorvel

@@ -1,5 +1,6 @@
 #include "geometry/grid_cell.h"
 
+#include "geometry/constants.h"
 #include "geometry/locator.h"
 
 #include <array>
@@ -8,9 +9,6 @@
 namespace quorvel {
 
 namespace {
-/// The extended value nearest to pi/180, as the six-character conversion uses it.
-constexpr Extended radiansPerDegree = 0x8.efa351294e9c8aep-9L;
-
 /// Lowest and highest character of each of the ten positions.
 constexpr std::string_view lowest = "AA00AA00AA";
 constexpr std::string_view highest = "RR99XX99XX";
@@ -138,8 +136,8 @@ std::optional<GridCellCentre> gridCellCentre(std::string_view text)
         convertLocatorCodes(state);
         return GridCellCentre{state.Longitude, state.Latitude};
     }
-    return GridCellCentre{Real48::store(centreDegrees(text, 0, longitudeAxis) * radiansPerDegree),
-                          Real48::store(centreDegrees(text, 1, latitudeAxis) * radiansPerDegree)};
+    return GridCellCentre{Real48::store(centreDegrees(text, 0, longitudeAxis) * RadiansPerDegree),
+                          Real48::store(centreDegrees(text, 1, latitudeAxis) * RadiansPerDegree)};
 }
 
 void storeConfirmedCentre(CalcState& state, const GridCellCentre& centre)

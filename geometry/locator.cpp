@@ -1,16 +1,14 @@
 #include "geometry/locator.h"
 
-#include "geometry/centre_tables.h"
+#include "geometry/constants.h"
 #include "geometry/errors.h"
-#include "geometry/text_buffer.h"
 
 #include <cmath>
 
 namespace quorvel {
 
 namespace {
-/// The extended values nearest to pi/180, 1/24 and 1/48.
-constexpr Extended radiansPerDegree = 0x8.efa351294e9c8aep-9L;
+/// The extended values nearest to 1/24 and 1/48: half a subsquare in degrees.
 constexpr Extended oneTwentyFourth = 0xa.aaaaaaaaaaaaaabp-8L;
 constexpr Extended oneFortyEighth = 0xa.aaaaaaaaaaaaaabp-9L;
 
@@ -24,10 +22,23 @@ Real48 centre(std::int16_t field, std::int16_t fieldWidth, std::int16_t square, 
     degrees += static_cast<Extended>(subsquare) / subsquaresPerDegree;
     degrees += halfSubsquare;
     degrees -= offset;
-    return Real48::store(degrees * radiansPerDegree);
+    return Real48::store(degrees * RadiansPerDegree);
 }
 
-bool isHemisphere(std::string_view text, char letter) { return text.size() == 2 && text[0] == ' ' && text[1] == letter; }
+constexpr int subsquaresPerSquare = 24;
+constexpr int squaresPerField = 10;
+constexpr int fields = 18;
+/// The code of the digit 0 (its character code minus 65).
+constexpr std::int16_t digitZero = '0' - 65;
+
+int axisIndexOf(std::int16_t field, std::int16_t square, std::int16_t subsquare)
+{
+    const int digit = square - digitZero;
+    if (field < 0 || field >= fields || digit < 0 || digit >= squaresPerField || subsquare < 0 ||
+        subsquare >= subsquaresPerSquare)
+        return -1;
+    return (field * squaresPerField + digit) * subsquaresPerSquare + subsquare;
+}
 }  // namespace
 
 bool isAllowedAt(int position, char character)
@@ -39,7 +50,18 @@ bool isAllowedAt(int position, char character)
            code <= static_cast<unsigned char>(LocatorLimits[position + 5]);
 }
 
-namespace exact {
+std::optional<LocatorCodeArray> locatorCodesOf(std::string_view text)
+{
+    if (text.size() != 6)
+        return std::nullopt;
+    LocatorCodeArray codes{};
+    for (std::size_t i = 0; i < 6; ++i) {
+        if (!isAllowedAt(static_cast<int>(i) + 1, text[i]))
+            return std::nullopt;
+        codes[i] = static_cast<std::int16_t>(static_cast<unsigned char>(text[i]) - 65);
+    }
+    return codes;
+}
 
 Real48 longitudeCentre(std::int16_t field, std::int16_t square, std::int16_t subsquare)
 {
@@ -64,72 +86,32 @@ void convertLocatorCodes(CalcState& state)
         state.NorthSouth = " N";
 }
 
+CoordinateText coordinateText(const Real48& angle, std::string_view hemisphere)
+{
+    const Extended v = Real48::store(std::fabs(angle.value()) / RadiansPerDegree).value();
+    const std::int32_t degrees = truncToInt(v);
+    const std::int32_t minutes = truncToInt(frac(v) * 60);
+    const std::int32_t seconds = roundToInt(frac(frac(v) * 60) * 60);
+    CoordinateText text;
+    text.appendDigits(degrees).append(DegreeSign);
+    text.appendDigits(minutes).append('\'');
+    text.appendDigits(seconds).append('"');
+    text.append(hemisphere);
+    return text;
+}
+
 CoordinateTexts showCoordinates(const CalcState& state)
 {
     return {coordinateText(state.Longitude, state.EastWest), coordinateText(state.Latitude, state.NorthSouth)};
 }
 
-}  // namespace exact
-
-centres::CentreIndices convertLocatorCodes(CalcState& state)
+CentreKey centreKeyOf(const LocatorCodeArray& codes)
 {
-    const int longitude = centres::longitudeIndex(state.LocatorCodes);
-    const int latitude = centres::latitudeIndex(state.LocatorCodes);
-    if (longitude < 0 || latitude < 0) {
-        exact::convertLocatorCodes(state);
+    const int longitude = axisIndexOf(codes[0], codes[2], codes[4]);
+    const int latitude = axisIndexOf(codes[1], codes[3], codes[5]);
+    if (longitude < 0 || latitude < 0)
         return {};
-    }
-    const centres::CentreIndices at{latitude, longitude};
-    storeTableCentre(state, at);
-    return at;
-}
-
-std::string coordinateText(const Real48& angle, std::string_view hemisphere)
-{
-    const Extended v = Real48::store(std::fabs(angle.value()) / radiansPerDegree).value();
-    const std::int32_t degrees = truncToInt(v);
-    const std::int32_t minutes = truncToInt(frac(v) * 60);
-    const std::int32_t seconds = roundToInt(frac(frac(v) * 60) * 60);
-    TextBuffer<64> text;
-    text.appendDigits(degrees) << DegreeSign;
-    text.appendDigits(minutes) << '\'';
-    text.appendDigits(seconds) << '"';
-    if (text.size() + hemisphere.size() > 64)
-        return std::string(text.view()) + std::string(hemisphere);
-    text << hemisphere;
-    return text.str();
-}
-
-CoordinateTexts showCoordinates(const CalcState& state)
-{
-    // One named result on every path, so that it is written where the caller keeps it.
-    CoordinateTexts texts;
-    const int longitude = centres::longitudeIndexOf(state.Longitude.exactDouble());
-    const int latitude = centres::latitudeIndexOf(state.Latitude.exactDouble());
-    if (longitude < 0 || latitude < 0 || !isHemisphere(state.EastWest, centres::longitudes().hemisphere[longitude]) ||
-        !isHemisphere(state.NorthSouth, centres::latitudes().hemisphere[latitude])) {
-        texts = exact::showCoordinates(state);
-        return texts;
-    }
-    centres::longitudeTexts()[longitude].copyTo(texts.longitude);
-    centres::latitudeTexts()[latitude].copyTo(texts.latitude);
-    return texts;
-}
-
-CoordinateTexts showCoordinates(const CalcState& state, const centres::CentreIndices& at)
-{
-    // One named result on every path, so that it is written where the caller keeps it.
-    CoordinateTexts texts;
-    if (!at.known() || centres::longitudes().centres[at.longitude].angle != state.Longitude ||
-        centres::latitudes().centres[at.latitude].angle != state.Latitude ||
-        !isHemisphere(state.EastWest, centres::longitudes().hemisphere[at.longitude]) ||
-        !isHemisphere(state.NorthSouth, centres::latitudes().hemisphere[at.latitude])) {
-        texts = showCoordinates(state);
-        return texts;
-    }
-    centres::longitudeTexts()[at.longitude].copyTo(texts.longitude);
-    centres::latitudeTexts()[at.latitude].copyTo(texts.latitude);
-    return texts;
+    return {latitude, longitude};
 }
 
 }  // namespace quorvel

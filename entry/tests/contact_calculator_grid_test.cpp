@@ -154,8 +154,12 @@ TEST(ContactCalculatorGrid, AnOwnLocatorFromALogIsLoggedAndKeepsTheStatistics)
 
 TEST(ContactCalculatorGrid, AtTheCountersLimitNoOwnLocatorIsAwaited)
 {
+    // One confirmation counted 32,767 times: the counter at its limit.
     ContactCalculator calculator;
-    calculator.state().QsoCount = 32767;
+    ASSERT_TRUE(calculator.confirm("IO91WM"));
+    for (int contact = 1; contact <= 32767; ++contact)
+        calculator.countContact();
+    ASSERT_EQ(calculator.state().QsoCount, 32767);
     EXPECT_THROW(calculator.changeOwnLocatorTo("IO91"), Error);
     EXPECT_FALSE(calculator.ownLocatorAwaited());
     EXPECT_EQ(calculator.ownLocator(), "ZO31VO");

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -263,6 +265,20 @@ TEST(ContactCalculator, TheCounterStopsAtItsLimitWithIntegerOverflow)
 
     EXPECT_EQ(totalLines(calculator), (std::vector<std::string>{"Total  : 15531558 km.", "Best   :     474 km.",
                                                                  "Average:     474 km."}));
+}
+
+TEST(ContactCalculator, DecimalsOfEveryWidthAreTheLibrarysDigits)
+{
+    for (const long long value : {0LL, 7LL, 10LL, 474LL, 9999LL, 20039LL, 99999LL, 100000LL, 40077LL, -1LL, -99999LL,
+                                  2147483647LL, LLONG_MAX, LLONG_MIN}) {
+        SCOPED_TRACE(value);
+        char expected[24];
+        const char* expectedEnd = std::to_chars(expected, expected + sizeof expected, value).ptr;
+        char written[24];
+        const char* end = ContactCalculator::putDecimal(written, value);
+        EXPECT_EQ(std::string(written, static_cast<std::size_t>(end - written)),
+                  std::string(expected, static_cast<std::size_t>(expectedEnd - expected)));
+    }
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "geometry/bearing.h"
+#include "geometry/constants.h"
 #include "geometry/locator.h"
 #include "testing/golden_contacts.h"
 
@@ -88,10 +89,14 @@ TEST(Bearing, EastAndWestAreDecidedWithoutWrappingTheDateLine)
     EXPECT_EQ(directionText(computeBearing(state)), degreesText(2));
 }
 
-TEST(Bearing, EarthRadiusIsTheGivenExtendedValue)
+TEST(Constants, AreTheGivenExtendedValues)
 {
     EXPECT_EQ(EarthRadiusKm, std::ldexp(static_cast<Extended>(14362640113467954243ULL), -51));
     EXPECT_NEAR(static_cast<double>(EarthRadiusKm), 6378.293499350798, 1e-9);
+    EXPECT_EQ(Pi, std::ldexp(static_cast<Extended>(0xC90FDAA22168C235ULL), -62));
+    EXPECT_EQ(RadiansPerDegree, std::ldexp(static_cast<Extended>(0x8EFA351294E9C8AEULL), -69));
+    // Rounded to double, pi is the double nearest to it, which the fast engine uses.
+    EXPECT_EQ(static_cast<double>(Pi), 3.141592653589793);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "geometry/bearing.h"
 #include "geometry/grid_cell.h"
 #include "testing/golden_contacts.h"
+#include "testing/great_circle_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -47,28 +48,8 @@ Reference referenceOf(const SpherePoint& from, const SpherePoint& to)
     return {angle * earthCircumferenceKm / (2 * pi), course};
 }
 
-struct PathCase {
-    const char* own;
-    const char* contact;
-    int courseDegrees;
-    int longPathCourseDegrees;
-    int longPathKm;
-};
-
-// Worked out with the formulas of referenceOf and rounded by hand; none lies
-// near a half, so the whole numbers are exact. The long path is the
-// circumference minus the short path, rounded up as the distance is.
-const PathCase pathCases[] = {
-    {"JO31IX", "FN31PR", 292, 112, 34232},  // 5844.21 km short: the window's direction says 259
-    {"JO31IX", "IO91WM", 267, 87, 39603},   // 473.52 km
-    {"IO91WM", "JO62QM", 78, 258, 39146},   // 930.10 km
-    {"JO31IX", "QF56OD", 69, 249, 23513},   // 16563.91 km
-    {"JO31IX", "KP20LE", 44, 224, 38629},   // 1447.70 km
-    {"FN42", "JO31", 51, 231, 34357},       // 5719.78 km, between square centres
-    {"IO91WM", "RE78IR", 21, 201, 21246},   // 18830.74 km, nearly antipodal
-    {"JO31IX", "JO31IX12AB", 239, 59, 40074},  // 2.65 km, inside the own subsquare
-    {"JO31IX", "AA", 181, 1, 23715},        // 16361.01 km, a field's centre near the south pole
-};
+using test_support::PathCase;
+using test_support::pathCases;
 
 TEST(GreatCircle, CoursesAndLongPathsWorkedOutIndependently)
 {
@@ -89,20 +70,6 @@ TEST(GreatCircle, CoursesAndLongPathsWorkedOutIndependently)
         EXPECT_EQ(path.longPathCourseDegrees, c.longPathCourseDegrees);
         EXPECT_EQ(path.longPathKm, c.longPathKm);
         EXPECT_EQ(path.longPathKm, static_cast<int>(std::ceil(earthCircumferenceKm - reference.shortKm)));
-    }
-}
-
-TEST(GreatCircle, AVouchedDistanceGivesTheLongPathOfTheExactPath)
-{
-    // Ordinary paths, whose distances lie far from their rounding, as a vouched one does.
-    for (const PathCase& c : pathCases) {
-        SCOPED_TRACE(std::string(c.own) + " to " + c.contact);
-        const SpherePoint own = centreOf(c.own);
-        const SpherePoint contact = centreOf(c.contact);
-        const std::int32_t distanceKm = wholeKilometres(centralAngle(own, contact));
-        const GreatCircle exactPath = exact::greatCircle(own, contact);
-        EXPECT_EQ(greatCircle(own, contact, distanceKm).longPathKm, exactPath.longPathKm);
-        EXPECT_EQ(greatCircle(own, contact, distanceKm).courseDegrees, exactPath.courseDegrees);
     }
 }
 
@@ -186,114 +153,6 @@ TEST(GreatCircle, WholeDegreesRoundToNearestAndWrapAt360)
         SCOPED_TRACE(static_cast<double>(c.course));
         EXPECT_EQ(wholeDegrees(c.course), c.degrees);
     }
-}
-
-void expectSamePath(const GreatCircle& fast, const GreatCircle& exact)
-{
-    EXPECT_EQ(fast.courseDegrees, exact.courseDegrees);
-    EXPECT_EQ(fast.longPathCourseDegrees, exact.longPathCourseDegrees);
-    EXPECT_EQ(fast.longPathKm, exact.longPathKm);
-}
-
-TEST(FastGreatCircle, GivesTheExactPathsWholeNumbersOnAndOffTheGrid)
-{
-    struct Case {
-        const char* name;
-        SpherePoint own;
-        SpherePoint contact;
-    };
-    std::vector<Case> cases;
-    for (const PathCase& c : pathCases)
-        cases.push_back({c.contact, centreOf(c.own), centreOf(c.contact)});
-    // Positions that are no locator's centre take the sines from std::sin.
-    cases.push_back({"off the grid", atDegrees(51.4, 6.1), atDegrees(-33.9, 151.2)});
-    cases.push_back({"off the grid, across the date line", atDegrees(0.3, 179.7), atDegrees(-0.2, -179.9)});
-    cases.push_back({"own off the grid", atDegrees(-12.34, -56.78), centreOf("RR99XX")});
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::optional<GreatCircle> fast = fastGreatCircle(c.own, c.contact);
-        ASSERT_TRUE(fast);
-        expectSamePath(*fast, exact::greatCircle(c.own, c.contact));
-        expectSamePath(greatCircle(c.own, c.contact), exact::greatCircle(c.own, c.contact));
-    }
-}
-
-TEST(FastGreatCircle, LeavesEqualAndOppositePositionsToTheExactPath)
-{
-    const SpherePoint own{DefaultOwnLatitude, DefaultOwnLongitude};
-    // Equal positions have no great circle on either path.
-    const std::optional<GreatCircle> same = fastGreatCircle(own, own);
-    ASSERT_TRUE(same);
-    EXPECT_FALSE(same->courseDegrees);
-    EXPECT_FALSE(same->longPathKm);
-    // Exactly opposite: every course is a great circle, and only the exact
-    // path's last bits decide which.
-    const SpherePoint opposite = centreOf("AD38IA");
-    EXPECT_FALSE(fastGreatCircle(own, opposite));
-    expectSamePath(greatCircle(own, opposite), exact::greatCircle(own, opposite));
-    // A hair from the own position, far closer than any two centres.
-    const SpherePoint hair{own.latitude, Real48::store(own.longitude.value() + Extended{1e-11})};
-    EXPECT_FALSE(fastGreatCircle(own, hair));
-    expectSamePath(greatCircle(own, hair), exact::greatCircle(own, hair));
-}
-
-TEST(GreatCircle, TheContactsCentreIndicesGiveTheSamePathAndAreCheckedFirst)
-{
-    for (const PathCase& c : pathCases) {
-        SCOPED_TRACE(c.contact);
-        const SpherePoint own = centreOf(c.own);
-        const SpherePoint contact = centreOf(c.contact);
-        const centres::CentreIndices indices{centres::latitudeIndexOf(contact.latitude.exactDouble()),
-                                             centres::longitudeIndexOf(contact.longitude.exactDouble())};
-        const GreatCircle exactPath = exact::greatCircle(own, contact);
-        expectSamePath(greatCircle(own, contact, indices, std::nullopt), exactPath);
-        // Indices of another centre, or none, are not taken for the contact's.
-        const centres::CentreIndices others[] = {{indices.latitude ^ 1, indices.longitude},
-                                                 {indices.latitude, indices.longitude ^ 1},
-                                                 {-1, -1}};
-        for (const centres::CentreIndices& other : others)
-            expectSamePath(greatCircle(own, contact, other, std::nullopt), exactPath);
-    }
-    // The own position itself, and its antipode, which the exact path decides.
-    const SpherePoint own = centreOf("JO31IX");
-    const SpherePoint opposite = centreOf("AD38IA");
-    const centres::CentreIndices ownIndices{centres::latitudeIndexOf(own.latitude.exactDouble()),
-                                            centres::longitudeIndexOf(own.longitude.exactDouble())};
-    const centres::CentreIndices oppositeIndices{centres::latitudeIndexOf(opposite.latitude.exactDouble()),
-                                                 centres::longitudeIndexOf(opposite.longitude.exactDouble())};
-    EXPECT_FALSE(greatCircle(own, own, ownIndices, std::nullopt).courseDegrees);
-    expectSamePath(greatCircle(own, opposite, oppositeIndices, std::nullopt), exact::greatCircle(own, opposite));
-}
-
-// From the equator at 0 to 90 E the course is 90 degrees minus the contact's
-// latitude: near 0.5 degrees of latitude it crosses 89.5, where the whole
-// degree turns from 90 to 89. Stepping the latitude by a fraction of the error
-// bound walks across that boundary.
-TEST(FastGreatCircle, FallsBackOnlyNearARoundingBoundaryAndAgreesOnBothSides)
-{
-    const SpherePoint own = atDegrees(0, 0);
-    const Extended around = Extended{0.5} * pi / 180;
-    int fallbacks = 0;
-    bool sawNinety = false;
-    bool sawEightyNine = false;
-    for (int step = -3000; step <= 3000; ++step) {
-        const SpherePoint contact{Real48::store(around + step * 0x1p-47L), Real48::store(Extended{pi} / 2)};
-        SCOPED_TRACE(step);
-        const GreatCircle exactPath = exact::greatCircle(own, contact);
-        sawNinety = sawNinety || exactPath.courseDegrees == 90;
-        sawEightyNine = sawEightyNine || exactPath.courseDegrees == 89;
-        const std::optional<GreatCircle> fast = fastGreatCircle(own, contact);
-        if (fast)
-            expectSamePath(*fast, exactPath);
-        else
-            ++fallbacks;
-        expectSamePath(greatCircle(own, contact), exactPath);
-    }
-    EXPECT_TRUE(sawNinety);
-    EXPECT_TRUE(sawEightyNine);
-    // The band lies within the bound around the boundary: some steps, never most.
-    EXPECT_GT(fallbacks, 0);
-    EXPECT_LT(fallbacks, 1000);
 }
 
 }  // namespace

@@ -63,41 +63,6 @@ TEST(LocatorConversion, StoresTheCentreAndShowsItsCoordinates)
     }
 }
 
-TEST(LocatorConversion, LookedUpTablesShowWhatTheExactTextsShowEvenForAChangedState)
-{
-    const CoordinateTables tables = CoordinateTables::made();
-    const auto expectExactTexts = [&](const CalcState& state, const centres::CentreIndices& at) {
-        const CoordinateTexts shown = showCoordinates(state, at, tables);
-        const CoordinateTexts expected = exact::showCoordinates(state);
-        EXPECT_EQ(shown.longitude, expected.longitude.view());
-        EXPECT_EQ(shown.latitude, expected.latitude.view());
-    };
-    const std::function<void(CalcState&)> changes[] = {
-        [](CalcState&) {},
-        [](CalcState& state) { state.EastWest = state.EastWest.view() == " E" ? " W" : " E"; },
-        [](CalcState& state) { state.NorthSouth = " Nx"; },
-        [](CalcState& state) { state.NorthSouth = "N"; },
-        [](CalcState& state) { state.EastWest = ""; },
-        [](CalcState& state) { state.Longitude = Real48::store(state.Longitude.value() * 0.5L); },
-        [](CalcState& state) { state.Latitude = Real48::store(-state.Latitude.value()); },
-        [](CalcState& state) { state.Latitude = Real48::store(0.125L); },
-    };
-    for (const auto& c : coordinateCases) {
-        int change = 0;
-        for (const auto& apply : changes) {
-            SCOPED_TRACE(testing::Message() << c.locator << ", change " << change++);
-            CalcState state;
-            state.LocatorCodes = *locatorCodesOf(c.locator);
-            const centres::CentreIndices at = convertLocatorCodes(state);
-            ASSERT_TRUE(at.known());
-            apply(state);
-            expectExactTexts(state, at);
-            expectExactTexts(state, {});
-            expectExactTexts(state, {at.latitude, at.longitude == 0 ? 1 : at.longitude - 1});
-        }
-    }
-}
-
 TEST(LocatorConversion, DefaultOwnPositionIsTheCentreOfJO31IX)
 {
     const CalcState state = confirmed("JO31IX");
@@ -144,30 +109,6 @@ TEST(LocatorCodes, RefusesTextsNotValidAtEveryPosition)
     }
     EXPECT_TRUE(locatorCodesOf("AA00AA").has_value());
     EXPECT_TRUE(locatorCodesOf("RR99XX").has_value());
-}
-
-TEST(LocatorCodes, TheWholeWordCheckAgreesWithTheCharacterByCharacterOneForEveryByte)
-{
-    // Every byte at every position of a few locators, small letters and
-    // Windows-1252's accented letters (whose small and capital forms also lie
-    // 0x20 apart, but stay refused) included.
-    for (const std::string_view base : {"IO91WM", "AA00AA", "RR99XX", "jo31ix"}) {
-        for (std::size_t position = 0; position < 6; ++position) {
-            for (int byte = 0; byte < 256; ++byte) {
-                std::string text(base);
-                text[position] = static_cast<char>(byte);
-                std::string capitalText = text;
-                for (char& c : capitalText)
-                    c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-                const bool isLocator = locatorCodesOf(capitalText).has_value();
-                const std::uint64_t word = capitalLocatorWord(text.data());
-                ASSERT_EQ(word != 0, isLocator) << base << " " << position << " " << byte;
-                if (isLocator) {
-                    ASSERT_EQ(std::string_view(reinterpret_cast<const char*>(&word), 6), capitalText);
-                }
-            }
-        }
-    }
 }
 
 TEST(LocatorLimitsTable, PositionsAllowTheirRanges)

@@ -132,137 +132,6 @@ TEST(Statistics, ResetClearsTheRun)
     EXPECT_EQ(state.LocatorText, "IO91WM") << "the last locator is left alone";
 }
 
-/// The ledger's state and texts against the exact functions' on a state of
-/// their own, side by side, contact by contact.
-class LedgerBesideExact : public ::testing::Test {
-protected:
-    void countBoth(long distance)
-    {
-        for (CalcState* state : {&kept, &exactState}) {
-            state->QsoCount = checkedInt16(state->QsoCount + 1);
-            state->Distance = Real48::store(distance);
-        }
-        ledger.countContact(kept);
-        exact::updateStatistics(exactState);
-        expectSameStatistics();
-    }
-
-    void expectSameStatistics()
-    {
-        const StatisticsTexts shown = ledger.texts(kept);
-        const StatisticsTexts expected = exact::statisticsTexts(exactState);
-        EXPECT_EQ(shown.best, expected.best.view());
-        EXPECT_EQ(shown.total, expected.total.view());
-        EXPECT_EQ(shown.average, expected.average.view());
-        EXPECT_EQ(shown.count, expected.count.view());
-        EXPECT_EQ(kept.BestDistance.bytes(), exactState.BestDistance.bytes());
-        EXPECT_EQ(kept.TotalDistance.bytes(), exactState.TotalDistance.bytes());
-        EXPECT_EQ(kept.AverageDistance.bytes(), exactState.AverageDistance.bytes());
-        EXPECT_EQ(kept.NumberText, exactState.NumberText.view());
-        EXPECT_EQ(kept.QsoCount, exactState.QsoCount);
-        EXPECT_EQ(kept.PadWidth, exactState.PadWidth);
-        EXPECT_EQ(kept.PadText, exactState.PadText.view());
-    }
-
-    /// The same change made to both states behind the ledger's back.
-    template <typename Change>
-    void changeBoth(Change change)
-    {
-        change(kept);
-        change(exactState);
-    }
-
-    StatisticsLedger ledger;
-    CalcState kept;
-    CalcState exactState;
-};
-
-TEST_F(LedgerBesideExact, ARunOfContactsGivesTheExactStatisticsAfterEach)
-{
-    // Zero, equal and smaller distances, halves of the average on both sides,
-    // the count's digits growing from one to four.
-    const long distances[] = {0, 474, 474, 200, 1, 3, 19999, 20037, 0, 12345, 7, 8, 9};
-    ledger.reset(kept);
-    resetStatistics(exactState);
-    expectSameStatistics();  // nothing counted yet: an empty count text
-    for (int round = 0; round < 90; ++round)
-        for (const long distance : distances) {
-            SCOPED_TRACE(testing::Message() << "contact " << kept.QsoCount + 1 << ", " << distance << " km");
-            countBoth(distance);
-        }
-}
-
-TEST_F(LedgerBesideExact, NumbersBeyondTheWholeOnesItKeepsTakeTheExactWayAndBack)
-{
-    ledger.reset(kept);
-    resetStatistics(exactState);
-    countBoth(1000);
-    // A total that reaches 2^31 - 1 exactly, then one beyond it, whose box
-    // no 32-bit rounding can show.
-    changeBoth([](CalcState& state) { state.TotalDistance = Real48::store(2147483000.0L); });
-    expectSameStatistics();
-    countBoth(647);
-    for (CalcState* state : {&kept, &exactState}) {
-        state->QsoCount = checkedInt16(state->QsoCount + 1);
-        state->Distance = Real48::store(1);
-    }
-    ledger.countContact(kept);
-    exact::updateStatistics(exactState);
-    EXPECT_EQ(kept.TotalDistance.bytes(), exactState.TotalDistance.bytes());
-    EXPECT_EQ(kept.AverageDistance.bytes(), exactState.AverageDistance.bytes());
-    EXPECT_THROW(exact::statisticsTexts(exactState), Error);
-    EXPECT_THROW(ledger.texts(kept), Error);
-    changeBoth([](CalcState& state) { state.TotalDistance = Real48::store(5000); });
-    countBoth(10);
-    // A fractional distance, then whole ones again.
-    countBoth(0);
-    changeBoth([](CalcState& state) { state.Distance = Real48::store(0.5L); });
-    for (CalcState* state : {&kept, &exactState})
-        state->QsoCount = checkedInt16(state->QsoCount + 1);
-    ledger.countContact(kept);
-    exact::updateStatistics(exactState);
-    expectSameStatistics();
-    countBoth(300);
-}
-
-TEST_F(LedgerBesideExact, AStateChangedBehindItsBackIsShownAsItIsNow)
-{
-    ledger.reset(kept);
-    resetStatistics(exactState);
-    countBoth(500);
-    countBoth(700);
-    const std::function<void(CalcState&)> changes[] = {
-        [](CalcState& state) { state.BestDistance = Real48::store(900); },
-        [](CalcState& state) { state.AverageDistance = Real48::store(3); },
-        [](CalcState& state) { state.NumberText = "12"; },
-        [](CalcState& state) { state.NumberText = "123456789012"; },
-        [](CalcState& state) { state.NumberText = ""; },
-        [](CalcState& state) { state.QsoCount = 998; },
-        [](CalcState& state) { state.QsoCount = 0; },
-    };
-    int change = 0;
-    for (const auto& apply : changes) {
-        SCOPED_TRACE(change++);
-        changeBoth(apply);
-        expectSameStatistics();
-        countBoth(100);
-        countBoth(2000);
-    }
-}
-
-TEST_F(LedgerBesideExact, AResetKeepsTheShownCountTextUntilTheNextContact)
-{
-    ledger.reset(kept);
-    resetStatistics(exactState);
-    countBoth(474);
-    countBoth(1);
-    ledger.reset(kept);
-    resetStatistics(exactState);
-    expectSameStatistics();
-    EXPECT_EQ(kept.NumberText, "2");
-    countBoth(99);
-}
-
 TEST(TotalLines, BuiltFromTheRunsStatistics)
 {
     CalcState state;
@@ -290,6 +159,20 @@ TEST(NumberTexts, PlainDigitsForWholeNumbers)
     EXPECT_EQ(floatToStr(699999999), "699999999");
     EXPECT_EQ(floatToStr(1234.5L), "1234.5");
     EXPECT_EQ(intToStr(32767), "32767");
+}
+
+TEST(FixedTexts, AppendTextsAndDigitsUpToTheirCapacityAndNoFurther)
+{
+    FixedText<8> text("ab");
+    text.append('c').appendDigits(-42).append("x");
+    EXPECT_EQ(text, "abc-42x");
+    EXPECT_THROW(text.append("yz"), std::length_error);
+    EXPECT_EQ(text, "abc-42x") << "a failed append changes nothing";
+    EXPECT_THROW(FixedText<4>("abcde"), std::length_error);
+    EXPECT_TRUE(FixedText<4>().empty());
+    FixedText<24> digits;
+    digits.appendDigits(-9223372036854775807LL - 1);
+    EXPECT_EQ(digits, "-9223372036854775808");
 }
 
 TEST(OwnLocatorLines, TheTwoSpellings)

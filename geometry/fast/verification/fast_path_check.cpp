@@ -1,6 +1,7 @@
-#include "geometry/verification/fast_path_check.h"
+#include "geometry/fast/verification/fast_path_check.h"
 
 #include "geometry/bearing.h"
+#include "geometry/fast/fast_path.h"
 #include "geometry/great_circle.h"
 #include "geometry/locator.h"
 #include "geometry/totals.h"
@@ -33,19 +34,16 @@ std::string bytesText(const Real48& value)
 /// One thread's share: its own two states and what it found.
 class Worker {
 public:
-    Worker(const CalcState& own, const Options& options)
-        : fast_(own),
-          exact_(own),
-          ownCentre_{centres::latitudeIndexOf(own.OwnLatitude.exactDouble()),
-                     centres::longitudeIndexOf(own.OwnLongitude.exactDouble())},
-          maxListed_(options.maxListed)
+    Worker(const CalcState& own, CentreKey ownKey, const Options& options)
+        : fast_(own), exact_(own), ownKey_(ownKey), maxListed_(options.maxListed)
     {
+        ledger_.reset(fast_);
     }
 
     void check(std::int64_t number)
     {
         if (fast_.QsoCount == maxContacts) {
-            resetStatistics(fast_);
+            ledger_.reset(fast_);
             resetStatistics(exact_);
         }
         const std::string locator = locatorOfCentre(number);
@@ -57,27 +55,21 @@ public:
             state->LocatorText = locator;
         }
 
-        const centres::CentreIndices confirmedCentre = convertLocatorCodes(fast_);
-        exact::convertLocatorCodes(exact_);
+        // As the contact owner asks for them: by the centres' keys.
+        const CentreKey key = centreKeyOf(codes);
+        fast::storeCentre(fast_, key);
+        convertLocatorCodes(exact_);
         compare("Longitude bytes", fast_.Longitude, exact_.Longitude);
         compare("Latitude bytes", fast_.Latitude, exact_.Latitude);
         compare("EastWest", fast_.EastWest.str(), exact_.EastWest.str());
         compare("NorthSouth", fast_.NorthSouth.str(), exact_.NorthSouth.str());
-        const CoordinateTexts fastTexts = showCoordinates(fast_);
-        const CoordinateTexts exactTexts = exact::showCoordinates(exact_);
+        const CoordinateTexts fastTexts = fast::coordinateTexts(key);
+        const CoordinateTexts exactTexts = showCoordinates(exact_);
         compare("longitude text", fastTexts.longitude, exactTexts.longitude);
         compare("latitude text", fastTexts.latitude, exactTexts.latitude);
 
-        const std::optional<Bearing> fastOnly =
-            fastBearing(fast_.Latitude, fast_.Longitude, fast_.OwnLatitude, fast_.OwnLongitude);
-        // As the contact calculator asks for it: with the centres' table indices.
-        bool distanceClear = false;
-        const std::int16_t fastDirection = computeBearing(fast_, confirmedCentre, ownCentre_, &distanceClear);
-        const std::int16_t exactDirection = exact::computeBearing(exact_);
-        compare("distance bytes", fast_.Distance, exact_.Distance);
-        compare("Longitude bytes after the bearing", fast_.Longitude, exact_.Longitude);
-        compare("direction", fastDirection, exactDirection);
-        compare("direction text", directionText(fastDirection), directionText(exactDirection));
+        const std::optional<fast::Bearing> fastOnly = fast::bearingLegs(key, ownKey_);
+        const std::int16_t exactDirection = computeBearing(exact_);
         if (!fastOnly) {
             ++report_.fallbacks;
         } else {
@@ -85,19 +77,31 @@ public:
             compare("fast direction", fastOnly->direction, exactDirection);
             compare("north-south leg", Real48::store(fastOnly->northSouthKm), exactNorthSouthLeg());
         }
+        // As the contact owner asks for it: into the state, the plain
+        // calculation where the fast one gives none.
+        const std::optional<std::int16_t> fastDirection = fast::bearing(fast_, key, ownKey_);
+        compare("fast bearing given", fastDirection.has_value(), fastOnly.has_value());
+        const std::int16_t direction = fastDirection ? *fastDirection : computeBearing(fast_);
+        compare("distance bytes", fast_.Distance, exact_.Distance);
+        compare("Longitude bytes after the bearing", fast_.Longitude, exact_.Longitude);
+        compare("direction", direction, exactDirection);
+        compare("direction text", fast::directionText(direction), directionText(exactDirection));
 
-        compareGreatCircles(distanceClear);
+        compareGreatCircles(key, fastOnly.has_value());
 
-        compare("result line", resultLine(fast_), exact::resultLine(exact_));
+        LineText fastLine;
+        if (!fast::writeResultLine(fast_, fastLine))
+            fastLine = resultLine(fast_);
+        compare("result line", fastLine, resultLine(exact_));
         ++fast_.QsoCount;
         ++exact_.QsoCount;
-        updateStatistics(fast_);
-        exact::updateStatistics(exact_);
+        ledger_.countContact(fast_);
+        updateStatistics(exact_);
         compare("BestDistance bytes", fast_.BestDistance, exact_.BestDistance);
         compare("TotalDistance bytes", fast_.TotalDistance, exact_.TotalDistance);
         compare("AverageDistance bytes", fast_.AverageDistance, exact_.AverageDistance);
-        const StatisticsTexts fastBoxes = statisticsTexts(fast_);
-        const StatisticsTexts exactBoxes = exact::statisticsTexts(exact_);
+        const StatisticsTexts fastBoxes = ledger_.texts(fast_);
+        const StatisticsTexts exactBoxes = statisticsTexts(exact_);
         compare("best box", fastBoxes.best, exactBoxes.best);
         compare("total box", fastBoxes.total, exactBoxes.total);
         compare("average box", fastBoxes.average, exactBoxes.average);
@@ -112,30 +116,28 @@ public:
 private:
     /// The great circle's whole degrees and kilometres (the CSV's columns):
     /// the fast path wherever it answers, on its own and with the distance
-    /// the bearing vouched for, and what the batch uses.
-    void compareGreatCircles(bool distanceClear)
+    /// the bearing vouched for, by the contact's key and by its position.
+    void compareGreatCircles(CentreKey key, bool distanceClear)
     {
         const SpherePoint fastOwn{fast_.OwnLatitude, fast_.OwnLongitude};
         const SpherePoint fastContact{fast_.Latitude, fast_.Longitude};
         const GreatCircle exactPath =
-            exact::greatCircle({exact_.OwnLatitude, exact_.OwnLongitude}, {exact_.Latitude, exact_.Longitude});
-        if (const std::optional<GreatCircle> fastOnly = fastGreatCircle(fastOwn, fastContact)) {
-            compare("fast course", fastOnly->courseDegrees, exactPath.courseDegrees);
-            compare("fast long-path course", fastOnly->longPathCourseDegrees, exactPath.longPathCourseDegrees);
-            compare("fast long-path km", fastOnly->longPathKm, exactPath.longPathKm);
-        } else {
+            greatCircle({exact_.OwnLatitude, exact_.OwnLongitude}, {exact_.Latitude, exact_.Longitude});
+        const auto compareFast = [&](const char* what, const std::optional<GreatCircle>& fastPath) {
+            if (!fastPath)
+                return false;
+            compare(what, fastPath->courseDegrees, exactPath.courseDegrees);
+            compare(what, fastPath->longPathCourseDegrees, exactPath.longPathCourseDegrees);
+            compare(what, fastPath->longPathKm, exactPath.longPathKm);
+            return true;
+        };
+        if (!compareFast("fast great circle", fast::greatCircle(fastOwn, fastContact, key, std::nullopt)))
             ++report_.greatCircleFallbacks;
-        }
-        std::optional<std::int32_t> clearDistanceKm;
+        compareFast("fast great circle by position", fast::greatCircle(fastOwn, fastContact, CentreKey{}, std::nullopt));
         if (distanceClear) {
-            clearDistanceKm = static_cast<std::int32_t>(fast_.Distance.exactDouble());
-            if (const std::optional<GreatCircle> vouched = fastGreatCircle(fastOwn, fastContact, clearDistanceKm))
-                compare("long-path km from the distance", vouched->longPathKm, exactPath.longPathKm);
+            const auto clearDistanceKm = static_cast<std::int32_t>(fast_.Distance.exactDouble());
+            compareFast("great circle from the distance", fast::greatCircle(fastOwn, fastContact, key, clearDistanceKm));
         }
-        const GreatCircle used = greatCircle(fastOwn, fastContact, clearDistanceKm);
-        compare("course", used.courseDegrees, exactPath.courseDegrees);
-        compare("long-path course", used.longPathCourseDegrees, exactPath.longPathCourseDegrees);
-        compare("long-path km", used.longPathKm, exactPath.longPathKm);
     }
 
     /// D2 of the exact calculation: the distance to the contact's latitude on the own meridian.
@@ -145,12 +147,14 @@ private:
         leg_.OwnLongitude = exact_.OwnLongitude;
         leg_.Latitude = exact_.Latitude;
         leg_.Longitude = exact_.OwnLongitude;
-        exact::computeDistance(leg_);
+        computeDistance(leg_);
         return leg_.Distance;
     }
 
     static std::string shown(const Real48& value) { return bytesText(value); }
     static std::string shown(std::int16_t value) { return std::to_string(value); }
+    static std::string shown(std::int32_t value) { return std::to_string(value); }
+    static std::string shown(bool value) { return value ? "yes" : "no"; }
     static std::string shown(const std::string& value) { return value; }
     template <std::size_t Capacity>
     static std::string shown(const FixedText<Capacity>& value)
@@ -183,7 +187,8 @@ private:
     CalcState fast_;
     CalcState exact_;
     CalcState leg_;
-    centres::CentreIndices ownCentre_;
+    CentreKey ownKey_;
+    fast::StatisticsLedger ledger_;
     std::size_t maxListed_;
     const std::string* locator_ = nullptr;
     Report report_;
@@ -207,7 +212,7 @@ Report compareFromOwnLocator(std::string_view ownLocator, const Options& options
         throw std::invalid_argument("not a locator: " + std::string(ownLocator));
     CalcState own;
     own.LocatorCodes = *codes;
-    exact::convertLocatorCodes(own);
+    convertLocatorCodes(own);
     own.OwnLatitude = own.Latitude;
     own.OwnLongitude = own.Longitude;
 
@@ -224,7 +229,7 @@ Report compareFromOwnLocator(std::string_view ownLocator, const Options& options
         workers.emplace_back([&, t] {
             const std::int64_t first = chosen * t / threads;
             const std::int64_t last = chosen * (t + 1) / threads;
-            Worker worker(own, options);
+            Worker worker(own, centreKeyOf(*codes), options);
             for (std::int64_t i = first; i < last; ++i)
                 worker.check(options.offset + i * stride);
             const std::lock_guard lock(merging);

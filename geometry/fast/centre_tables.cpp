@@ -1,11 +1,12 @@
-#include "geometry/centre_tables.h"
+#include "geometry/fast/centre_tables.h"
 
 #include "geometry/locator.h"
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 
-namespace quorvel::centres {
+namespace quorvel::fast::centres {
 
 namespace {
 
@@ -39,33 +40,21 @@ std::unique_ptr<CentreText[]> textsOf(const Axis& axis)
     auto texts = std::make_unique<CentreText[]>(PerAxis);
     for (int index = 0; index < PerAxis; ++index) {
         const char hemisphere[] = {' ', axis.hemisphere[index]};
-        const std::string text = coordinateText(axis.centres[index].angle, std::string_view(hemisphere, 2));
+        const CoordinateText text = coordinateText(axis.centres[index].angle, std::string_view(hemisphere, 2));
         CentreText& entry = texts[index];
-        text.copy(entry.characters, sizeof entry.characters);
+        std::memcpy(entry.characters, text.data(), text.size());
         entry.length = static_cast<std::uint8_t>(text.size());
     }
     return texts;
 }
 
-int indexOfCodes(std::int16_t field, std::int16_t square, std::int16_t subsquare)
-{
-    const int digit = square - digitZero;
-    if (field < 0 || field >= 18 || digit < 0 || digit >= squares || subsquare < 0 || subsquare >= subsquares)
-        return -1;
-    return field * perField + digit * subsquares + subsquare;
-}
-
 }  // namespace
 
 // Filled once, by the first thread to ask, and kept to the end of the program.
-const Axis* makeLongitudes() { return axisOf(&exact::longitudeCentre, 'E', 'W').release(); }
+const Axis* makeLongitudes() { return axisOf(&longitudeCentre, 'E', 'W').release(); }
 
-const Axis* makeLatitudes() { return axisOf(&exact::latitudeCentre, 'N', 'S').release(); }
+const Axis* makeLatitudes() { return axisOf(&latitudeCentre, 'N', 'S').release(); }
 
 const CentreText* makeTexts(const Axis& axis) { return textsOf(axis).release(); }
 
-int longitudeIndex(const LocatorCodeArray& codes) { return indexOfCodes(codes[0], codes[2], codes[4]); }
-
-int latitudeIndex(const LocatorCodeArray& codes) { return indexOfCodes(codes[1], codes[3], codes[5]); }
-
-}  // namespace quorvel::centres
+}  // namespace quorvel::fast::centres

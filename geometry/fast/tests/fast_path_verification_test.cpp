@@ -3,7 +3,7 @@
 // opposite, a central angle of pi), one in the northernmost row (next to the
 // pole) and IO91WM (its antipode lies one extended unit short of opposite,
 // where the last bits decide the distance's tie).
-#include "geometry/verification/fast_path_check.h"
+#include "geometry/fast/verification/fast_path_check.h"
 
 #include <gtest/gtest.h>
 

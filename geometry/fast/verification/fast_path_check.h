@@ -3,6 +3,8 @@
 // all cores, with every stored value and text compared.
 #pragma once
 
+#include "geometry/locator.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -10,12 +12,11 @@
 
 namespace quorvel::verification {
 
-/// Locators' centres along each axis, and in all.
-inline constexpr int CentresPerAxis = 4320;
+/// Locators' centres in all (CentresPerAxis along each axis, locator.h).
 inline constexpr std::int64_t AllCentres = std::int64_t{CentresPerAxis} * CentresPerAxis;
 
 /// The locator of the centre with this number, 0 to AllCentres - 1: latitude
-/// index times 4320 plus longitude index (see geometry/centre_tables.h).
+/// index times 4320 plus longitude index (CentreKey, geometry/locator.h).
 std::string locatorOfCentre(std::int64_t number);
 
 struct Difference {

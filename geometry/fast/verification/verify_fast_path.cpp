@@ -8,7 +8,7 @@
 // (contacts, fallbacks to the exact calculation for the bearing and for the
 // great circle, differences, seconds), then
 // the differences found; exit status 1 when there is any.
-#include "geometry/verification/fast_path_check.h"
+#include "geometry/fast/verification/fast_path_check.h"
 
 #include <chrono>
 #include <cstdio>

@@ -1,66 +1,15 @@
-// Short texts built in place and turned into a std::string with one copy: the
-// texts of a contact are a few bytes each, and building them piece by piece in
-// std::string costs a library call per piece.
+// Digit writers for the texts of every contact: whole numbers written as words
+// of eight characters, counts raised digit by digit. std::to_chars (the plain
+// form, as geometry/ uses it) writes the same digits; these write them in place,
+// without the calls, where one contact's texts cost no more than its arithmetic.
 #pragma once
 
 #include <bit>
-#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <string>
-#include <string_view>
 
-namespace quorvel {
-
-template <std::size_t Capacity>
-class TextBuffer {
-    static_assert(Capacity >= 16, "room for a whole short-string copy");
-
-public:
-    /// Appends what fits; the texts built here are far shorter than Capacity.
-    TextBuffer& operator<<(std::string_view piece)
-    {
-        for (const char c : piece)
-            if (size_ < Capacity)
-                chars_[size_++] = c;
-        return *this;
-    }
-
-    TextBuffer& operator<<(char c)
-    {
-        if (size_ < Capacity)
-            chars_[size_++] = c;
-        return *this;
-    }
-
-    /// The decimal digits of a whole number, with a minus sign when negative.
-    TextBuffer& appendDigits(long long value)
-    {
-        char digits[24];
-        const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-        return *this << std::string_view(digits, static_cast<std::size_t>(end - digits));
-    }
-
-    std::size_t size() const { return size_; }
-    std::string_view view() const { return {chars_, size_}; }
-
-    std::string str() const
-    {
-        // A text that fits std::string's own 15 characters is copied as 15
-        // bytes, a copy of known size that needs no library call, and then cut.
-        if (size_ <= 15) {
-            std::string text(chars_, 15);
-            text.resize(size_);
-            return text;
-        }
-        return std::string(chars_, size_);
-    }
-
-private:
-    char chars_[Capacity] = {};
-    std::size_t size_ = 0;
-};
+namespace quorvel::fast {
 
 /// The two digits of each number from 0 to 99.
 inline constexpr char digitPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
@@ -261,4 +210,4 @@ inline char* digitsBefore(char* end, unsigned long long value)
     return end;
 }
 
-}  // namespace quorvel
+}  // namespace quorvel::fast
