@@ -1161,4 +1161,29 @@ TEST(QuorvelCalc, AClosedStandardOutputEndsOnlyWhatGoesThere)
     EXPECT_EQ(withoutDistances(fileBytes(copy)).text, log);
 }
 
+// ---------------------------------------------------------------------------
+// Crafted inputs: records and documents at and past the sizes the readers hold.
+
+// A record too large for memory is held in a temporary file; the next one,
+// smaller but also held there, must be read back alone, not followed by the
+// rest of the first.
+TEST(QuorvelCalc, TwoRecordsHeldInATemporaryFileAreEachCopiedOnce)
+{
+    QTemporaryDir directory;
+    ASSERT_TRUE(directory.isValid());
+    const QByteArray first(5'000'000, 'x');
+    const QByteArray second(4'500'000, 'y');
+    const QByteArray log = "ADIF\n<EOH>\n<COMMENT:5000000>" + first + " <GRIDSQUARE:6>IO91WM <EOR>\n<COMMENT:4500000>" +
+                           second + " <GRIDSQUARE:6>JN58TD <EOR>\n<GRIDSQUARE:6>KP20LE <EOR>\n";
+    const QString input = directory.filePath(QStringLiteral("large.adi"));
+    writeBytes(input, log);
+    const QString copy = directory.filePath(QStringLiteral("copy.adi"));
+    const Result result = run({QStringLiteral("--adif-out"), copy, input});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, threeContactsLog);
+    const WithoutDistances written = withoutDistances(fileBytes(copy));
+    EXPECT_EQ(written.distances, (std::vector<std::string>{"474", "553", "1448"}));
+    EXPECT_TRUE(written.text == log) << "the copy holds " << written.text.size() << " bytes besides its distances";
+}
+
 }  // namespace
