@@ -90,6 +90,22 @@ std::string xmlNotWellFormed(std::string_view reason)
     return "not well-formed ADX: " + controlsEscaped(reason);
 }
 
+std::string xmlRecordTooManyElements(std::size_t limit)
+{
+    return "an ADX record of more than " + std::to_string(limit) +
+           " elements, comments and processing instructions, which quorvel-calc does not copy";
+}
+
+std::string xmlTooManyAttributes(std::size_t limit)
+{
+    return "an XML element with more than " + std::to_string(limit) + " attributes, which quorvel-calc does not read";
+}
+
+std::string xmlNestedTooDeep(std::size_t limit)
+{
+    return "XML elements nested more than " + std::to_string(limit) + " deep, which quorvel-calc does not read";
+}
+
 std::string cannotHoldRecord(std::string_view reason)
 {
     return "cannot keep a record of more than 4 MiB for --adif-out: " + std::string(reason);

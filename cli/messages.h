@@ -108,6 +108,11 @@ inline constexpr std::string_view xmlPieceTooLong =
     "an XML element or text of more than 4 MiB, which quorvel-calc does not read";
 inline constexpr std::string_view xmlRecordTooLarge =
     "an ADX record of more than 4 MiB, which quorvel-calc does not copy";
+std::string xmlRecordTooManyElements(std::size_t limit);
+std::string xmlTooManyAttributes(std::size_t limit);
+std::string xmlNestedTooDeep(std::size_t limit);
+inline constexpr std::string_view xmlDoctypeInsideElement = "a DOCTYPE inside an element";
+inline constexpr std::string_view utf16NotSupported = "UTF-16 is not supported; save it as UTF-8";
 std::string cannotHoldRecord(std::string_view reason);
 
 inline constexpr std::string_view outOfMemory = "out of memory";

@@ -1186,4 +1186,157 @@ TEST(QuorvelCalc, TwoRecordsHeldInATemporaryFileAreEachCopiedOnce)
     EXPECT_TRUE(written.text == log) << "the copy holds " << written.text.size() << " bytes besides its distances";
 }
 
+/// An ADX document of these records, one a line from line 3.
+QByteArray adxDocument(const QByteArray& records)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ADX><HEADER><PROGRAMID>T</PROGRAMID></HEADER><RECORDS>\n" +
+           records + "</RECORDS></ADX>\n";
+}
+
+QByteArray adxRecord(const char* grid, const QByteArray& more = {})
+{
+    return "<RECORD><GRIDSQUARE>" + QByteArray(grid) + "</GRIDSQUARE>" + more + "</RECORD>\n";
+}
+
+// An element with very many attributes, or nesting without end, costs the XML
+// reader more than its size: they are refused where they start, after the
+// records before them are read, with or without a copy.
+TEST(QuorvelCalc, AdxMarkupPastItsLimitsIsRefusedWhereItStarts)
+{
+    QTemporaryDir directory;
+    ASSERT_TRUE(directory.isValid());
+    const auto attributes = [](int count) {
+        QByteArray text;
+        for (int i = 0; i < count; ++i)
+            text += " a" + QByteArray::number(i) + "=\"1\"";
+        return text;
+    };
+    const auto nested = [](int depth) {
+        return QByteArray("<X>").repeated(depth) + QByteArray("</X>").repeated(depth);
+    };
+    const QByteArray first = adxRecord("IO91WM");
+    const std::string firstRow = "IO91WM    474 km.\n";
+    struct Case {
+        const char* what;
+        QByteArray document;
+        std::string out;  ///< the log's lines before the totals (all of it after a refusal)
+        std::string err;
+    };
+    const Case cases[] = {
+        {"256 attributes",
+         adxDocument(first + "<RECORD><COMMENT" + attributes(256) + ">x</COMMENT><GRIDSQUARE>JN58TD</GRIDSQUARE></RECORD>\n"),
+         firstRow + "JN58TD    553 km.\n", ""},
+        {"257 attributes", adxDocument(first + "<RECORD" + attributes(257) + "><GRIDSQUARE>JN58TD</GRIDSQUARE></RECORD>\n"),
+         firstRow,
+         "quorvel-calc: line 4: an XML element with more than 256 attributes, which quorvel-calc does not read\n"},
+        {"tens of thousands of attributes",
+         adxDocument(first + "<RECORD" + attributes(60000) + "><GRIDSQUARE>JN58TD</GRIDSQUARE></RECORD>\n"), firstRow,
+         "quorvel-calc: line 4: an XML element with more than 256 attributes, which quorvel-calc does not read\n"},
+        // ADX, RECORDS, RECORD and a field: 28 more levels inside a field make 32.
+        {"32 levels", adxDocument(first + adxRecord("JN58TD", "<APP>" + nested(28) + "</APP>")),
+         firstRow + "JN58TD    553 km.\n", ""},
+        {"33 levels", adxDocument(first + adxRecord("JN58TD", "<APP>\n" + nested(29) + "</APP>")), firstRow,
+         "quorvel-calc: line 5: XML elements nested more than 32 deep, which quorvel-calc does not read\n"},
+        {"deep nesting inside a namespace declaration",
+         adxDocument(first + "<q:R xmlns:q=\"urn:q\">" + nested(200000) + "</q:R>\n"), firstRow,
+         "quorvel-calc: line 4: XML elements nested more than 32 deep, which quorvel-calc does not read\n"},
+    };
+    const std::string totals = "\nTotal  :";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString copy = directory.filePath(QStringLiteral("copy.adx"));
+        for (const bool withCopy : {false, true}) {
+            QStringList arguments;
+            if (withCopy)
+                arguments << QStringLiteral("--adif-out") << copy;
+            const Result result = run(arguments, c.document);
+            EXPECT_EQ(result.err, c.err);
+            EXPECT_EQ(result.exitCode, c.err.empty() ? 0 : 2);
+            if (c.err.empty())
+                EXPECT_TRUE(result.out.starts_with(c.out + totals)) << result.out;
+            else
+                EXPECT_EQ(result.out, c.out);
+        }
+    }
+}
+
+// A carriage return given as "&#13;" is text; written raw into the copy, it
+// would read back as a line feed, or with the line feed after it as one.
+TEST(QuorvelCalc, ACarriageReturnInAdxTextStaysOneInTheCopy)
+{
+    QTemporaryDir directory;
+    ASSERT_TRUE(directory.isValid());
+    const QString copy = directory.filePath(QStringLiteral("copy.adx"));
+    const QByteArray document =
+        adxDocument(adxRecord("IO91WM", "<COMMENT>a&#13;b&#13;&#10;c</COMMENT>") + "&#13;" +
+                    adxRecord("JN58TD", "<NOTES>&#13;</NOTES>\n<QTH>x</QTH>&#13;\n"));
+    const Result result = run({QStringLiteral("--adif-out"), copy}, document);
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const QByteArray written = fileBytes(copy);
+    EXPECT_FALSE(written.contains('\r')) << written.toStdString();
+    QStringList texts;
+    QXmlStreamReader xml(written);
+    while (!xml.atEnd())
+        if (xml.readNext() == QXmlStreamReader::Characters && xml.text().contains(u'\r'))
+            texts << xml.text().toString();
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("a\rb\r\nc"), QStringLiteral("\n\r"), QStringLiteral("\r"),
+                                  QStringLiteral("\r\n")}));
+}
+
+// A DOCTYPE belongs before the root element; the XML reader takes one inside
+// an element too, and the copy would lose it.
+TEST(QuorvelCalc, ADoctypeInsideAnAdxElementIsNotWellFormed)
+{
+    QTemporaryDir directory;
+    ASSERT_TRUE(directory.isValid());
+    const QString copy = directory.filePath(QStringLiteral("copy.adx"));
+    writeBytes(copy, "an earlier copy");
+    const QByteArray document = adxDocument(adxRecord("IO91WM") + "<RECORD>\n<!DOCTYPE x [<!ENTITY e \"1\">]>" +
+                                            "<GRIDSQUARE>JN58TD</GRIDSQUARE></RECORD>\n");
+    for (const bool withCopy : {false, true}) {
+        QStringList arguments;
+        if (withCopy)
+            arguments << QStringLiteral("--adif-out") << copy;
+        const Result result = run(arguments, document);
+        EXPECT_EQ(result.err, "quorvel-calc: line 5: not well-formed ADX: a DOCTYPE inside an element\n");
+        EXPECT_EQ(result.exitCode, 2);
+    }
+    EXPECT_EQ(fileBytes(copy), "an earlier copy");
+    // Before the root element it is read, and copied.
+    QByteArray before = adxDocument(adxRecord("IO91WM"));
+    before.insert(before.indexOf('\n') + 1, "<!DOCTYPE ADX>\n");
+    const Result result = run({QStringLiteral("--adif-out"), copy}, before);
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_TRUE(fileBytes(copy).contains("<!DOCTYPE ADX>"));
+}
+
+// The limit on a record held for the copy is its size in the file.
+TEST(QuorvelCalc, AnAdxRecordIsHeldForTheCopyUpToFourMebibytesOfTheFile)
+{
+    QTemporaryDir directory;
+    ASSERT_TRUE(directory.isValid());
+    const QString copy = directory.filePath(QStringLiteral("copy.adx"));
+    constexpr int mebibyte = 1024 * 1024;
+    // Texts in pieces between elements, as a record with many fields has them.
+    const auto record = [](int bytes) {
+        const QByteArray field = "<APP>" + QByteArray(1000, 'x') + "</APP>\n";
+        return adxRecord("JN58TD", field.repeated(bytes / field.size()));
+    };
+    const QByteArray fits = record(4 * mebibyte - 1000);
+    const QByteArray tooLarge = record(4 * mebibyte + 10000);
+    const Result fitting = run({QStringLiteral("--adif-out"), copy}, adxDocument(adxRecord("IO91WM") + fits));
+    EXPECT_EQ(fitting.err, "");
+    EXPECT_EQ(fitting.exitCode, 0);
+    EXPECT_EQ(contentOf(fileBytes(copy)).distances, (std::vector<std::string>{"474", "553"}));
+
+    const Result refused = run({QStringLiteral("--adif-out"), copy}, adxDocument(adxRecord("IO91WM") + tooLarge));
+    EXPECT_TRUE(refused.err.starts_with("quorvel-calc: line ")) << refused.err;
+    EXPECT_TRUE(refused.err.ends_with(": an ADX record of more than 4 MiB, which quorvel-calc does not copy\n"))
+        << refused.err;
+    EXPECT_EQ(refused.exitCode, 2);
+    // Without a copy nothing is held.
+    EXPECT_EQ(run({}, adxDocument(adxRecord("IO91WM") + tooLarge)).exitCode, 0);
+}
+
 }  // namespace

@@ -1,0 +1,128 @@
+#include "cli/markup_limits.h"
+
+namespace quorvel::cli {
+
+namespace {
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+constexpr std::string_view cdataOpening = "[CDATA[";
+
+}  // namespace
+
+std::size_t MarkupLimits::scan(std::string_view bytes)
+{
+    if (excess_ != Excess::None)
+        return 0;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (c == '\n') {
+            if (!afterCarriageReturn_)
+                ++line_;
+            afterCarriageReturn_ = false;
+        } else {
+            if (c == '\r')
+                ++line_;
+            afterCarriageReturn_ = c == '\r';
+        }
+        switch (state_) {
+        case State::Text:
+            if (c == '<')
+                state_ = State::TagOpen;
+            break;
+        case State::TagOpen:
+            if (c == '!') {
+                state_ = State::Bang;
+                bangMatched_ = 0;
+            } else if (c == '?') {
+                state_ = State::Instruction;
+                previous_ = 0;
+            } else if (c == '/') {
+                state_ = State::EndTag;
+            } else {
+                state_ = State::StartTag;
+                attributes_ = 0;
+                quote_ = 0;
+                previous_ = c;
+            }
+            break;
+        case State::Bang:
+            if (bangMatched_ == 0) {
+                bangIsComment_ = c == '-';
+                if (c == '-' || c == '[') {
+                    bangMatched_ = 1;
+                    break;
+                }
+            } else if (bangIsComment_ ? c == '-' : c == cdataOpening[bangMatched_]) {
+                ++bangMatched_;
+                if (bangIsComment_ || bangMatched_ == cdataOpening.size()) {
+                    state_ = bangIsComment_ ? State::Comment : State::CData;
+                    repeats_ = 0;
+                }
+                break;
+            }
+            state_ = State::Declaration;
+            quote_ = 0;
+            brackets_ = 0;
+            [[fallthrough]];
+        case State::Declaration:
+            if (quote_ != 0) {
+                if (c == quote_)
+                    quote_ = 0;
+            } else if (c == '"' || c == '\'') {
+                quote_ = c;
+            } else if (c == '[') {
+                ++brackets_;
+            } else if (c == ']' && brackets_ > 0) {
+                --brackets_;
+            } else if (c == '>' && brackets_ == 0) {
+                state_ = State::Text;
+            }
+            break;
+        case State::Comment:
+        case State::CData: {
+            const char closing = state_ == State::Comment ? '-' : ']';
+            if (c == '>' && repeats_ >= 2)
+                state_ = State::Text;
+            repeats_ = c == closing ? repeats_ + 1 : 0;
+            break;
+        }
+        case State::Instruction:
+            if (c == '>' && previous_ == '?')
+                state_ = State::Text;
+            previous_ = c;
+            break;
+        case State::StartTag:
+            if (quote_ != 0) {
+                if (c == quote_)
+                    quote_ = 0;
+            } else if (c == '"' || c == '\'') {
+                quote_ = c;
+            } else if (c == '=') {
+                if (++attributes_ > maxAttributes) {
+                    excess_ = Excess::Attributes;
+                    return i;
+                }
+            } else if (c == '>') {
+                state_ = State::Text;
+                if (previous_ != '/' && ++depth_ > maxDepth) {
+                    excess_ = Excess::Depth;
+                    return i;
+                }
+            }
+            if (!isBlank(c))
+                previous_ = c;
+            break;
+        case State::EndTag:
+            if (c == '>') {
+                state_ = State::Text;
+                if (depth_ > 0)
+                    --depth_;
+            }
+            break;
+        }
+    }
+    return bytes.size();
+}
+
+}  // namespace quorvel::cli
