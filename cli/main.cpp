@@ -217,7 +217,7 @@ int run(const CommandLine& commandLine, DescriptorOutput& output, DescriptorOutp
             readPlainList(input, batch);
             break;
         case InputFormat::Edi:
-            readEdi(input, batch);
+            readEdi(input, batch, [&errors](const std::string& text) { writeError(errors, text); });
             break;
         case InputFormat::Adif: {
             std::optional<AdifRewriter> rewriter;

@@ -82,6 +82,8 @@ std::string notALocator(std::string_view text, bool cut);
 std::string ownNotALocator(std::string_view fieldName, std::string_view text, bool cut);
 /// An ADIF field whose length runs past the end of the input.
 std::string fieldPastTheEnd(std::string_view fieldName, std::string_view lengthText, std::size_t bytesLeft);
+/// Lines with text before an EDI log's first section, which are skipped.
+std::string linesBeforeEdiLog(std::size_t first, std::size_t last);
 std::string tooFewEdiFields(std::string_view text, bool cut, std::size_t fields, std::size_t needed);
 
 /// The line at the end that counts the skipped records.

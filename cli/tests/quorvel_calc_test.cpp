@@ -1339,4 +1339,65 @@ TEST(QuorvelCalc, AnAdxRecordIsHeldForTheCopyUpToFourMebibytesOfTheFile)
     EXPECT_EQ(run({}, adxDocument(adxRecord("IO91WM") + tooLarge)).exitCode, 0);
 }
 
+/// A small EDI log from IO91WM of these QSO lines, with this header line.
+QByteArray ediLog(const QByteArray& header, const QByteArray& qsoLines)
+{
+    return header + "\r\nTName=Test\r\nPCall=G0AAA\r\nPWWLo=IO91WM\r\n[QSORecords;2]\r\n" + qsoLines + "[END;T]\r\n";
+}
+
+// A QSO line's fields are counted on the whole line, however long its
+// exchange; the message still shows the line cut.
+TEST(QuorvelCalc, AnEdiQsoLineIsReadWholeWhateverItsLength)
+{
+    const QByteArray exchange(600, 'E');
+    const QByteArray lines = "240504;1405;DL1ABC;1;59;001;59;012;" + exchange + ";JO62QM;459;;N;N;\r\n" +
+                             "240504;1412;OK1KPA;1;59;002;59;034;" + exchange + ";JN58\r\n" +
+                             "240504;1420;G4XYZ;1;59;003;59;" + exchange + "\r\n";
+    const Result result = run({QStringLiteral("--csv")}, ediLog("[REG1TEST;1]", lines));
+    const std::vector<Row> rows = csvRows(result.out);
+    ASSERT_EQ(rows.size(), 2u) << result.err;
+    EXPECT_EQ(rows[0].at("locator"), "JO62QM");
+    EXPECT_EQ(rows[0].at("call"), "DL1ABC");
+    EXPECT_EQ(rows[1].at("locator"), "JN58");
+    EXPECT_EQ(rows[1].at("time_on"), "1412");
+    EXPECT_EQ(result.err, "quorvel-calc: line 8: \"240504;1420;G4XYZ;1;59;003;59;" + std::string(10, 'E') +
+                              "...\" is not a QSO record: 8 fields, the locator is field 10\n");
+    EXPECT_EQ(result.exitCode, 1);
+}
+
+// Logs as a contest robot receives them: the mail's lines before the header,
+// the header mistyped, or no header at all before the QSO section.
+TEST(QuorvelCalc, AnEdiLogIsFoundAfterTheLinesOfAMail)
+{
+    const QByteArray lines = "240504;1405;DL1ABC;1;59;001;59;012;;JO62QM;459;;N;N;\r\n"
+                             "240504;1412;OK1KPA;1;59;002;59;034;;JN58;494;;N;N;\r\n";
+    const Result plain = run({}, ediLog("[REG1TEST;1]", lines));
+    ASSERT_EQ(plain.exitCode, 0) << plain.err;
+    ASSERT_EQ(plain.err, "");
+    struct Case {
+        const char* what;
+        QByteArray log;
+        std::string err;
+    };
+    const QByteArray mail = "From: robot@contest.example\r\nSubject: Re: log\r\n\r\n> Your log follows\r\n";
+    const Case cases[] = {
+        {"after a mail", mail + ediLog("[REG1TEST;1]", lines),
+         "quorvel-calc: lines 1 to 4: text before the EDI log's first section, skipped\n"},
+        {"mistyped", ediLog("[REGITEST;1]", lines), ""},
+        {"mistyped, in small letters, after one line", "Log:\n" + ediLog("[regitest;1]", lines),
+         "quorvel-calc: line 1: text before the EDI log's first section, skipped\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Result result = run({}, c.log);
+        EXPECT_EQ(result.out, plain.out);
+        EXPECT_EQ(result.err, c.err);
+        EXPECT_EQ(result.exitCode, 0);
+    }
+    // Without a header the contacts have no own locator of the log's.
+    const Result sectionOnly = run({QStringLiteral("--csv")}, mail + "[QSORecords;2]\r\n" + lines);
+    EXPECT_EQ(sectionOnly.err, "quorvel-calc: lines 1 to 4: text before the EDI log's first section, skipped\n");
+    EXPECT_EQ(csvRows(sectionOnly.out).size(), 2u);
+}
+
 }  // namespace
