@@ -446,8 +446,8 @@ TEST(QuorvelCalc, AnOutputThatRunsOutOfRoomLeavesTheEarlierFileAsItWas)
     const QString copy = directory.filePath(QStringLiteral("copy.adi"));
     const QString log = directory.filePath(QStringLiteral("log.qvl"));
     const Case cases[] = {
-        {QStringLiteral("--adif-out"), adif, copy, "quorvel-calc: cannot write " + copy.toStdString() + ": "},
-        {QStringLiteral("-o"), list, log, "quorvel-calc: Stream write error\n"},
+        {QStringLiteral("--adif-out"), adif, copy, "quorvel-calc: cannot write " + copy.toStdString() + ": File too large\n"},
+        {QStringLiteral("-o"), list, log, "quorvel-calc: cannot write " + log.toStdString() + ": File too large\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.option.toStdString());
@@ -461,7 +461,7 @@ TEST(QuorvelCalc, AnOutputThatRunsOutOfRoomLeavesTheEarlierFileAsItWas)
         Invocation limited{{c.option, c.output, c.input}, {}, {}, {}};
         limited.fileSizeLimit = static_cast<rlim_t>(size - 100);
         const Result result = run(limited);
-        EXPECT_TRUE(result.err.starts_with(c.message)) << result.err;
+        EXPECT_EQ(result.err, c.message);
         EXPECT_EQ(result.exitCode, 2);
         EXPECT_EQ(fileBytes(c.output), QByteArray("earlier\n"));
     }
@@ -1398,6 +1398,44 @@ TEST(QuorvelCalc, AnEdiLogIsFoundAfterTheLinesOfAMail)
     const Result sectionOnly = run({QStringLiteral("--csv")}, mail + "[QSORecords;2]\r\n" + lines);
     EXPECT_EQ(sectionOnly.err, "quorvel-calc: lines 1 to 4: text before the EDI log's first section, skipped\n");
     EXPECT_EQ(csvRows(sectionOnly.out).size(), 2u);
+}
+
+/// The text in UTF-16 with its byte order mark, little- or big-endian.
+QByteArray utf16(const QByteArray& text, bool bigEndian)
+{
+    QByteArray bytes = bigEndian ? QByteArray("\xFE\xFF") : QByteArray("\xFF\xFE");
+    for (const char c : text) {
+        const char pair[2] = {bigEndian ? '\0' : c, bigEndian ? c : '\0'};
+        bytes.append(pair, 2);
+    }
+    return bytes;
+}
+
+// A file saved as UTF-16 is refused once, not line by line.
+TEST(QuorvelCalc, AUtf16InputIsRefusedOnce)
+{
+    QTemporaryDir directory;
+    ASSERT_TRUE(directory.isValid());
+    const QString copy = directory.filePath(QStringLiteral("copy.adx"));
+    const QByteArray texts[] = {
+        adxDocument(adxRecord("IO91WM")),
+        "<EOH>\n<GRIDSQUARE:6>IO91WM <EOR>\n",
+        "IO91WM\nJN58TD\n",
+    };
+    for (const QByteArray& text : texts) {
+        for (const bool bigEndian : {false, true}) {
+            SCOPED_TRACE(text.left(10).toStdString() + (bigEndian ? " big-endian" : " little-endian"));
+            const QString input = directory.filePath(QStringLiteral("utf16"));
+            writeBytes(input, utf16(text, bigEndian));
+            const Result result = run({input});
+            EXPECT_EQ(result.err, "quorvel-calc: cannot read " + input.toStdString() +
+                                      ": UTF-16 is not supported; save it as UTF-8\n");
+            EXPECT_EQ(result.out, "");
+            EXPECT_EQ(result.exitCode, 2);
+            EXPECT_EQ(run({QStringLiteral("--adif-out"), copy, input}).exitCode, 2);
+            EXPECT_FALSE(QFile::exists(copy));
+        }
+    }
 }
 
 }  // namespace
