@@ -1438,4 +1438,94 @@ TEST(QuorvelCalc, AUtf16InputIsRefusedOnce)
     }
 }
 
+// Fields in an ADIF header describe the file, not the first contact.
+TEST(QuorvelCalc, FieldsOfAnAdifHeaderGoIntoNoRow)
+{
+    const QByteArray log = "<CALL:5>HDR1A <QSO_DATE:8>19990101 <TIME_ON:4>0000 <MY_GRIDSQUARE:4>AA00 <EOH>\n"
+                           "<CALL:5>DL1AB <GRIDSQUARE:4>JO62 <EOR>\n<GRIDSQUARE:6>IO91WM <EOR>\n";
+    const Result result = run({QStringLiteral("--csv")}, log);
+    EXPECT_EQ(result.err, "");
+    const std::vector<Row> rows = csvRows(result.out);
+    ASSERT_EQ(rows.size(), 2u);
+    for (const Row& row : rows) {
+        EXPECT_EQ(row.at("qso_date"), "");
+        EXPECT_EQ(row.at("time_on"), "");
+    }
+    EXPECT_EQ(rows[0].at("call"), "DL1AB");
+    EXPECT_EQ(rows[1].at("call"), "");
+    // Measured as without the header: its MY_GRIDSQUARE is no record's.
+    const QByteArray withoutHeader = log.mid(log.indexOf("<EOH>") + 5);
+    EXPECT_EQ(result.out, run({QStringLiteral("--csv")}, withoutHeader).out);
+}
+
+// Device nodes as outputs, on a /dev of the test's own: a tmpfs mounted over
+// /dev in a private mount namespace, so that a fault replaces only its nodes,
+// never the machine's. Each node must stay the device it was.
+TEST(QuorvelCalc, OutputsOntoDevicesAreWrittenIntoThemAndTheNodesStay)
+{
+    QProcess probe;
+    probe.start(QStringLiteral("unshare"), {QStringLiteral("-m"), QStringLiteral("true")});
+    if (!probe.waitForFinished(10000) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
+        GTEST_SKIP() << "no private mount namespace here (unshare -m is not permitted), so no /dev of the test's own";
+    QTemporaryDir directory;
+    ASSERT_TRUE(directory.isValid());
+    const QString input = directory.filePath(QStringLiteral("in.adi"));
+    writeBytes(input, "<EOH>\n<GRIDSQUARE:6>IO91WM <EOR>\n<GRIDSQUARE:6>JN58TD <EOR>\n");
+    // set -e: nothing runs unless the tmpfs is in place over /dev.
+    const QString script = QStringLiteral(R"sh(set -e
+mount -t tmpfs quorvel-test-dev /dev
+[ "$(stat -f -c %T /dev)" = tmpfs ]
+mknod -m 666 /dev/null c 1 3
+mknod -m 666 /dev/full c 1 7
+mknod -m 666 /dev/zero c 1 5
+mknod -m 666 /dev/urandom c 1 9
+ln -s /proc/self/fd /dev/fd
+ln -s /proc/self/fd/1 /dev/stdout
+set +e
+node() { stat -c %F "$1"; }
+"$CALC" --adif-out /dev/null "$IN" > "$DIR/null.out"; echo "--adif-out /dev/null: $?"; node /dev/null
+"$CALC" -o /dev/null "$IN" > /dev/null; echo "-o /dev/null: $?"; node /dev/null
+(exec > /dev/null; "$CALC" --adif-out /dev/stdout "$IN"; echo "--adif-out /dev/stdout: $?" >&2); node /dev/null
+"$CALC" --adif-out /dev/full "$IN" > /dev/null 2> "$DIR/full.err"; echo "--adif-out /dev/full: $?"; node /dev/full
+"$CALC" -o /dev/full "$IN" > /dev/null 2>> "$DIR/full.err"; echo "-o /dev/full: $?"; node /dev/full
+)sh");
+    QProcess shell;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("CALC"), QStringLiteral(QUORVEL_CALC_PATH));
+    environment.insert(QStringLiteral("IN"), input);
+    environment.insert(QStringLiteral("DIR"), directory.path());
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    shell.setProcessEnvironment(environment);
+    shell.start(QStringLiteral("unshare"), {QStringLiteral("-m"), QStringLiteral("--propagation"),
+                                            QStringLiteral("private"), QStringLiteral("bash"), QStringLiteral("-c"),
+                                            script});
+    ASSERT_TRUE(shell.waitForFinished(60000));
+    const std::string err = shell.readAllStandardError().toStdString();
+    ASSERT_EQ(shell.exitCode(), 0) << err;
+    EXPECT_EQ(shell.readAllStandardOutput().toStdString(), "--adif-out /dev/null: 0\n"
+                                                           "character special file\n"
+                                                           "-o /dev/null: 0\n"
+                                                           "character special file\n"
+                                                           "character special file\n"
+                                                           "--adif-out /dev/full: 2\n"
+                                                           "character special file\n"
+                                                           "-o /dev/full: 2\n"
+                                                           "character special file\n");
+    EXPECT_EQ(err, "--adif-out /dev/stdout: 0\n");
+    EXPECT_EQ(fileBytes(directory.filePath(QStringLiteral("null.out"))).toStdString(), run({input}).out);
+    EXPECT_EQ(fileBytes(directory.filePath(QStringLiteral("full.err"))).toStdString(),
+              "quorvel-calc: cannot write /dev/full: No space left on device\n"
+              "quorvel-calc: cannot write /dev/full: No space left on device\n");
+
+    // A symbolic link to a regular file is followed: the file gets the copy,
+    // and the link stays.
+    const QString target = directory.filePath(QStringLiteral("target.adi"));
+    const QString link = directory.filePath(QStringLiteral("link.adi"));
+    writeBytes(target, "earlier");
+    ASSERT_TRUE(QFile::link(target, link));
+    EXPECT_EQ(run({QStringLiteral("--adif-out"), link, input}).exitCode, 0);
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(withoutDistances(fileBytes(target)).text, fileBytes(input));
+}
+
 }  // namespace
