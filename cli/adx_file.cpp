@@ -90,9 +90,10 @@ private:
         // when the XML reader needs more.
         const std::size_t taken = limits_.scan(input_.available().substr(0, available));
         if (taken == 0)
-            throw AdxError(limits_.line(), limits_.excess() == MarkupLimits::Excess::Attributes
-                                               ? messages::xmlTooManyAttributes(MarkupLimits::maxAttributes)
-                                               : messages::xmlNestedTooDeep(MarkupLimits::maxDepth));
+            // The input's line counts on to the excess, which is the next byte.
+            throw AdxError(input_.line(), limits_.excess() == MarkupLimits::Excess::Attributes
+                                              ? messages::xmlTooManyAttributes(MarkupLimits::maxAttributes)
+                                              : messages::xmlNestedTooDeep(MarkupLimits::maxDepth));
         fedSinceToken_ += taken;
         if (fedSinceToken_ > maxPiece)
             throw AdxError(static_cast<std::size_t>(xml_.lineNumber()), std::string(messages::xmlPieceTooLong));

@@ -1,5 +1,7 @@
 #include "cli/markup_limits.h"
 
+#include <cstring>
+
 namespace quorvel::cli {
 
 namespace {
@@ -15,20 +17,18 @@ std::size_t MarkupLimits::scan(std::string_view bytes)
     if (excess_ != Excess::None)
         return 0;
     for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const char c = bytes[i];
-        if (c == '\n') {
-            if (!afterCarriageReturn_)
-                ++line_;
-            afterCarriageReturn_ = false;
-        } else {
-            if (c == '\r')
-                ++line_;
-            afterCarriageReturn_ = c == '\r';
+        if (state_ == State::Text) {
+            // Most bytes of a log are text between tags, passed at once.
+            const void* next = std::memchr(bytes.data() + i, '<', bytes.size() - i);
+            if (!next)
+                break;
+            i = static_cast<std::size_t>(static_cast<const char*>(next) - bytes.data());
+            state_ = State::TagOpen;
+            continue;
         }
+        const char c = bytes[i];
         switch (state_) {
         case State::Text:
-            if (c == '<')
-                state_ = State::TagOpen;
             break;
         case State::TagOpen:
             if (c == '!') {

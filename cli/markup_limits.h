@@ -21,13 +21,11 @@ public:
     enum class Excess { None, Attributes, Depth };
 
     /// Scans the next bytes; returns how many of them lie before the first
-    /// excess (all of them when there is none). After an excess, excess() and
-    /// line() say what and where, and scanning is over.
+    /// excess (all of them when there is none). After an excess, excess() says
+    /// which, and scanning is over.
     std::size_t scan(std::string_view bytes);
 
     Excess excess() const { return excess_; }
-    /// The line of the byte scanned last, from 1.
-    std::size_t line() const { return line_; }
 
 private:
     enum class State {
@@ -52,8 +50,6 @@ private:
     char previous_ = 0;            ///< the last byte of a tag that was not a blank
     std::size_t brackets_ = 0;     ///< '[' depth in a declaration
     Excess excess_ = Excess::None;
-    std::size_t line_ = 1;
-    bool afterCarriageReturn_ = false;
 };
 
 }  // namespace quorvel::cli

@@ -94,6 +94,38 @@ namespace {
 template <std::size_t N>
 bool readFieldLine(InputBuffer& input, CappedText& line, std::array<CappedText, N>& fields, std::size_t& count)
 {
+    const auto isBreak = [](char c) { return c == '\n' || c == '\r'; };
+    // The usual line lies whole in the buffer and ends in LF or CR LF: split
+    // at once, as the steps below would split it.
+    const std::string_view buffered = input.available();
+    const auto lineBreak = std::find_if(buffered.begin(), buffered.end(), isBreak);
+    const auto end = static_cast<std::size_t>(lineBreak - buffered.begin());
+    if (lineBreak != buffered.end() &&
+        (*lineBreak == '\n' || (end + 1 < buffered.size() && buffered[end + 1] == '\n'))) {
+        std::string_view rest = buffered.substr(0, end);
+        line.clear();
+        line.append(rest);
+        line.trim();
+        bool more = true;
+        for (CappedText& field : fields) {
+            field.clear();
+            if (!more)
+                continue;
+            const std::size_t separator = rest.find(';');
+            field.append(rest.substr(0, separator));
+            field.trim();
+            more = separator != std::string_view::npos;
+            if (more)
+                rest.remove_prefix(separator + 1);
+        }
+        count = 1 + static_cast<std::size_t>(std::count(buffered.begin(), lineBreak, ';'));
+        input.consumeWithoutBreaks(end);
+        if (*lineBreak == '\r')
+            input.consume(2);
+        else
+            input.consumeLineFeed();
+        return true;
+    }
     line.clear();
     for (CappedText& field : fields)
         field.clear();
@@ -102,9 +134,9 @@ bool readFieldLine(InputBuffer& input, CappedText& line, std::array<CappedText, 
         return false;
     while (input.fill(1) > 0) {
         const std::string_view bytes = input.available();
-        const auto lineBreak = std::find_if(bytes.begin(), bytes.end(), [](char c) { return c == '\n' || c == '\r'; });
-        const auto end = static_cast<std::size_t>(lineBreak - bytes.begin());
-        std::string_view part = bytes.substr(0, end);
+        const auto partBreak = std::find_if(bytes.begin(), bytes.end(), isBreak);
+        const auto partEnd = static_cast<std::size_t>(partBreak - bytes.begin());
+        std::string_view part = bytes.substr(0, partEnd);
         line.append(part);
         while (true) {
             const std::size_t separator = part.find(';');
@@ -115,10 +147,10 @@ bool readFieldLine(InputBuffer& input, CappedText& line, std::array<CappedText, 
             ++count;
             part.remove_prefix(separator + 1);
         }
-        input.consumeWithoutBreaks(end);
-        if (lineBreak == bytes.end())
+        input.consumeWithoutBreaks(partEnd);
+        if (partBreak == bytes.end())
             continue;
-        const bool carriageReturn = bytes[end] == '\r';
+        const bool carriageReturn = bytes[partEnd] == '\r';
         input.consume(1);
         if (carriageReturn && input.fill(1) > 0 && input.available().front() == '\n')
             input.consume(1);

@@ -32,7 +32,6 @@ std::string nested(std::size_t depth)
 struct Scanned {
     Excess excess;
     std::size_t at;  ///< the offset of the excess, or the size when there is none
-    std::size_t line;
 };
 
 /// The document scanned whole, and in pieces of `piece` bytes.
@@ -47,7 +46,7 @@ Scanned scanned(const std::string& document, std::size_t piece)
         if (taken < next.size())
             break;
     }
-    return {limits.excess(), at, limits.line()};
+    return {limits.excess(), at};
 }
 
 TEST(MarkupLimits, FindsTheFirstExcessWhereverThePiecesEnd)
@@ -58,33 +57,31 @@ TEST(MarkupLimits, FindsTheFirstExcessWhereverThePiecesEnd)
         const char* what;
         std::string document;
         Excess excess;
-        std::size_t line;
     };
     const std::string tooDeep = nested(maxDepth + 1);
     const Case cases[] = {
-        {"attributes at the limit", "<a" + attributes(maxAttributes) + "/>", Excess::None, 1},
-        {"one attribute more", "<a\n" + attributes(maxAttributes + 1) + ">", Excess::Attributes, 2},
-        {"nesting at the limit", nested(maxDepth), Excess::None, 1},
-        {"one level more", "\r\n\r" + tooDeep, Excess::Depth, 3},
+        {"attributes at the limit", "<a" + attributes(maxAttributes) + "/>", Excess::None},
+        {"one attribute more", "<a\n" + attributes(maxAttributes + 1) + ">", Excess::Attributes},
+        {"nesting at the limit", nested(maxDepth), Excess::None},
+        {"one level more", "\r\n<a>\r" + nested(maxDepth), Excess::Depth},
         {"empty elements do not nest", std::string(2000, ' ') + [] {
              std::string text;
              for (int i = 0; i < 100; ++i)
                  text += "<e a='/'/> <f/>";
              return text;
-         }(), Excess::None, 1},
-        {"'>' and '=' in attribute values", "<a b='>=<' c=\"'>\"/>" + nested(maxDepth), Excess::None, 1},
+         }(), Excess::None},
+        {"'>' and '=' in attribute values", "<a b='>=<' c=\"'>\"/>" + nested(maxDepth), Excess::None},
         {"markup inside comments, CDATA, instructions and a DOCTYPE is text",
          "<?xml version='1.0'?><!DOCTYPE a [<!ENTITY e '<x>'>]><r><!-- " + tooDeep + " --><![CDATA[" + tooDeep +
              "]]><?pi " + tooDeep + " ?>" + nested(maxDepth - 1) + "</r>",
-         Excess::None, 1},
-        {"after a comment ending in dashes, markup counts again", "<!-- a --->" + tooDeep, Excess::Depth, 1},
-        {"after a CDATA section ending in brackets", "<r><![CDATA[ ]]]]>" + nested(maxDepth), Excess::Depth, 1},
+         Excess::None},
+        {"after a comment ending in dashes, markup counts again", "<!-- a --->" + tooDeep, Excess::Depth},
+        {"after a CDATA section ending in brackets", "<r><![CDATA[ ]]]]>" + nested(maxDepth), Excess::Depth},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const Scanned whole = scanned(c.document, c.document.size());
         EXPECT_EQ(whole.excess, c.excess);
-        EXPECT_EQ(whole.line, c.line);
         if (c.excess == Excess::None)
             EXPECT_EQ(whole.at, c.document.size());
         else
