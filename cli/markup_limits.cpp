@@ -6,8 +6,6 @@ namespace quorvel::cli {
 
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
 constexpr std::string_view cdataOpening = "[CDATA[";
 
 }  // namespace
@@ -93,33 +91,43 @@ std::size_t MarkupLimits::scan(std::string_view bytes)
             previous_ = c;
             break;
         case State::StartTag:
-            if (quote_ != 0) {
-                if (c == quote_)
-                    quote_ = 0;
-            } else if (c == '"' || c == '\'') {
-                quote_ = c;
-            } else if (c == '=') {
-                if (++attributes_ > maxAttributes) {
-                    excess_ = Excess::Attributes;
-                    return i;
-                }
-            } else if (c == '>') {
-                state_ = State::Text;
-                if (previous_ != '/' && ++depth_ > maxDepth) {
-                    excess_ = Excess::Depth;
-                    return i;
+            // The tag's bytes up to its '>' at once; only quotes, '=' and '>' count.
+            for (; i < bytes.size(); ++i) {
+                const char d = bytes[i];
+                if (quote_ != 0) {
+                    if (d == quote_)
+                        quote_ = 0;
+                } else if (d == '"' || d == '\'') {
+                    quote_ = d;
+                } else if (d == '=') {
+                    if (++attributes_ > maxAttributes) {
+                        excess_ = Excess::Attributes;
+                        return i;
+                    }
+                } else if (d == '>') {
+                    state_ = State::Text;
+                    // "<a/>" is empty; XML allows no blank between '/' and '>'.
+                    const char before = i > 0 ? bytes[i - 1] : previous_;
+                    if (before != '/' && ++depth_ > maxDepth) {
+                        excess_ = Excess::Depth;
+                        return i;
+                    }
+                    break;
                 }
             }
-            if (!isBlank(c))
-                previous_ = c;
+            if (i == bytes.size())
+                previous_ = bytes.back();
             break;
-        case State::EndTag:
-            if (c == '>') {
-                state_ = State::Text;
-                if (depth_ > 0)
-                    --depth_;
-            }
+        case State::EndTag: {
+            const void* close = std::memchr(bytes.data() + i, '>', bytes.size() - i);
+            if (!close)
+                return bytes.size();
+            i = static_cast<std::size_t>(static_cast<const char*>(close) - bytes.data());
+            state_ = State::Text;
+            if (depth_ > 0)
+                --depth_;
             break;
+        }
         }
     }
     return bytes.size();

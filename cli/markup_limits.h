@@ -47,7 +47,7 @@ private:
     bool bangIsComment_ = false;
     std::size_t repeats_ = 0;      ///< '-' or ']' in a row, to find "-->" and "]]>"
     char quote_ = 0;               ///< the quote of an attribute value or literal, or 0
-    char previous_ = 0;            ///< the last byte of a tag that was not a blank
+    char previous_ = 0;            ///< the byte before the next, within a tag or instruction
     std::size_t brackets_ = 0;     ///< '[' depth in a declaration
     Excess excess_ = Excess::None;
 };
