@@ -246,6 +246,7 @@ ClaimReport checkClaims(std::string_view log)
         for (const std::size_t line : section.shortRecords)
             report.notes.push_back(lineRef(line) + ": fewer than 10 fields, not a QSO record, not scored");
         for (const Record& record : section.records) {
+            report.records.push_back({record.line + 1, s + 1, section.summary.band, record.score, record.claimedPoints});
             const std::string call(trimmed(record.fields[2]));
             const std::string locator(trimmed(record.fields[9]));
             const std::string who = call + (locator.empty() ? "" : " " + locator);

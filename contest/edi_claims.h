@@ -25,12 +25,22 @@
 
 namespace quorvel::contest {
 
+/// A QSO record as recomputed.
+struct RecordScore {
+    std::size_t line = 0;      ///< from 1
+    std::size_t section = 0;   ///< from 1
+    std::string band;
+    ScoredContact score;       ///< the contact's points, without the band multiplier
+    long long claimPoints = 0; ///< what its 11th field should say: points times the band multiplier
+};
+
 /// The outcome of a check.
 struct ClaimReport {
     std::vector<std::string> recordDifferences;  ///< "line 57: DL1ABC JO62QM claims 512 points, recomputed 513"
     std::vector<std::string> headerDifferences;  ///< "line 9: CQSOP claims 1234, recomputed 1240"
     std::vector<std::string> notes;              ///< what could not be checked, and why
     std::vector<SectionSummary> sections;
+    std::vector<RecordScore> records;  ///< every QSO record, in file order
 
     bool differs() const { return !recordDifferences.empty() || !headerDifferences.empty(); }
 };

@@ -67,6 +67,11 @@ TEST(EdiClaims, RoverSectionsScoreApart)
     EXPECT_EQ(report.sections[1].points, 558 + 372);
     ASSERT_EQ(report.sections[1].duplicates.size(), 1u);
     EXPECT_EQ(report.sections[1].duplicates[0].line, 17u);
+    ASSERT_EQ(report.records.size(), 5u);
+    EXPECT_EQ(report.records[3].line, 17u);
+    EXPECT_EQ(report.records[3].section, 2u);
+    EXPECT_EQ(report.records[3].score.verdict, Verdict::Duplicate);
+    EXPECT_EQ(report.records[4].score.points, 372);
     EXPECT_EQ(report.recordDifferences, (std::vector<std::string>{"line 17: DL1ABC JO62QM claims 558 points, recomputed 0"}));
     EXPECT_EQ(report.headerDifferences, (std::vector<std::string>{"line 6: CQSOs claims 2;1, recomputed 1"}));
     // Missing claim lines are said, not passed over.
