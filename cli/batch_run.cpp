@@ -104,7 +104,7 @@ BatchRun::BatchRun(InputFormat format, const BatchOptions& options, DescriptorOu
     rowsWanted_ = options.standardOutput != StandardOutputKind::Log || options.distancesWanted;
     if (options.standardOutput == StandardOutputKind::Csv) {
         output_.write(CsvHeader);
-        output_.write("\n");
+        output_.write(options.contest ? ",band,points\n" : "\n");
     }
     if (options.ownLocator) {
         const std::optional<Confirmation> own = calculator_.changeOwnLocatorTo(*options.ownLocator);
@@ -149,6 +149,8 @@ std::optional<std::int32_t> BatchRun::take(const ContactRecord& record)
         refuse(record, error.what());
         return std::nullopt;
     }
+    if (options_.contest)
+        contestColumns_ = options_.contest->score(record);
     if (options_.standardOutput == StandardOutputKind::Csv)
         writeCsvRow(record);
     else if (options_.standardOutput == StandardOutputKind::Json)
@@ -445,6 +447,15 @@ void BatchRun::writeCsvRow(const ContactRecord& record)
     }
     if (path.longPathKm)
         out = putNumber(out, *path.longPathKm);
+    if (options_.contest) {
+        // A band name is a few plain characters of the band table.
+        const std::string& band = contestColumns_.band;
+        *out++ = ',';
+        std::memcpy(out, band.data(), std::min<std::size_t>(band.size(), 16));
+        out += std::min<std::size_t>(band.size(), 16);
+        *out++ = ',';
+        out = putNumber(out, contestColumns_.points);
+    }
     *out++ = '\n';
     output_.commit(static_cast<std::size_t>(out - row));
 }
@@ -524,6 +535,12 @@ void BatchRun::writeRow(const ContactRecord& record)
     appendOptionalNumber(row, path.longPathCourseDegrees, none);
     key("long_path_km");
     appendOptionalNumber(row, path.longPathKm, none);
+    if (options_.contest) {
+        key("band");
+        inputField(!contestColumns_.band.empty(), contestColumns_.band);
+        key("points");
+        appendNumber(row, contestColumns_.points);
+    }
     row += csv ? "\n" : "}\n";
     output_.write(row);
 }

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "cli/contact_record.h"
+#include "cli/contest_scoring.h"
 #include "cli/output_stream.h"
 #include "entry/contact_calculator.h"
 
@@ -51,6 +52,9 @@ struct BatchOptions {
     ByteSink* logFile = nullptr;
     /// Distances go back into a copy of the input (--adif-out).
     bool distancesWanted = false;
+    /// Scores each contact for a contest (--points); the rows gain its band
+    /// and points as their last columns. Not owned.
+    ContestScoring* contest = nullptr;
 };
 
 /// The consumer of an input's records. Messages go to `errors` as they arise.
@@ -145,6 +149,7 @@ private:
     std::size_t leftOutOfLog_ = 0;
     std::size_t withoutGrid_ = 0;
     bool everyContactTaken_ = true;
+    ContestColumns contestColumns_;
     std::string log_;
     std::string row_;
     std::string scratch_;

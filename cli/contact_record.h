@@ -51,6 +51,9 @@ struct ContactRecord {
     CappedText call;
     CappedText qsoDate;
     CappedText timeOn;
+    /// ADIF and ADX: the BAND and FREQ fields, for the contest points' band.
+    CappedText band;
+    CappedText freq;
 
     /// Set when the reader itself refuses the record (a field that runs past
     /// the end of the input, a line that is no QSO record): the reason, without
@@ -67,6 +70,8 @@ struct ContactRecord {
         call.clear();
         qsoDate.clear();
         timeOn.clear();
+        band.clear();
+        freq.clear();
         problem.clear();
     }
 };

@@ -1,5 +1,7 @@
 #include "cli/contest_scoring.h"
 
+#include "contest/band.h"
+
 #include <algorithm>
 
 namespace quorvel::cli {
@@ -12,7 +14,7 @@ ContestScoring::ContestScoring(const contest::ClaimReport& report) : report_(&re
         recordOfLine_.emplace(report.records[i].line, i);
 }
 
-ContestColumns ContestScoring::score(const ContactRecord& record, std::string_view band)
+ContestColumns ContestScoring::score(const ContactRecord& record)
 {
     if (report_) {
         const auto found = recordOfLine_.find(record.line);
@@ -21,6 +23,7 @@ ContestColumns ContestScoring::score(const ContactRecord& record, std::string_vi
         const contest::RecordScore& scored = report_->records[found->second];
         return {scored.band, scored.score.points};
     }
+    const std::string band = contest::bandOfAdif(record.band.text(), record.freq.text());
     auto section = std::find_if(sections_.begin(), sections_.end(),
                                 [&](const contest::SectionScore& s) { return s.summary().band == band; });
     if (section == sections_.end()) {

@@ -36,9 +36,9 @@ public:
     /// For an EDI log: the scores of its check.
     explicit ContestScoring(const contest::ClaimReport& report);
 
-    /// The columns of a record that gave a contact; `band` is the record's
-    /// band (ADIF BAND or FREQ), unused for EDI.
-    ContestColumns score(const ContactRecord& record, std::string_view band);
+    /// The columns of a record that gave a contact: its band from ADIF BAND or
+    /// FREQ (EDI: its section's PBand) and its points.
+    ContestColumns score(const ContactRecord& record);
 
     /// The sections scored so far (EDI: all of them).
     std::vector<contest::SectionSummary> summaries() const;

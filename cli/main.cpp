@@ -15,6 +15,7 @@
 #include "cli/adx_file.h"
 #include "cli/atomic_file_output.h"
 #include "cli/batch_run.h"
+#include "cli/contest_scoring.h"
 #include "cli/file_identity.h"
 #include "cli/input_buffer.h"
 #include "cli/input_format.h"
@@ -22,6 +23,8 @@
 #include "cli/output_stream.h"
 #include "cli/run_outcome.h"
 #include "cli/text_lines.h"
+#include "contest/edi_claims.h"
+#include "contest/summary_text.h"
 #include "documents/log_text.h"
 #include "documents/messages.h"
 #include "geometry/errors.h"
@@ -40,6 +43,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -53,6 +57,11 @@ struct CommandLine {
     BatchOptions batch;
     std::optional<QString> logFile;
     std::optional<QString> adifOut;
+    std::optional<QString> ediOut;
+    /// Contest points (--points iaru-r1, or an option that implies it).
+    bool points = false;
+    bool summary = false;
+    bool histogram = false;
     QString input = QStringLiteral("-");
 };
 
@@ -72,9 +81,13 @@ std::variant<CommandLine, int> parseCommandLine(const QStringList& arguments, De
     const QCommandLineOption json(QStringLiteral("json"));
     const QCommandLineOption logFile(QStringLiteral("o"), QString(), QStringLiteral("FILE"));
     const QCommandLineOption adifOut(QStringLiteral("adif-out"), QString(), QStringLiteral("FILE"));
+    const QCommandLineOption ediOut(QStringLiteral("edi-out"), QString(), QStringLiteral("FILE"));
+    const QCommandLineOption points(QStringLiteral("points"), QString(), QStringLiteral("RULE"));
+    const QCommandLineOption summary(QStringLiteral("summary"));
+    const QCommandLineOption histogram(QStringLiteral("histogram"));
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     const QCommandLineOption version(QStringLiteral("version"));
-    parser.addOptions({own, csv, json, logFile, adifOut, help, version});
+    parser.addOptions({own, csv, json, logFile, adifOut, ediOut, points, summary, histogram, help, version});
     if (!parser.parse(arguments))
         return usageError(parser.errorText().toStdString());
     if (parser.isSet(help)) {
@@ -86,11 +99,16 @@ std::variant<CommandLine, int> parseCommandLine(const QStringList& arguments, De
         output.write(std::string(messages::programName) + " " QUORVEL_VERSION "\n");
         return output.flush() ? allTaken : failed;
     }
-    for (const auto& [option, name] : {std::pair{&own, "--own"}, {&logFile, "-o"}, {&adifOut, "--adif-out"}})
+    for (const auto& [option, name] : {std::pair{&own, "--own"}, {&logFile, "-o"}, {&adifOut, "--adif-out"},
+                                       {&ediOut, "--edi-out"}, {&points, "--points"}})
         if (parser.values(*option).size() > 1)
             return usageError(messages::givenTwice(name));
     if (parser.isSet(csv) && parser.isSet(json))
         return usageError(messages::csvAndJson);
+    if (parser.isSet(points) && parser.value(points) != QStringLiteral("iaru-r1"))
+        return usageError(messages::unknownPointsRule(parser.value(points).toStdString()));
+    if (parser.isSet(csv) && (parser.isSet(summary) || parser.isSet(histogram)))
+        return usageError(messages::summaryAndCsv);
     const QStringList inputs = parser.positionalArguments();
     if (inputs.size() > 1)
         return usageError(messages::moreThanOneInput);
@@ -113,6 +131,15 @@ std::variant<CommandLine, int> parseCommandLine(const QStringList& arguments, De
         commandLine.adifOut = parser.value(adifOut);
     if (commandLine.logFile && commandLine.adifOut && sameFile(*commandLine.logFile, *commandLine.adifOut))
         return usageError(messages::sameOutputTwice(commandLine.logFile->toStdString()));
+    if (parser.isSet(ediOut)) {
+        commandLine.ediOut = parser.value(ediOut);
+        for (const auto& [other, name] : {std::pair{&commandLine.logFile, "-o"}, {&commandLine.adifOut, "--adif-out"}})
+            if (*other && sameFile(**other, *commandLine.ediOut))
+                return usageError(messages::sameOutputTwice(name, "--edi-out", commandLine.ediOut->toStdString()));
+    }
+    commandLine.summary = parser.isSet(summary);
+    commandLine.histogram = parser.isSet(histogram);
+    commandLine.points = parser.isSet(points) || commandLine.summary || commandLine.histogram || commandLine.ediOut;
     commandLine.batch.distancesWanted = commandLine.adifOut.has_value();
     if (!inputs.isEmpty())
         commandLine.input = inputs.first();
@@ -171,13 +198,79 @@ bool commitLogFile(AtomicFileOutput& file, const QString& path, DescriptorOutput
     return true;
 }
 
+/// The rest of the input, whole.
+std::string readWhole(InputBuffer& input)
+{
+    std::string bytes;
+    while (input.fill(InputBuffer::capacity) > 0) {
+        const std::string_view piece = input.available();
+        bytes += piece;
+        input.consume(piece.size());
+    }
+    return bytes;
+}
+
+/// A descriptor that reads `bytes` from their start (a file in memory); none
+/// after reporting why it could not be made.
+std::optional<int> descriptorOfBytes(const std::string& bytes, std::string_view inputName, DescriptorOutput& errors)
+{
+    const int descriptor = ::memfd_create("quorvel-calc-input", MFD_CLOEXEC);
+    std::size_t written = 0;
+    while (descriptor >= 0 && written < bytes.size()) {
+        const ssize_t count = ::write(descriptor, bytes.data() + written, bytes.size() - written);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0)
+            break;
+        written += static_cast<std::size_t>(count);
+    }
+    if (descriptor < 0 || written < bytes.size() || ::lseek(descriptor, 0, SEEK_SET) != 0) {
+        writeError(errors, messages::cannotRead(inputName, std::strerror(errno)));
+        if (descriptor >= 0)
+            ::close(descriptor);
+        return std::nullopt;
+    }
+    return descriptor;
+}
+
+/// The contest summary after the run's output: text after the log (with an
+/// empty line between), one JSON object after the JSON rows.
+void writeContestSummary(const CommandLine& commandLine, const ContestScoring& scoring, DescriptorOutput& output)
+{
+    const std::vector<quorvel::contest::SectionSummary> sections = scoring.summaries();
+    const StandardOutputKind kind = commandLine.batch.standardOutput;
+    if (kind == StandardOutputKind::Json) {
+        if (commandLine.summary || commandLine.histogram)
+            output.write(quorvel::contest::summaryJson(sections));
+        return;
+    }
+    if (kind != StandardOutputKind::Log)
+        return;
+    output.write("\n");
+    output.write(quorvel::contest::summaryText(sections));
+    if (commandLine.histogram) {
+        output.write("\n");
+        output.write(quorvel::contest::histogramText(sections));
+    }
+}
+
+/// The differences between an EDI log's claims and the recomputed score, the
+/// records' first and the header's at the end, then what was not checked.
+void reportClaims(const quorvel::contest::ClaimReport& report, DescriptorOutput& errors)
+{
+    for (const auto* list : {&report.recordDifferences, &report.headerDifferences, &report.notes})
+        for (const std::string& text : *list)
+            writeError(errors, text);
+}
+
 int run(const CommandLine& commandLine, DescriptorOutput& output, DescriptorOutput& errors)
 {
     const std::optional<int> descriptor = openInput(commandLine.input, errors);
     if (!descriptor)
         return failed;
     if (namesTheInput(commandLine.logFile, "-o", *descriptor, errors) ||
-        namesTheInput(commandLine.adifOut, "--adif-out", *descriptor, errors))
+        namesTheInput(commandLine.adifOut, "--adif-out", *descriptor, errors) ||
+        namesTheInput(commandLine.ediOut, "--edi-out", *descriptor, errors))
         return failed;
     const std::string inputName = commandLine.input == QStringLiteral("-") ? std::string(messages::standardInput)
                                                                              : commandLine.input.toStdString();
@@ -187,7 +280,15 @@ int run(const CommandLine& commandLine, DescriptorOutput& output, DescriptorOutp
     // The log file is written as the log grows; a failure to write it shows
     // when it is put in place, at the end.
     std::optional<AtomicFileOutput> logFile;
+    std::optional<AtomicFileOutput> ediOut;
     BatchOptions options = commandLine.batch;
+    // An EDI log is scored whole before the run, for its claims: it is read
+    // into memory (contest logs are small) and then read again from there.
+    std::string ediBytes;
+    std::optional<quorvel::contest::ClaimReport> claims;
+    std::optional<ContestScoring> scoring;
+    std::optional<int> memoryInput;
+    std::optional<InputBuffer> ediInput;
     return reportingInputErrors(inputName, errors, [&] {
         input.fill(FormatLookahead);
         // Every reader takes bytes of an ASCII superset; UTF-16 (UTF-32 too,
@@ -210,6 +311,31 @@ int run(const CommandLine& commandLine, DescriptorOutput& output, DescriptorOutp
                 return failed;
             }
         }
+        if (commandLine.ediOut) {
+            if (format != InputFormat::Edi) {
+                writeError(errors, messages::ediOutNeedsEdi);
+                return failed;
+            }
+            ediOut.emplace(*commandLine.ediOut);
+            if (!ediOut->open()) {
+                writeError(errors, messages::cannotWrite(commandLine.ediOut->toStdString(),
+                                                         ediOut->errorText().toStdString()));
+                return failed;
+            }
+        }
+        if (commandLine.points && format == InputFormat::Edi) {
+            ediBytes = readWhole(input);
+            claims = quorvel::contest::checkClaims(ediBytes);
+            scoring.emplace(*claims);
+            memoryInput = descriptorOfBytes(ediBytes, inputName, errors);
+            if (!memoryInput)
+                return failed;
+            ediInput.emplace(*memoryInput);
+        } else if (commandLine.points) {
+            scoring.emplace(commandLine.batch.ownLocator);
+        }
+        if (scoring)
+            options.contest = &*scoring;
         if (commandLine.logFile) {
             logFile.emplace(*commandLine.logFile);
             // As the window saves a log: a device is written directly, a file
@@ -225,7 +351,7 @@ int run(const CommandLine& commandLine, DescriptorOutput& output, DescriptorOutp
             readPlainList(input, batch);
             break;
         case InputFormat::Edi:
-            readEdi(input, batch, [&errors](const std::string& text) { writeError(errors, text); });
+            readEdi(ediInput ? *ediInput : input, batch, [&errors](const std::string& text) { writeError(errors, text); });
             break;
         case InputFormat::Adif: {
             std::optional<AdifRewriter> rewriter;
@@ -239,8 +365,25 @@ int run(const CommandLine& commandLine, DescriptorOutput& output, DescriptorOutp
             break;
         }
         batch.finish();
+        if (memoryInput)
+            ::close(*memoryInput);
 
         int status = batch.everyContactTaken() ? allTaken : someRefused;
+        if (scoring)
+            writeContestSummary(commandLine, *scoring, output);
+        if (claims) {
+            reportClaims(*claims, errors);
+            if (claims->differs())
+                status = someRefused;
+        }
+        if (ediOut) {
+            ediOut->write(quorvel::contest::rewriteClaims(ediBytes));
+            if (!ediOut->commit()) {
+                writeError(errors, messages::cannotWrite(commandLine.ediOut->toStdString(),
+                                                         ediOut->errorText().toStdString()));
+                status = failed;
+            }
+        }
         if (adifOut && !adifOut->commit()) {
             writeError(errors, messages::cannotWrite(commandLine.adifOut->toStdString(),
                                                      adifOut->errorText().toStdString()));

@@ -136,7 +136,8 @@ const std::string threeContactsLog = "IO91WM    474 km.\n"
                                      "Average:     825 km.\n";
 
 const std::string usageLine =
-    "usage: quorvel-calc [--own LOCATOR] [--csv | --json] [-o FILE] [--adif-out FILE] [INPUT]\n";
+    "usage: quorvel-calc [--own LOCATOR] [--csv | --json] [-o FILE] [--adif-out FILE]\n"
+    "                    [--points iaru-r1] [--summary] [--histogram] [--edi-out FILE] [INPUT]\n";
 
 const std::string csvHeader = "locator,latitude,longitude,direction,distance_km,record,call,qso_date,time_on,"
                               "own_locator,latitude_deg,longitude_deg,course_deg,long_path_course_deg,long_path_km";
