@@ -2,7 +2,6 @@
 
 #include "contest/iaru_points.h"
 
-#include <algorithm>
 #include <cctype>
 
 namespace quorvel::contest {
@@ -31,16 +30,14 @@ ScoredContact SectionScore::add(const ContestContact& contact)
     const std::string call = upper(contact.call);
     const std::string key = call + '\n' + contact.band;
     if (!call.empty()) {
-        const auto earlier = std::find_if(worked_.begin(), worked_.end(),
-                                          [&](const auto& seen) { return seen.first == key; });
-        if (earlier != worked_.end()) {
+        const auto [earlier, first] = worked_.try_emplace(key, contact.line);
+        if (!first) {
             result.verdict = Verdict::Duplicate;
             result.firstLine = earlier->second;
             summary_.duplicates.push_back({contact.line, contact.call, contact.locator,
                                            Verdict::Duplicate, earlier->second});
             return result;
         }
-        worked_.emplace_back(key, contact.line);
     }
 
     const std::optional<Square> own = squareOf(contact.ownLocator);

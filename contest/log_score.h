@@ -7,6 +7,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace quorvel::contest {
@@ -79,7 +80,7 @@ public:
 
 private:
     SectionSummary summary_;
-    std::vector<std::pair<std::string, std::size_t>> worked_;  // call and band key, first line
+    std::unordered_map<std::string, std::size_t> worked_;  // call and band, to the line of the first contact
 };
 
 /// The text a verdict is reported with ("a 4-character locator scores 0").
