@@ -198,6 +198,26 @@ bool commitLogFile(AtomicFileOutput& file, const QString& path, DescriptorOutput
     return true;
 }
 
+/// Opens the file of a copy of the input (--adif-out, --edi-out); false after
+/// reporting why it cannot be written.
+bool openCopy(std::optional<AtomicFileOutput>& file, const QString& path, DescriptorOutput& errors)
+{
+    file.emplace(path);
+    if (file->open())
+        return true;
+    writeError(errors, messages::cannotWrite(path.toStdString(), file->errorText().toStdString()));
+    return false;
+}
+
+/// Puts a copy of the input in place; false after reporting why it failed.
+bool commitCopy(AtomicFileOutput& file, const QString& path, DescriptorOutput& errors)
+{
+    if (file.commit())
+        return true;
+    writeError(errors, messages::cannotWrite(path.toStdString(), file.errorText().toStdString()));
+    return false;
+}
+
 /// The rest of the input, whole.
 std::string readWhole(InputBuffer& input)
 {
@@ -304,24 +324,16 @@ int run(const CommandLine& commandLine, DescriptorOutput& output, DescriptorOutp
                 writeError(errors, messages::adifOutNeedsAdif(format == InputFormat::Edi));
                 return failed;
             }
-            adifOut.emplace(*commandLine.adifOut);
-            if (!adifOut->open()) {
-                writeError(errors, messages::cannotWrite(commandLine.adifOut->toStdString(),
-                                                         adifOut->errorText().toStdString()));
+            if (!openCopy(adifOut, *commandLine.adifOut, errors))
                 return failed;
-            }
         }
         if (commandLine.ediOut) {
             if (format != InputFormat::Edi) {
                 writeError(errors, messages::ediOutNeedsEdi);
                 return failed;
             }
-            ediOut.emplace(*commandLine.ediOut);
-            if (!ediOut->open()) {
-                writeError(errors, messages::cannotWrite(commandLine.ediOut->toStdString(),
-                                                         ediOut->errorText().toStdString()));
+            if (!openCopy(ediOut, *commandLine.ediOut, errors))
                 return failed;
-            }
         }
         if (commandLine.points && format == InputFormat::Edi) {
             ediBytes = readWhole(input);
@@ -378,17 +390,11 @@ int run(const CommandLine& commandLine, DescriptorOutput& output, DescriptorOutp
         }
         if (ediOut) {
             ediOut->write(quorvel::contest::rewriteClaims(ediBytes));
-            if (!ediOut->commit()) {
-                writeError(errors, messages::cannotWrite(commandLine.ediOut->toStdString(),
-                                                         ediOut->errorText().toStdString()));
+            if (!commitCopy(*ediOut, *commandLine.ediOut, errors))
                 status = failed;
-            }
         }
-        if (adifOut && !adifOut->commit()) {
-            writeError(errors, messages::cannotWrite(commandLine.adifOut->toStdString(),
-                                                     adifOut->errorText().toStdString()));
+        if (adifOut && !commitCopy(*adifOut, *commandLine.adifOut, errors))
             status = failed;
-        }
         if (logFile && !commitLogFile(*logFile, *commandLine.logFile, errors))
             status = failed;
         return statusAfterFlushing(status, output, errors);

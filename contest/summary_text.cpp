@@ -63,17 +63,26 @@ std::string histogramClass(std::size_t bin)
     return number(static_cast<long long>(bin * 100)) + "-" + number(static_cast<long long>(bin * 100 + 99)) + " km";
 }
 
+/// Each section's text under its heading, an empty line between sections.
+template <typename SectionText>
+std::string perSection(const std::vector<SectionSummary>& sections, SectionText sectionText)
+{
+    std::string text;
+    for (std::size_t i = 0; i < sections.size(); ++i) {
+        if (i > 0)
+            text += '\n';
+        text += heading(sections[i], i);
+        text += sectionText(sections[i]);
+    }
+    return text;
+}
+
 }  // namespace
 
 std::string summaryText(const std::vector<SectionSummary>& sections)
 {
-    std::string text;
-    for (std::size_t i = 0; i < sections.size(); ++i) {
-        const SectionSummary& s = sections[i];
-        if (i > 0)
-            text += '\n';
-        text += heading(s, i);
-        text += row("contacts", number(s.contacts));
+    return perSection(sections, [](const SectionSummary& s) {
+        std::string text = row("contacts", number(s.contacts));
         text += row("points", number(s.points));
         text += row("average points", decimal(s.averagePoints()));
         text += row("ODX", s.odx ? s.odx->call + " " + s.odx->locator + " " + number(s.odx->kilometres) + " km"
@@ -90,31 +99,27 @@ std::string summaryText(const std::vector<SectionSummary>& sections)
                 text += "    line " + number(static_cast<long long>(n.line)) + ": " + n.call
                       + (n.locator.empty() ? std::string() : " " + n.locator) + ": " + verdictText(n.verdict) + '\n';
         }
-    }
-    return text;
+        return text;
+    });
 }
 
 std::string histogramText(const std::vector<SectionSummary>& sections)
 {
-    constexpr int widest = 50;
-    std::string text;
-    for (std::size_t i = 0; i < sections.size(); ++i) {
-        const SectionSummary& s = sections[i];
-        if (i > 0)
-            text += '\n';
-        text += heading(s, i);
+    return perSection(sections, [](const SectionSummary& s) {
+        constexpr int widest = 50;
+        std::string text;
         const int most = s.histogram.empty() ? 0 : *std::max_element(s.histogram.begin(), s.histogram.end());
         for (std::size_t bin = 0; bin < s.histogram.size(); ++bin) {
             const int count = s.histogram[bin];
             // Bars scaled to the fullest class; a class with contacts shows at least one mark.
-            const int marks = most <= widest ? count : std::max(count > 0 ? 1 : 0, count * widest / most);
+            const int marks = most <= widest ? count : std::max(count > 0 ? 1 : 0, static_cast<int>(static_cast<long long>(count) * widest / most));
             text += "  " + padLeft(histogramClass(bin), 15) + " |" + std::string(static_cast<std::size_t>(marks), '#')
                   + " " + number(count) + '\n';
         }
         if (s.histogram.empty())
             text += "  no scored contacts\n";
-    }
-    return text;
+        return text;
+    });
 }
 
 std::string summaryJson(const std::vector<SectionSummary>& sections)
