@@ -96,8 +96,8 @@ struct Record {
     long long claimedPoints = 0;  ///< recomputed points times the multiplier
 };
 
-/// The claim keys the check and the rewriting handle, in the order they are added.
-constexpr std::string_view claimKeys[] = {"CQSOs", "CQSOP", "CWWLs", "CToSc", "CODXC"};
+constexpr long long maxBandMultiplier = 10000;
+
 /// Header lines whose bonuses or multipliers the file does not let us recompute.
 constexpr std::string_view bonusKeys[] = {"CWWLB", "CExcs", "CExcB", "CDXCs", "CDXCB"};
 
@@ -168,7 +168,7 @@ std::vector<Section> readSections(const std::vector<Line>& lines)
     return sections;
 }
 
-void scoreSection(Section& section, std::size_t index)
+void scoreSection(Section& section)
 {
     const HeaderLine* call = section.find("PCall");
     const HeaderLine* own = section.find("PWWLo");
@@ -179,13 +179,13 @@ void scoreSection(Section& section, std::size_t index)
     if (own)
         name += (name.empty() ? "" : " ") + std::string(trimmed(own->value));
     SectionScore score(name, band ? bandOfEdi(band->value) : std::string());
-    (void)index;
 
     if (const HeaderLine* qsos = section.find("CQSOs")) {
         const std::vector<std::string_view> parts = splitFields(qsos->value);
         if (parts.size() >= 2 && !trimmed(parts[1]).empty()) {
+            // A band multiplier is a small whole number (1 for 144 MHz, up to a few hundred).
             const std::optional<long long> m = wholeNumber(parts[1]);
-            if (m && *m > 0)
+            if (m && *m > 0 && *m <= maxBandMultiplier)
                 section.multiplier = *m;
             else
                 section.multiplierUnreadable = true;
@@ -241,7 +241,7 @@ ClaimReport checkClaims(std::string_view log)
         report.notes.push_back("no [REG1TEST section: nothing checked");
     for (std::size_t s = 0; s < sections.size(); ++s) {
         Section& section = sections[s];
-        scoreSection(section, s);
+        scoreSection(section);
         const std::string where = "section " + std::to_string(s + 1) + " (" + lineRef(section.startLine) + ")";
         for (const std::size_t line : section.shortRecords)
             report.notes.push_back(lineRef(line) + ": fewer than 10 fields, not a QSO record, not scored");
@@ -319,7 +319,7 @@ std::string rewriteClaims(std::string_view log)
 
     for (std::size_t s = 0; s < sections.size(); ++s) {
         Section& section = sections[s];
-        scoreSection(section, s);
+        scoreSection(section);
         for (const Record& record : section.records) {
             // Field 11 replaced in place (added after the 10th when missing).
             const std::string_view raw = lines[record.line].text;
@@ -358,7 +358,8 @@ std::string rewriteClaims(std::string_view log)
         };
         if (totalRecomputable(section))
             values.emplace_back("CToSc", std::to_string(section.qsoPoints));
-        if (summary.odx)
+        // Without a scoring contact there is no best DX: a CODXC line is emptied, none added.
+        if (summary.odx || section.find("CODXC"))
             values.emplace_back("CODXC", odxText(summary));
         // Missing lines go after the last header line (before the line that ends the header).
         std::size_t insertAt = section.headerEnd;

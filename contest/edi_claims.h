@@ -51,7 +51,8 @@ ClaimReport checkClaims(std::string_view log);
 /// The log with each record's 11th field and the header claims set to the
 /// recomputed values (missing claim lines added at the end of the header, with
 /// the file's line break); every other byte as it was. A total that cannot be
-/// recomputed is left as it stands.
+/// recomputed is left as it stands. The rewritten log checks without a
+/// difference, and rewriting it again changes nothing.
 std::string rewriteClaims(std::string_view log);
 
 }  // namespace quorvel::contest
