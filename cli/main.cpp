@@ -261,7 +261,7 @@ void writeContestSummary(const CommandLine& commandLine, const ContestScoring& s
     const StandardOutputKind kind = commandLine.batch.standardOutput;
     if (kind == StandardOutputKind::Json) {
         if (commandLine.summary || commandLine.histogram)
-            output.write(quorvel::contest::summaryJson(sections));
+            output.write(quorvel::contest::summaryJson(sections, appendJsonString));
         return;
     }
     if (kind != StandardOutputKind::Log)

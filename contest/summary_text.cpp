@@ -20,25 +20,6 @@ std::string padLeft(const std::string& text, std::size_t width)
     return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
 }
 
-std::string jsonString(std::string_view text)
-{
-    static const char hex[] = "0123456789abcdef";
-    std::string out = "\"";
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (byte < 0x20) {
-            out += "\\u00";
-            out += hex[byte >> 4];
-            out += hex[byte & 15];
-        } else {
-            out += c;
-        }
-    }
-    return out + '"';
-}
 
 std::string heading(const SectionSummary& s, std::size_t index)
 {
@@ -78,6 +59,26 @@ std::string perSection(const std::vector<SectionSummary>& sections, SectionText 
 }
 
 }  // namespace
+
+void appendPlainJsonString(std::string& json, std::string_view text)
+{
+    static const char hex[] = "0123456789abcdef";
+    json += '"';
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            json += '\\';
+            json += c;
+        } else if (byte < 0x20) {
+            json += "\\u00";
+            json += hex[byte >> 4];
+            json += hex[byte & 15];
+        } else {
+            json += c;
+        }
+    }
+    json += '"';
+}
 
 std::string summaryText(const std::vector<SectionSummary>& sections)
 {
@@ -122,8 +123,13 @@ std::string histogramText(const std::vector<SectionSummary>& sections)
     });
 }
 
-std::string summaryJson(const std::vector<SectionSummary>& sections)
+std::string summaryJson(const std::vector<SectionSummary>& sections, JsonStringWriter appendString)
 {
+    const auto jsonString = [appendString](std::string_view text) {
+        std::string quoted;
+        appendString(quoted, text);
+        return quoted;
+    };
     std::string json = "{\"sections\":[";
     for (std::size_t i = 0; i < sections.size(); ++i) {
         const SectionSummary& s = sections[i];

@@ -5,6 +5,7 @@
 #include "contest/log_score.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quorvel::contest {
@@ -16,7 +17,16 @@ std::string summaryText(const std::vector<SectionSummary>& sections);
 /// Per section, the scored contacts in 100 km classes up to the ODX as text bars.
 std::string histogramText(const std::vector<SectionSummary>& sections);
 
-/// {"sections":[...]} with every figure of the text form and the histogram.
-std::string summaryJson(const std::vector<SectionSummary>& sections);
+/// Appends a text of the log (a call, a locator) as a JSON string, quotes included.
+using JsonStringWriter = void (*)(std::string& json, std::string_view text);
+
+/// Escapes '"', '\\' and control characters; other bytes go as they are, so
+/// that a log's text must be valid UTF-8 for valid JSON.
+void appendPlainJsonString(std::string& json, std::string_view text);
+
+/// {"sections":[...]} with every figure of the text form and the histogram,
+/// the log's texts written by `appendString`.
+std::string summaryJson(const std::vector<SectionSummary>& sections,
+                        JsonStringWriter appendString = appendPlainJsonString);
 
 }  // namespace quorvel::contest

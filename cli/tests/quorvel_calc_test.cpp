@@ -1622,6 +1622,14 @@ TEST(QuorvelCalcContest, SummaryAsJsonAndAsHistogram)
     EXPECT_NE(summary.find("{\"section\":2,\"name\":\"\",\"band\":\"70cm\",\"contacts\":1,"), std::string::npos);
     EXPECT_EQ(json.exitCode, 0);
 
+    // A call that is not UTF-8 comes out as valid JSON, as in the rows.
+    const Result latin1 = run({QStringLiteral("--json"), QStringLiteral("--summary")},
+                              QByteArray("[REG1TEST;1]\nPWWLo=JO31IX\n[QSORecords;1]\n"
+                                         "240504;1405;F\xe9X;1;59;001;59;012;;JO62QM;458;;N;N;\n"));
+    EXPECT_NE(latin1.out.find("\"odx\":{\"call\":\"F\xef\xbf\xbdX\",\"locator\":\"JO62QM\",\"km\":457}"),
+              std::string::npos)
+        << latin1.out;
+
     const Result bars = run({QStringLiteral("--histogram"), contestFixture("rover.edi")});
     EXPECT_NE(bars.out.find("Section 2: PA0XYZ/P JO22OB, 70cm\n"
                             "          0-99 km | 0\n"
