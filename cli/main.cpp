@@ -21,6 +21,7 @@
 #include "cli/messages.h"
 #include "cli/output_stream.h"
 #include "cli/run_outcome.h"
+#include "cli/station_config.h"
 #include "cli/text_lines.h"
 #include "documents/log_text.h"
 #include "documents/messages.h"
@@ -56,8 +57,51 @@ struct CommandLine {
     QString input = QStringLiteral("-");
 };
 
+/// --set-own: the locator kept as the station's; the exit status.
+int keepStationLocator(const std::string& written, DescriptorOutput& output, DescriptorOutput& errors)
+{
+    const std::optional<OwnLocatorChoice> choice = ownLocatorChoice(written);
+    if (!choice) {
+        writeError(errors, "--set-own: " + messages::notALocator(written, false));
+        errors.write(messages::usage);
+        return failed;
+    }
+    const std::string locator = choice->locator.value_or(std::string(quorvel::DefaultOwnLocator));
+    const QString path = stationConfigPath();
+    if (const std::optional<std::string> failure = writeStationLocator(path, locator)) {
+        writeError(errors, messages::cannotWrite(path.toStdString(), *failure));
+        return failed;
+    }
+    output.write(messages::stationLocatorKept(locator, path.toStdString()));
+    return output.flush() ? allTaken : failed;
+}
+
+/// Without --own: the station's locator from the configuration, when it keeps
+/// one. False after reporting a configuration that cannot be read or whose
+/// locator is none.
+bool takeStationLocator(BatchOptions& batch, DescriptorOutput& errors)
+{
+    const QString path = stationConfigPath();
+    const StationConfig config = readStationConfig(path);
+    if (!config.failure.empty()) {
+        writeError(errors, messages::cannotRead(path.toStdString(), config.failure));
+        return false;
+    }
+    if (!config.locator)
+        return true;
+    const std::optional<OwnLocatorChoice> choice = ownLocatorChoice(*config.locator);
+    if (!choice) {
+        writeError(errors, path.toStdString() + ": " + messages::recordPlace(false, 0, config.line) + ": " +
+                               messages::notALocator(*config.locator, false));
+        return false;
+    }
+    batch.ownLocator = choice->locator;
+    batch.standardPositionChosen = !choice->locator;
+    return true;
+}
+
 /// The command line, or the exit status when the command ends here (help,
-/// version or a usage error).
+/// version, --set-own or a usage error).
 std::variant<CommandLine, int> parseCommandLine(const QStringList& arguments, DescriptorOutput& output,
                                                 DescriptorOutput& errors)
 {
@@ -74,7 +118,8 @@ std::variant<CommandLine, int> parseCommandLine(const QStringList& arguments, De
     const QCommandLineOption adifOut(QStringLiteral("adif-out"), QString(), QStringLiteral("FILE"));
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     const QCommandLineOption version(QStringLiteral("version"));
-    parser.addOptions({own, csv, json, logFile, adifOut, help, version});
+    const QCommandLineOption setOwn(QStringLiteral("set-own"), QString(), QStringLiteral("LOCATOR"));
+    parser.addOptions({own, csv, json, logFile, adifOut, help, version, setOwn});
     if (!parser.parse(arguments))
         return usageError(parser.errorText().toStdString());
     if (parser.isSet(help)) {
@@ -85,6 +130,11 @@ std::variant<CommandLine, int> parseCommandLine(const QStringList& arguments, De
     if (parser.isSet(version)) {
         output.write(std::string(messages::programName) + " " QUORVEL_VERSION "\n");
         return output.flush() ? allTaken : failed;
+    }
+    if (parser.isSet(setOwn)) {
+        if (parser.optionNames().size() > 1 || !parser.positionalArguments().isEmpty())
+            return usageError(messages::setOwnAlone);
+        return keepStationLocator(parser.value(setOwn).toStdString(), output, errors);
     }
     for (const auto& [option, name] : {std::pair{&own, "--own"}, {&logFile, "-o"}, {&adifOut, "--adif-out"}})
         if (parser.values(*option).size() > 1)
@@ -98,10 +148,13 @@ std::variant<CommandLine, int> parseCommandLine(const QStringList& arguments, De
     CommandLine commandLine;
     if (parser.isSet(own)) {
         const std::string written = parser.value(own).toStdString();
-        const std::string locator = quorvel::capitals(trimBlanks(written));
-        if (!quorvel::isGridLocator(locator))
+        const std::optional<OwnLocatorChoice> choice = ownLocatorChoice(written);
+        if (!choice)
             return usageError("--own: " + messages::notALocator(written, false));
-        commandLine.batch.ownLocator = locator;
+        commandLine.batch.ownLocator = choice->locator;
+        commandLine.batch.standardPositionChosen = !choice->locator;
+    } else if (!takeStationLocator(commandLine.batch, errors)) {
+        return failed;
     }
     if (parser.isSet(csv))
         commandLine.batch.standardOutput = StandardOutputKind::Csv;

@@ -88,6 +88,12 @@ std::string tooFewEdiFields(std::string_view text, bool cut, std::size_t fields,
 std::string recordsWithoutGrid(std::size_t count, bool numbered);
 /// The line at the end when rows went on past the log's limit.
 std::string logLimitReached(std::size_t leftOut);
+/// The line at the end, after the place of the first, when the log alone was
+/// asked for and refused contacts past its limit.
+std::string logLimitRefused(std::size_t refused);
+/// The line at the end that counts the contacts measured from the standard
+/// position because no own locator was given.
+std::string measuredFromStandardPosition(std::size_t count);
 
 std::string cannotRead(std::string_view what, std::string_view reason);
 std::string cannotWrite(std::string_view what, std::string_view reason);
@@ -102,6 +108,9 @@ std::string adifOutNeedsAdif(bool isEdi);
 std::string givenTwice(std::string_view option);
 inline constexpr std::string_view csvAndJson = "--csv and --json exclude each other";
 inline constexpr std::string_view moreThanOneInput = "more than one INPUT given";
+inline constexpr std::string_view setOwnAlone = "--set-own takes no other option and no INPUT";
+/// What --set-own shows on standard output once the locator is kept.
+std::string stationLocatorKept(std::string_view locator, std::string_view path);
 
 std::string xmlNotWellFormed(std::string_view reason);
 inline constexpr std::string_view xmlPieceTooLong =
