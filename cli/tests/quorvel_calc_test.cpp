@@ -53,14 +53,25 @@ struct Invocation {
     QString standardOutputFile;
     /// The most bytes the command may write to a file (RLIMIT_FSIZE); past it
     /// a write fails with EFBIG.
-    std::optional<rlim_t> fileSizeLimit = std::nullopt;
+    std::optional<rlim_t> fileSizeLimit = std::nullopt;    /// $XDG_CONFIG_HOME for the command; an empty folder of its own when not
+    /// given, so that the configuration of whoever runs the tests counts for none.
+    QString configHome = QString();
 };
+
+/// An empty folder for $XDG_CONFIG_HOME, the same for every run.
+QString emptyConfigHome()
+{
+    static QTemporaryDir folder;
+    return folder.path();
+}
 
 Result run(const Invocation& how)
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"),
+                       how.configHome.isEmpty() ? emptyConfigHome() : how.configHome);
     process.setProcessEnvironment(environment);
     if (!how.standardOutputFile.isEmpty())
         process.setStandardOutputFile(how.standardOutputFile);
@@ -139,7 +150,16 @@ const std::string usageLine =
     "usage: quorvel-calc [--own LOCATOR] [--csv | --json] [-o FILE] [--adif-out FILE] [INPUT]\n";
 
 const std::string csvHeader = "locator,latitude,longitude,direction,distance_km,record,call,qso_date,time_on,"
-                              "own_locator,latitude_deg,longitude_deg,course_deg,long_path_course_deg,long_path_km";
+                              "own_locator,latitude_deg,longitude_deg,course_deg,long_path_course_deg,long_path_km,path";
+
+/// The closing line of a run that measured `count` contacts from the standard
+/// position, no own locator being given.
+std::string fromStandard(int count)
+{
+    return "quorvel-calc: " + std::to_string(count) + (count == 1 ? " contact" : " contacts") +
+           " measured from the standard position, the centre of JO31IX, as no own locator was given: give it "
+           "with --own LOCATOR, or keep it with quorvel-calc --set-own LOCATOR\n";
+}
 
 TEST(QuorvelCalc, APlainListGivesTheWindowsLogThenTheTotalLines)
 {
@@ -159,7 +179,7 @@ TEST(QuorvelCalc, APlainListGivesTheWindowsLogThenTheTotalLines)
                           "Total  :   45188 km.\n"
                           "Best   :   16564 km.\n"
                           "Average:    4108 km.\n");
-    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.err, fromStandard(11));
     EXPECT_EQ(result.exitCode, 0);
 }
 
@@ -174,7 +194,7 @@ TEST(QuorvelCalc, InputsThatAllGiveTheSameThreeContacts)
         SCOPED_TRACE(input);
         const Result result = run({fixture(input)});
         EXPECT_EQ(result.out, threeContactsLog);
-        EXPECT_EQ(result.err, "");
+        EXPECT_EQ(result.err, fromStandard(3));
         EXPECT_EQ(result.exitCode, 0);
     }
 }
@@ -197,7 +217,7 @@ TEST(QuorvelCalc, StandardInputIsReadWithoutInputOrWithADash)
         SCOPED_TRACE(arguments.join(' ').toStdString());
         const Result result = run(arguments, input);
         EXPECT_EQ(result.out, threeContactsLog);
-        EXPECT_EQ(result.err, "");
+        EXPECT_EQ(result.err, fromStandard(3));
         EXPECT_EQ(result.exitCode, 0);
     }
     const Result adif = run({QStringLiteral("-")}, readBytes(fixture("with-header.adi")));
@@ -220,7 +240,8 @@ TEST(QuorvelCalc, BadLinesAreReportedAndSkippedAndTheExitStatusIsOne)
                           "Average:     633 km.\n");
     EXPECT_EQ(result.err, "quorvel-calc: line 2: \"ZO31VO\" is not a valid locator\n"
                           "quorvel-calc: line 6: \"IO91WM JN58TD\" is not a valid locator\n"
-                          "quorvel-calc: line 7: \"jo31i\xC3\xA4\" is not a valid locator\n");
+                          "quorvel-calc: line 7: \"jo31i\xC3\xA4\" is not a valid locator\n" +
+                              fromStandard(4));
     EXPECT_EQ(result.exitCode, 1);
 }
 
@@ -236,7 +257,8 @@ TEST(QuorvelCalc, AdifRecordsWithoutAGridAreSkippedAndCountedAndRefusalsNameReco
                           "Best   :    1448 km.\n"
                           "Average:     742 km.\n");
     EXPECT_EQ(result.err, "quorvel-calc: record 5 (line 7): \"ZO31VO\" is not a valid locator\n"
-                          "quorvel-calc: 1 record without a grid skipped\n");
+                          "quorvel-calc: 1 record without a grid skipped\n" +
+                              fromStandard(4));
     EXPECT_EQ(result.exitCode, 1);
 }
 
@@ -274,10 +296,13 @@ TEST(QuorvelCalc, AnOwnLocatorStartsTheLogAndMeasuresEveryContact)
     EXPECT_NE(km, "    553 km.");
     EXPECT_EQ(result.out.substr(own.size(), 18), "IO91WM" + km + "\n");
 
-    // A given own locator wins over the log's own.
-    const Result overriding = run({QStringLiteral("--own"), QStringLiteral("JO31"), fixture("wsjtx.adi")});
-    EXPECT_TRUE(overriding.out.starts_with("Own Loc.: JO31\nFN42")) << overriding.out;
-    EXPECT_EQ(overriding.out.find("IO91WM"), std::string::npos);
+    // A record's own locator comes before the given one, which counts for
+    // the records that name none.
+    const Result records = run({QStringLiteral("--own"), QStringLiteral("JO31"), fixture("wsjtx.adi")});
+    const Result recordsAlone = run({fixture("wsjtx.adi")});
+    EXPECT_TRUE(records.out.starts_with("Own Loc.: JO31\nOwn Loc.: IO91WM\nFN42")) << records.out;
+    EXPECT_EQ(records.out.substr(std::string("Own Loc.: JO31\n").size()), recordsAlone.out);
+    EXPECT_EQ(records.err, recordsAlone.err);
 }
 
 TEST(QuorvelCalc, CsvKeepsItsFiveColumnsAndAddsTheRecordAndTheGreatCircle)
@@ -291,7 +316,7 @@ TEST(QuorvelCalc, CsvKeepsItsFiveColumnsAndAddsTheRecordAndTheGreatCircle)
     // locator has no direction, no course and no long path.
     EXPECT_TRUE(result.out.starts_with(csvHeader + "\n" +
                                        "JN58TD,\"48\u00BA8'45\"\" N\",\"11\u00BA37'30\"\" E\",,0,1,,,,JN58TD,48.145833,"
-                                       "11.625000,,,\n"
+                                       "11.625000,,,,short\n"
                                        "IO91WM,\"51\u00BA31'15\"\" N\",\"0\u00BA7'30\"\" W\",294\u00BA,923,2,"))
         << result.out;
     // The five columns as they always were, then the rest.
@@ -319,7 +344,7 @@ TEST(QuorvelCalc, TheLogFileIsTheWindowsFormatAlsoWithCsv)
             arguments.prepend(QStringLiteral("--csv"));
         const Result result = run(arguments);
         EXPECT_EQ(result.exitCode, 0);
-        EXPECT_EQ(result.err, "");
+        EXPECT_EQ(result.err, fromStandard(11));
         const Result log = run({fixture("plain.txt")});
 
         QByteArray expected = QByteArray::fromStdString(log.out);
@@ -338,14 +363,14 @@ TEST(QuorvelCalc, ALogFileAboveTheWindowsLimitIsWrittenWithAWarning)
     // one more line to 32766: either side of the 32758 bytes the window opens.
     const QString fits = directory.filePath(QStringLiteral("fits.qvl"));
     const Result below = run({QStringLiteral("-o"), fits}, repeatedLines("IO91WM", 1720));
-    EXPECT_EQ(below.err, "");
+    EXPECT_EQ(below.err, fromStandard(1720));
     EXPECT_EQ(below.exitCode, 0);
     EXPECT_EQ(readBytes(fits).size(), 32747);
     EXPECT_EQ(quorvel::documents::readLogFile(fits).toStdString(), below.out);
 
     const QString tooLong = directory.filePath(QStringLiteral("too-long.qvl"));
     const Result above = run({QStringLiteral("-o"), tooLong}, repeatedLines("IO91WM", 1721));
-    EXPECT_EQ(above.err, "quorvel-calc: warning: " + tooLong.toStdString() +
+    EXPECT_EQ(above.err, fromStandard(1721) + "quorvel-calc: warning: " + tooLong.toStdString() +
                              " holds 32766 bytes, more than the 32758 that Quorvel's window opens; "
                              "the window will refuse it\n");
     EXPECT_EQ(above.exitCode, 0);
@@ -408,7 +433,7 @@ TEST(QuorvelCalc, AnOutputFileThatCannotBeWrittenIsAFailure)
     ASSERT_TRUE(directory.isValid());
     const QString path = directory.filePath(QStringLiteral("no-such-folder/log.qvl"));
     const Result result = run({QStringLiteral("-o"), path}, QByteArray("IO91WM\n"));
-    EXPECT_EQ(result.err, "quorvel-calc: Cannot create file " + path.toStdString() + "\n");
+    EXPECT_EQ(result.err, fromStandard(1) + "quorvel-calc: Cannot create file " + path.toStdString() + "\n");
     EXPECT_EQ(result.exitCode, 2);
     EXPECT_FALSE(QFile::exists(path));
 
@@ -461,13 +486,13 @@ TEST(QuorvelCalc, AnOutputThatRunsOutOfRoomLeavesTheEarlierFileAsItWas)
         Invocation limited{{c.option, c.output, c.input}, {}, {}, {}};
         limited.fileSizeLimit = static_cast<rlim_t>(size - 100);
         const Result result = run(limited);
-        EXPECT_TRUE(result.err.starts_with(c.message)) << result.err;
+        EXPECT_TRUE(result.err.starts_with(fromStandard(c.input == adif ? 5490 : 12137) + c.message)) << result.err;
         EXPECT_EQ(result.exitCode, 2);
         EXPECT_EQ(fileBytes(c.output), QByteArray("earlier\n"));
     }
 }
 
-TEST(QuorvelCalc, TheCounterRefusesThe32768thContactAndEveryOneAfter)
+TEST(QuorvelCalc, TheCounterRefusesThe32768thContactAndEveryOneAfterInOneLine)
 {
     QTemporaryDir directory;
     ASSERT_TRUE(directory.isValid());
@@ -479,9 +504,10 @@ TEST(QuorvelCalc, TheCounterRefusesThe32768thContactAndEveryOneAfter)
         if (withOwn)
             arguments << QStringLiteral("--own") << QStringLiteral("JO31IX");
         const Result result = run(arguments);
-        EXPECT_EQ(result.err, "quorvel-calc: line 32768: Integer overflow\n"
-                              "quorvel-calc: line 32769: \"JN58T\" is not a valid locator\n"
-                              "quorvel-calc: line 32771: Integer overflow\n");
+        EXPECT_EQ(result.err, "quorvel-calc: line 32769: \"JN58T\" is not a valid locator\n"
+                              "quorvel-calc: line 32768: Integer overflow: the log holds the window's 32767 contacts "
+                              "and refuses this one and the 1 contact after it\n" +
+                                  (withOwn ? std::string() : fromStandard(32767)));
         EXPECT_EQ(result.exitCode, 1);
         const std::string log = withOwn ? "Own Loc.: JO31IX\n" : "";
         EXPECT_EQ(result.out.size(), log.size() + 32767 * 18 + 1 + 22 + 21 + 21);
@@ -495,13 +521,13 @@ TEST(QuorvelCalc, TheCounterRefusesThe32768thContactAndEveryOneAfter)
     const Result rows = run({QStringLiteral("--csv"), QStringLiteral("-o"), logFile, path});
     EXPECT_EQ(rows.err, "quorvel-calc: line 32769: \"JN58T\" is not a valid locator\n"
                         "quorvel-calc: the log holds the window's 32767 contacts; the 2 contacts after them are "
-                        "left out of it\n"
-                        "quorvel-calc: warning: " + logFile.toStdString() + " holds 622642 bytes, more than the 32758 "
+                        "left out of it\n" +
+                        fromStandard(32769) + "quorvel-calc: warning: " + logFile.toStdString() + " holds 622642 bytes, more than the 32758 "
                         "that Quorvel's window opens; the window will refuse it\n");
-    EXPECT_EQ(rows.exitCode, 1);
+    EXPECT_EQ(rows.exitCode, 1) << "one line refused";
     EXPECT_EQ(linesOf(rows.out).size(), 1u + 32767 + 2);
     EXPECT_TRUE(rows.out.ends_with("\nKP20LE,\"60\u00BA" "11'15\"\" N\",\"24\u00BA" "57'30\"\" E\",51\u00BA,1448,"
-                                   "32771,,,,ZO31VO,60.187500,24.958333,44,224,38629\n"));
+                                   "32771,,,,JO31IX,60.187500,24.958333,44,224,38629,short\n"));
     QByteArray savedLog = fileBytes(logFile);
     savedLog.replace("\r\n", "\n");
     EXPECT_EQ(savedLog.toStdString(), run({path}).out);
@@ -540,7 +566,12 @@ TEST(QuorvelCalc, UsageErrorsExitWithTwoAndWriteNothing)
         {{QStringLiteral("--own")}, "Missing value after '--own'."},
         {{QStringLiteral("--adif-out")}, "Missing value after '--adif-out'."},
         {{QStringLiteral("--csv=yes")}, "Unexpected value after '--csv'."},
-        {{QStringLiteral("--own"), QStringLiteral("ZO31VO")}, "--own: \"ZO31VO\" is not a valid locator"},
+        {{QStringLiteral("--own"), QStringLiteral("ZO31VX")}, "--own: \"ZO31VX\" is not a valid locator"},
+        {{QStringLiteral("--set-own"), QStringLiteral("JO31IX"), QStringLiteral("--csv")},
+         "--set-own takes no other option and no INPUT"},
+        {{QStringLiteral("--set-own"), QStringLiteral("JO31IX"), fixture("plain.txt")},
+         "--set-own takes no other option and no INPUT"},
+        {{QStringLiteral("--set-own"), QStringLiteral("JO3")}, "--set-own: \"JO3\" is not a valid locator"},
         {{QStringLiteral("--own"), QStringLiteral("JO3")}, "--own: \"JO3\" is not a valid locator"},
         {{QStringLiteral("--own"), QStringLiteral("JO31IX4")}, "--own: \"JO31IX4\" is not a valid locator"},
         {{QStringLiteral("--own"), QStringLiteral("JO31IX45AY")}, "--own: \"JO31IX45AY\" is not a valid locator"},
@@ -590,7 +621,7 @@ TEST(QuorvelCalc, AStandardOutputThatCannotTakeTheTextIsAFailure)
     if (!QFile::exists(QStringLiteral("/dev/full")))
         GTEST_SKIP() << "no /dev/full";
     const Result result = run({}, QByteArray("IO91WM\n"), QStringLiteral("/dev/full"));
-    EXPECT_EQ(result.err, "quorvel-calc: cannot write standard output: No space left on device\n");
+    EXPECT_EQ(result.err, fromStandard(1) + "quorvel-calc: cannot write standard output: No space left on device\n");
     EXPECT_EQ(result.exitCode, 2);
 }
 
@@ -603,6 +634,10 @@ struct FixtureCase {
     std::string errors;
     int exitCode;
 };
+
+/// The closing line for the fixtures below, which hold no own locator.
+const std::string sevenFromStandard = fromStandard(7);
+const std::string threeFromStandard = fromStandard(3);
 
 const FixtureCase fixtureCases[] = {
     // WSJT-X: FT8 contacts with 4-character grids, one without a grid, each
@@ -670,7 +705,7 @@ const FixtureCase fixtureCases[] = {
      "Total  :    2467 km.\n"
      "Best   :    1449 km.\n"
      "Average:     352 km.\n",
-     "", 0},
+     sevenFromStandard, 0},
     {"grids8.adi",
      "IO91WM12    476 km.\n"
      "JN58TD99    553 km.\n"
@@ -679,7 +714,7 @@ const FixtureCase fixtureCases[] = {
      "Total  :    2474 km.\n"
      "Best   :    1445 km.\n"
      "Average:     825 km.\n",
-     "", 0},
+     threeFromStandard, 0},
 };
 
 TEST(QuorvelCalc, LogsAsLoggersWriteThemGiveTheWindowsLog)
@@ -811,7 +846,7 @@ std::vector<Row> jsonRows(const std::string& json)
                 row[field.key().toStdString()] = "";  // null
             EXPECT_TRUE(value.isString() || value.isDouble() || value.isNull()) << field.key().toStdString();
         }
-        EXPECT_EQ(object.size(), 15) << line;
+        EXPECT_EQ(object.size(), 16) << line;
         rows.push_back(row);
     }
     return rows;
@@ -839,7 +874,7 @@ TEST(QuorvelCalc, RowsAgreeWithCentresAndGreatCirclesWorkedOutIndependently)
         {"wsjtx.adi", {1, 2, 3, 5}, "K1ABC", "20240512", "184500"},
         {"n1mm.adi", {1, 2, 3, 4}, "DL1AB", "20240504", "140512"},
         {"contest.adx", {1, 2, 4}, "OH2XX", "20240601", "0912"},
-        {"rover.edi", {12, 13, 20, 21, 27}, "DL1ABC", "240504", "1405"},
+        {"rover.edi", {12, 13, 20, 21, 27}, "DL1ABC", "20240504", "1405"},  // the date widened
         {"grids.txt", {1, 2, 3, 4, 5, 6, 7}, "", "", ""},
     };
     for (const RowsCase& c : cases) {
@@ -852,7 +887,9 @@ TEST(QuorvelCalc, RowsAgreeWithCentresAndGreatCirclesWorkedOutIndependently)
                 Row row = rows[i];
                 SCOPED_TRACE(row["locator"]);
                 EXPECT_EQ(wholeNumberOf(row["record"]), c.records[i]);
-                const std::string own = row["own_locator"] == "ZO31VO" ? "JO31IX" : row["own_locator"];
+                // The standard position is named by the locator whose centre it is.
+                const std::string own = row["own_locator"];
+                EXPECT_EQ(row["path"], "short");
                 ASSERT_TRUE(handCentres.contains(row["locator"]));
                 ASSERT_TRUE(handCentres.contains(own));
                 const Centre contact = handCentres.at(row["locator"]);
@@ -1105,7 +1142,8 @@ TEST(QuorvelCalc, MessagesShowControlCharactersEscapedAndLongTextsCut)
     const Result result = run({}, input);
     EXPECT_EQ(result.err, "quorvel-calc: line 2: \"JN\\x1B[2J58\" is not a valid locator\n"
                           "quorvel-calc: line 3: \"" + std::string(40, 'Q') + "...\" is not a valid locator\n"
-                          "quorvel-calc: line 4: \"IO91WM\\x07\" is not a valid locator\n");
+                          "quorvel-calc: line 4: \"IO91WM\\x07\" is not a valid locator\n" +
+                              fromStandard(1));
     EXPECT_EQ(result.exitCode, 1);
 
     const Result adif = run({}, "<EOH><CALL:4>W1AW<GRIDSQUARE:8>IO\r\n91\x9B" "1<EOR>");
@@ -1122,7 +1160,8 @@ TEST(QuorvelCalc, AFieldThatRunsPastTheEndIsRefusedWithItsLength)
     const Result result = run({QStringLiteral("--adif-out"), copy}, input);
     EXPECT_EQ(result.out, "IO91WM    474 km.\n\nTotal  :     474 km.\nBest   :     474 km.\nAverage:     474 km.\n");
     EXPECT_EQ(result.err, "quorvel-calc: record 2 (line 4): field \"GRIDSQUARE\" of length 5000000 runs past the "
-                          "end of the input, which ends 38 bytes after its tag\n");
+                          "end of the input, which ends 38 bytes after its tag\n" +
+                              fromStandard(1));
     EXPECT_EQ(result.exitCode, 1);
     // The rest of the input is that field's data, copied as it was.
     EXPECT_EQ(readBytes(copy), "<EOH>\n<GRIDSQUARE:6>IO91WM<DISTANCE:3>474<EOR>\n<CALL:4>W1AW\n"
@@ -1144,6 +1183,9 @@ TEST(QuorvelCalc, AClosedStandardOutputEndsOnlyWhatGoesThere)
     const QString copy = directory.filePath(QStringLiteral("copy.adi"));
 
     QProcess shell;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), emptyConfigHome());
+    shell.setProcessEnvironment(environment);
     shell.start(QStringLiteral("bash"),
                 {QStringLiteral("-c"), QStringLiteral("\"$0\" --csv -o \"$1\" --adif-out \"$2\" \"$3\" | head -1; "
                                                       "exit ${PIPESTATUS[0]}"),
