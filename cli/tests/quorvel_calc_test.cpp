@@ -56,6 +56,8 @@ struct Invocation {
     std::optional<rlim_t> fileSizeLimit = std::nullopt;    /// $XDG_CONFIG_HOME for the command; an empty folder of its own when not
     /// given, so that the configuration of whoever runs the tests counts for none.
     QString configHome = QString();
+    /// $HOME for the command, with $XDG_CONFIG_HOME set empty; none: as the tests have it.
+    QString home = QString();
 };
 
 /// An empty folder for $XDG_CONFIG_HOME, the same for every run.
@@ -72,6 +74,10 @@ Result run(const Invocation& how)
     environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"),
                        how.configHome.isEmpty() ? emptyConfigHome() : how.configHome);
+    if (!how.home.isEmpty()) {
+        environment.insert(QStringLiteral("HOME"), how.home);
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), QString());
+    }
     process.setProcessEnvironment(environment);
     if (!how.standardOutputFile.isEmpty())
         process.setStandardOutputFile(how.standardOutputFile);
@@ -1201,6 +1207,205 @@ TEST(QuorvelCalc, AClosedStandardOutputEndsOnlyWhatGoesThere)
     EXPECT_TRUE(fileBytes(logFile).endsWith("Total  : 105140000 km.\r\nBest   :    5257 km.\r\nAverage:    5257 km.\r\n"));
     EXPECT_EQ(fileBytes(copy).count("<DISTANCE:4>5257"), records);
     EXPECT_EQ(withoutDistances(fileBytes(copy)).text, log);
+}
+
+// ---------------------------------------------------------------------------
+// Where distances are measured from, and what the rows say.
+
+/// A run with $XDG_CONFIG_HOME at `configHome`.
+Result runWithConfig(const QString& configHome, const QStringList& arguments, const QByteArray& input = {})
+{
+    Invocation how{arguments, input, {}, {}};
+    how.configHome = configHome;
+    return run(how);
+}
+
+// A record's own locator first, then --own, then the station's locator kept
+// by --set-own, and only then the standard position, which a closing line
+// counts.
+TEST(QuorvelCalc, TheOwnLocatorComesFromTheRecordThenOwnThenTheKeptLocatorThenTheStandardPosition)
+{
+    QTemporaryDir config;
+    ASSERT_TRUE(config.isValid());
+    const QByteArray log = "<EOH>\n<GRIDSQUARE:6>JN58TD<EOR>\n<GRIDSQUARE:6>JN58TD<MY_GRIDSQUARE:6>IO91WM<EOR>\n"
+                           "<GRIDSQUARE:6>KP20LE<EOR>\n";
+    const Result standard = runWithConfig(config.path(), {}, log);
+    EXPECT_EQ(standard.out, "JN58TD    553 km.\nOwn Loc.: IO91WM\nJN58TD    923 km.\nOwn loc.: ZO31VO\n"
+                            "KP20LE   1448 km.\n\nTotal  :    2924 km.\nBest   :    1448 km.\nAverage:     975 km.\n");
+    EXPECT_EQ(standard.err, fromStandard(2));
+    EXPECT_EQ(standard.exitCode, 0) << "measuring from the standard position is no error";
+
+    const Result kept = runWithConfig(config.path(), {QStringLiteral("--set-own"), QStringLiteral(" kp20le ")});
+    const QString file = config.path() + QStringLiteral("/quorvel/quorvel-calc.conf");
+    EXPECT_EQ(kept.out, "own locator KP20LE kept in " + file.toStdString() +
+                            "; it counts for every record without its own, unless --own is given\n");
+    EXPECT_EQ(kept.err, "");
+    EXPECT_EQ(kept.exitCode, 0);
+    EXPECT_EQ(readBytes(file), "locator=KP20LE\n");
+    EXPECT_EQ(entriesOf(config.path() + QStringLiteral("/quorvel")).size(), 1) << "no file left beside it";
+
+    const Result fromKept = runWithConfig(config.path(), {}, log);
+    EXPECT_EQ(fromKept.out, "Own Loc.: KP20LE\nJN58TD   1591 km.\nOwn Loc.: IO91WM\nJN58TD    923 km.\n"
+                            "Own Loc.: KP20LE\nKP20LE      0 km.\n\nTotal  :    2514 km.\n"
+                            "Best   :    1591 km.\nAverage:     838 km.\n");
+    EXPECT_EQ(fromKept.err, "");
+    EXPECT_EQ(fromKept.exitCode, 0);
+
+    const Result fromOwn = runWithConfig(config.path(), {QStringLiteral("--own"), QStringLiteral("JN58TD")}, log);
+    EXPECT_TRUE(fromOwn.out.starts_with("Own Loc.: JN58TD\nJN58TD      0 km.\nOwn Loc.: IO91WM\nJN58TD    923 km.\n"
+                                        "Own Loc.: JN58TD\nKP20LE   1591 km.\n"))
+        << fromOwn.out;
+    EXPECT_EQ(fromOwn.err, "");
+
+    // The kept locator's line is replaced, the file's other lines stay.
+    writeBytes(file, "# the shack\n  locator = IO91WM\ncolour=blue\nlocator=JN58TD\n");
+    const std::vector<std::string> rows = linesOf(runWithConfig(config.path(), {QStringLiteral("--csv")}, "KP20LE\n").out);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_NE(rows[1].find(",1824,1,,,,IO91WM,"), std::string::npos) << "the first locator= line counts: " << rows[1];
+    EXPECT_EQ(runWithConfig(config.path(), {QStringLiteral("--set-own=JO31")}).exitCode, 0);
+    EXPECT_EQ(readBytes(file), "# the shack\nlocator=JO31\ncolour=blue\nlocator=JN58TD\n");
+
+    // A kept locator that is none fails the run before anything is written.
+    writeBytes(file, "colour=blue\nlocator=JO3\n");
+    const Result broken = runWithConfig(config.path(), {}, log);
+    EXPECT_EQ(broken.err, "quorvel-calc: " + file.toStdString() + ": line 2: \"JO3\" is not a valid locator\n");
+    EXPECT_EQ(broken.out, "");
+    EXPECT_EQ(broken.exitCode, 2);
+    EXPECT_EQ(runWithConfig(config.path(), {QStringLiteral("--own"), QStringLiteral("JO31IX")}, log).exitCode, 0)
+        << "--own needs no kept locator";
+}
+
+TEST(QuorvelCalc, TheKeptLocatorLivesUnderDotConfigWithoutXdgConfigHome)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    Invocation keep{{QStringLiteral("--set-own"), QStringLiteral("IO91WM")}, {}, {}, {}};
+    keep.home = home.path();
+    EXPECT_EQ(run(keep).exitCode, 0);
+    EXPECT_EQ(readBytes(home.path() + QStringLiteral("/.config/quorvel/quorvel-calc.conf")), "locator=IO91WM\n");
+
+    Invocation measure{{}, "JN58TD\n", {}, {}};
+    measure.home = home.path();
+    const Result result = run(measure);
+    EXPECT_TRUE(result.out.starts_with("Own Loc.: IO91WM\nJN58TD    923 km.\n")) << result.out;
+    EXPECT_EQ(result.err, "");
+
+    // A folder that cannot be made is a failure that names the file.
+    writeBytes(home.path() + QStringLiteral("/blocked"), "a file, not a folder\n");
+    const Result blocked = runWithConfig(home.path() + QStringLiteral("/blocked"),
+                                         {QStringLiteral("--set-own"), QStringLiteral("IO91WM")});
+    EXPECT_TRUE(blocked.err.starts_with("quorvel-calc: cannot write " + home.path().toStdString() +
+                                        "/blocked/quorvel/quorvel-calc.conf: "))
+        << blocked.err;
+    EXPECT_EQ(blocked.exitCode, 2);
+}
+
+// The window's label ZO31VO names the standard position, the centre of JO31IX.
+TEST(QuorvelCalc, TheStandardPositionIsJO31IXInTheRowsAndZO31VOAsAnOwnLocator)
+{
+    const QByteArray input = "IO91WM\n";
+    const Result log = run({QStringLiteral("--own"), QStringLiteral("zo31vo")}, input);
+    EXPECT_EQ(log.out, "Own loc.: ZO31VO\nIO91WM    474 km.\n\nTotal  :     474 km.\nBest   :     474 km.\n"
+                       "Average:     474 km.\n");
+    EXPECT_EQ(log.err, "") << "the standard position was asked for";
+    EXPECT_EQ(log.exitCode, 0);
+    for (const QStringList& arguments : {QStringList{QStringLiteral("--csv")},
+                                         QStringList{QStringLiteral("--csv"), QStringLiteral("--own=ZO31VO")}}) {
+        SCOPED_TRACE(arguments.join(' ').toStdString());
+        const std::vector<std::string> rows = linesOf(run(arguments, input).out);
+        ASSERT_EQ(rows.size(), 2u);
+        EXPECT_TRUE(rows[1].ends_with(",474,1,,,,JO31IX,51.520833,-0.125000,267,87,39603,short")) << rows[1];
+    }
+    const Result json = run({QStringLiteral("--json")}, input);
+    EXPECT_NE(json.out.find("\"own_locator\":\"JO31IX\""), std::string::npos) << json.out;
+    // Measured from JO31IX itself, the same figures.
+    const Result fromJo31ix = run({QStringLiteral("--csv"), QStringLiteral("--own"), QStringLiteral("JO31IX")}, input);
+    EXPECT_TRUE(linesOf(fromJo31ix.out)[1].ends_with(",474,1,,,,JO31IX,51.520833,-0.125000,267,87,39603,short"));
+}
+
+// ADIF's DISTANCE is the distance along the signal's path: the long path's
+// for ANT_PATH L.
+TEST(QuorvelCalc, ALongPathContactGetsTheLongPathsDistance)
+{
+    QTemporaryDir directory;
+    ASSERT_TRUE(directory.isValid());
+    const QByteArray log = "<EOH>\n"
+                           "<GRIDSQUARE:6>QF56OD<ANT_PATH:1>L<EOR>\n"
+                           "<GRIDSQUARE:6>QF56OD<ANT_PATH:1>s<EOR>\n"
+                           "<GRIDSQUARE:6>QF56OD<ant_path:1>l<EOR>\n"
+                           "<GRIDSQUARE:6>QF56OD<ANT_PATH:1>G<EOR>\n"
+                           "<GRIDSQUARE:6>JO31IX<ANT_PATH:1>L<EOR>\n";  // no great circle: no long path
+    const QString copy = directory.filePath(QStringLiteral("copy.adi"));
+    const Result result = run({QStringLiteral("--csv"), QStringLiteral("--adif-out"), copy}, log);
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(withoutDistances(readBytes(copy)).distances,
+              (std::vector<std::string>{"23513", "16564", "23513", "16564", "0"}));
+    const std::vector<std::string> rows = linesOf(result.out);
+    ASSERT_EQ(rows.size(), 6u);
+    for (const auto& [row, ending] : {std::pair{1, ",16564,1,,,,JO31IX,-33.854167,151.208333,69,249,23513,long"},
+                                      {2, ",16564,2,,,,JO31IX,-33.854167,151.208333,69,249,23513,short"},
+                                      {3, ",16564,3,,,,JO31IX,-33.854167,151.208333,69,249,23513,long"},
+                                      {4, ",16564,4,,,,JO31IX,-33.854167,151.208333,69,249,23513,short"},
+                                      {5, ",0,5,,,,JO31IX,51.979167,6.708333,,,,short"}})
+        EXPECT_TRUE(rows[static_cast<std::size_t>(row)].ends_with(ending)) << rows[static_cast<std::size_t>(row)];
+    const Result json = run({QStringLiteral("--json")}, log);
+    EXPECT_NE(json.out.find("\"long_path_km\":23513,\"path\":\"long\"}"), std::string::npos) << json.out;
+}
+
+// ADIF 3.1.4 allows a GRIDSQUARE_EXT of four characters: twelve in all, the
+// sixth pair digits, a tenth of the extended subsquare each way.
+TEST(QuorvelCalc, TwelveCharacterLocatorsAreMeasuredFromTheCentreOfTheirCell)
+{
+    const QByteArray log = "<EOH>\n<GRIDSQUARE:8>JN58TD12<GRIDSQUARE_EXT:4>ab34<MY_GRIDSQUARE:8>JN58TD12"
+                           "<MY_GRIDSQUARE_EXT:4>AB35<EOR>\n"
+                           "<GRIDSQUARE:12>IO91WM00AA00<EOR>\n"
+                           "<GRIDSQUARE:12>IO91WM00AA0A<EOR>\n";
+    const Result result = run({QStringLiteral("--csv")}, log);
+    EXPECT_EQ(result.err, "quorvel-calc: record 3 (line 4): \"IO91WM00AA0A\" is not a valid locator\n" +
+                              fromStandard(1));
+    const std::vector<std::string> rows = linesOf(result.out);
+    ASSERT_EQ(rows.size(), 3u);
+    // JN58TD12AB34: 10 + 19/12 + 1/120 + 0/2880 + 3/28800 + 1/57600 degrees
+    // east = 11.591788, and 48 + 3/24 + 2/240 + 1/5760 + 4/57600 + 1/115200
+    // degrees north = 48.133585; the own locator AB35 lies 1/57600 degree
+    // north of it, due north, 1.9 m away (rounded up to 1 km).
+    EXPECT_EQ(rows[1], "JN58TD12AB34,\"48\u00BA8'1\"\" N\",\"11\u00BA35'30\"\" E\",180\u00BA,1,1,,,,"
+                       "JN58TD12AB35,48.133585,11.591788,180,0,40076,short");
+    // IO91WM00AA00: -0.166667 + 1/57600 degrees east, 51.5 + 1/115200 north:
+    // 0 degrees 9 minutes 59.9375 seconds west.
+    EXPECT_TRUE(rows[2].starts_with("IO91WM00AA00,\"51\u00BA30'0\"\" N\",\"0\u00BA10'0\"\" W\"")) << rows[2];
+    EXPECT_NE(rows[2].find(",51.500009,-0.166649,"), std::string::npos) << rows[2];
+}
+
+// More contacts than the window's log holds: with rows or a copy, which are
+// whole, the limit is told once and does not fail the run.
+TEST(QuorvelCalc, TheLogsLimitDoesNotFailARunThatAskedForRowsOrACopy)
+{
+    QTemporaryDir directory;
+    ASSERT_TRUE(directory.isValid());
+    QByteArray log = "<EOH>\n";
+    for (int i = 0; i < 32767 + 5; ++i)
+        log += "<GRIDSQUARE:6>IO91WM<MY_GRIDSQUARE:6>JO31IX<EOR>\n";
+    const QString input = directory.filePath(QStringLiteral("many.adi"));
+    writeBytes(input, log);
+    const QString copy = directory.filePath(QStringLiteral("copy.adi"));
+    const std::string limitLine = "quorvel-calc: the log holds the window's 32767 contacts; the 5 contacts after "
+                                  "them are left out of it\n";
+    const QString logFile = directory.filePath(QStringLiteral("many.qvl"));
+    for (const QStringList& arguments : {QStringList{QStringLiteral("--adif-out"), copy, input},
+                                         QStringList{QStringLiteral("--csv"), QStringLiteral("-o"), logFile, input},
+                                         QStringList{QStringLiteral("--json"), QStringLiteral("-o"), logFile, input}}) {
+        SCOPED_TRACE(arguments.join(' ').toStdString());
+        const Result result = run(arguments);
+        EXPECT_TRUE(result.err.starts_with(limitLine)) << result.err;  // then the log file's size warning
+        EXPECT_EQ(result.exitCode, 0);
+    }
+    EXPECT_EQ(fileBytes(copy).count("<DISTANCE:3>474"), 32767 + 5);
+    // The log alone refuses them, in one line.
+    const Result alone = run({input});
+    EXPECT_EQ(alone.err, "quorvel-calc: record 32768 (line 32769): Integer overflow: the log holds the window's "
+                         "32767 contacts and refuses this one and the 4 contacts after it\n");
+    EXPECT_EQ(alone.exitCode, 1);
 }
 
 }  // namespace
