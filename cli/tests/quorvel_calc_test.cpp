@@ -547,7 +547,7 @@ TEST(QuorvelCalc, HelpAndVersion)
         SCOPED_TRACE(arguments.join(' ').toStdString());
         const Result result = run(arguments);
         EXPECT_TRUE(result.out.starts_with(usageLine)) << result.out;
-        for (const char* option : {"--own LOCATOR", "--csv", "--json", "-o FILE", "--adif-out FILE", "-h, --help",
+        for (const char* option : {"--own LOCATOR", "--set-own LOCATOR", "--csv", "--json", "-o FILE", "--adif-out FILE", "-h, --help",
                                    "--version", "MY_GRIDSQUARE", "GRIDSQUARE_EXT", "PWWLo", "ADX", "Exit status"})
             EXPECT_NE(result.out.find(option), std::string::npos) << option;
         EXPECT_NE(result.out.find(csvHeader.substr(0, 30)), std::string::npos);
