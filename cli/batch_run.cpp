@@ -562,11 +562,11 @@ void BatchRun::writeRow(const ContactRecord& record)
     key("long_path_km");
     appendOptionalNumber(row, path.longPathKm, none);
     key("path");
-    const std::string_view pathName = longPathUsed_ ? "long" : "short";
+    // Texts that need no escaping, in CSV as they are, in JSON in quotes.
     if (csv)
-        row += pathName;
+        row += longPathUsed_ ? "long" : "short";
     else
-        appendJsonString(row, pathName);
+        row += longPathUsed_ ? "\"long\"" : "\"short\"";
     row += csv ? "\n" : "}\n";
     output_.write(row);
 }
