@@ -57,49 +57,6 @@ struct CommandLine {
     QString input = QStringLiteral("-");
 };
 
-/// --set-own: the locator kept as the station's; the exit status.
-int keepStationLocator(const std::string& written, DescriptorOutput& output, DescriptorOutput& errors)
-{
-    const std::optional<OwnLocatorChoice> choice = ownLocatorChoice(written);
-    if (!choice) {
-        writeError(errors, "--set-own: " + messages::notALocator(written, false));
-        errors.write(messages::usage);
-        return failed;
-    }
-    const std::string locator = choice->locator.value_or(std::string(quorvel::DefaultOwnLocator));
-    const QString path = stationConfigPath();
-    if (const std::optional<std::string> failure = writeStationLocator(path, locator)) {
-        writeError(errors, messages::cannotWrite(path.toStdString(), *failure));
-        return failed;
-    }
-    output.write(messages::stationLocatorKept(locator, path.toStdString()));
-    return output.flush() ? allTaken : failed;
-}
-
-/// Without --own: the station's locator from the configuration, when it keeps
-/// one. False after reporting a configuration that cannot be read or whose
-/// locator is none.
-bool takeStationLocator(BatchOptions& batch, DescriptorOutput& errors)
-{
-    const QString path = stationConfigPath();
-    const StationConfig config = readStationConfig(path);
-    if (!config.failure.empty()) {
-        writeError(errors, messages::cannotRead(path.toStdString(), config.failure));
-        return false;
-    }
-    if (!config.locator)
-        return true;
-    const std::optional<OwnLocatorChoice> choice = ownLocatorChoice(*config.locator);
-    if (!choice) {
-        writeError(errors, path.toStdString() + ": " + messages::recordPlace(false, 0, config.line) + ": " +
-                               messages::notALocator(*config.locator, false));
-        return false;
-    }
-    batch.ownLocator = choice->locator;
-    batch.standardPositionChosen = !choice->locator;
-    return true;
-}
-
 /// The command line, or the exit status when the command ends here (help,
 /// version, --set-own or a usage error).
 std::variant<CommandLine, int> parseCommandLine(const QStringList& arguments, DescriptorOutput& output,

@@ -1,6 +1,8 @@
 #include "cli/station_config.h"
 
 #include "cli/input_buffer.h"
+#include "cli/messages.h"
+#include "cli/run_outcome.h"
 #include "entry/contact_calculator.h"
 #include "geometry/calc_state.h"
 #include "geometry/grid_cell.h"
@@ -132,6 +134,45 @@ std::optional<std::string> writeStationLocator(const QString& path, std::string_
     if (file.write(text) != text.size() || !file.commit())
         return file.errorString().toStdString();
     return std::nullopt;
+}
+
+int keepStationLocator(const std::string& written, DescriptorOutput& output, DescriptorOutput& errors)
+{
+    const std::optional<OwnLocatorChoice> choice = ownLocatorChoice(written);
+    if (!choice) {
+        writeError(errors, "--set-own: " + messages::notALocator(written, false));
+        errors.write(messages::usage);
+        return failed;
+    }
+    const std::string locator = choice->locator.value_or(std::string(quorvel::DefaultOwnLocator));
+    const QString path = stationConfigPath();
+    if (const std::optional<std::string> failure = writeStationLocator(path, locator)) {
+        writeError(errors, messages::cannotWrite(path.toStdString(), *failure));
+        return failed;
+    }
+    output.write(messages::stationLocatorKept(locator, path.toStdString()));
+    return output.flush() ? allTaken : failed;
+}
+
+bool takeStationLocator(BatchOptions& batch, DescriptorOutput& errors)
+{
+    const QString path = stationConfigPath();
+    const StationConfig config = readStationConfig(path);
+    if (!config.failure.empty()) {
+        writeError(errors, messages::cannotRead(path.toStdString(), config.failure));
+        return false;
+    }
+    if (!config.locator)
+        return true;
+    const std::optional<OwnLocatorChoice> choice = ownLocatorChoice(*config.locator);
+    if (!choice) {
+        writeError(errors, path.toStdString() + ": " + messages::recordPlace(false, 0, config.line) + ": " +
+                               messages::notALocator(*config.locator, false));
+        return false;
+    }
+    batch.ownLocator = choice->locator;
+    batch.standardPositionChosen = !choice->locator;
+    return true;
 }
 
 }  // namespace quorvel::cli

@@ -3,6 +3,9 @@
 // --set-own.
 #pragma once
 
+#include "cli/batch_run.h"
+#include "cli/output_stream.h"
+
 #include <QString>
 
 #include <cstddef>
@@ -45,5 +48,14 @@ StationConfig readStationConfig(const QString& path);
 /// made when it is missing. The file takes its place only when written whole.
 /// Returns the reason of a failure, none on success.
 std::optional<std::string> writeStationLocator(const QString& path, std::string_view locator);
+
+/// --set-own: keeps the locator `written` as the station's and says so on
+/// `output`; a text that is no locator is a usage error. Returns the exit status.
+int keepStationLocator(const std::string& written, DescriptorOutput& output, DescriptorOutput& errors);
+
+/// A run without --own: the station's kept locator into `batch`, when there is
+/// one. False after reporting a configuration that cannot be read or whose
+/// locator is none.
+bool takeStationLocator(BatchOptions& batch, DescriptorOutput& errors);
 
 }  // namespace quorvel::cli
