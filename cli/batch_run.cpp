@@ -71,6 +71,13 @@ bool isPlainCsvText(std::string_view text)
     return plain;
 }
 
+/// The own locator as the rows name it: the standard position by the locator
+/// whose centre it is.
+std::string_view rowOwnLocator(std::string_view own)
+{
+    return own == DefaultOwnLocator ? StandardPositionLocator : own;
+}
+
 template <typename Integer>
 void appendOptionalNumber(std::string& out, const std::optional<Integer>& value, std::string_view none)
 {
@@ -111,6 +118,9 @@ BatchRun::BatchRun(InputFormat format, const BatchOptions& options, DescriptorOu
         if (!own)
             throw std::invalid_argument("the own locator is not a locator");
         appendLogLine(own->logLine);
+    } else if (options.standardPositionChosen) {
+        // As the window's Standard locator command logs it.
+        appendLogLine(StandardOwnLocatorLine);
     }
 }
 
@@ -133,10 +143,13 @@ std::optional<std::int32_t> BatchRun::take(const ContactRecord& record)
     }
     try {
         if (!makeRoom()) {
-            refuse(record, quorvel::messages::integerOverflow);
+            // The window's "Integer overflow" for every one of them, told once at the end.
+            if (refusedPastLimit_++ == 0)
+                firstRefusedPlace_ = messages::recordPlace(numbersRecords(format_), record.number, record.line);
+            everyContactTaken_ = false;
             return std::nullopt;
         }
-        if (!options_.ownLocator && !changeOwnLocator(record))
+        if (!changeOwnLocator(record))
             return std::nullopt;
         const std::optional<Confirmation> confirmation = calculator_.confirmGrid(locator);
         appendLogLine(confirmation->logLine);
@@ -149,13 +162,23 @@ std::optional<std::int32_t> BatchRun::take(const ContactRecord& record)
         refuse(record, error.what());
         return std::nullopt;
     }
+    fromStandardPosition_ += measuredFromStandard_;
+    // ADIF's DISTANCE is the distance along the signal's path.
+    std::int32_t distance = calculator_.distanceKm();
+    longPathUsed_ = false;
+    if (record.longPath) {
+        if (const std::optional<std::int32_t> longPathKm = calculator_.greatCircle().longPathKm) {
+            distance = *longPathKm;
+            longPathUsed_ = true;
+        }
+    }
     if (options_.contest)
-        contestColumns_ = options_.contest->score(record);
+        contestColumns_ = options_.contest->score(record, measuredFromStandard_ ? std::string_view() : calculator_.ownLocator());
     if (options_.standardOutput == StandardOutputKind::Csv)
         writeCsvRow(record);
     else if (options_.standardOutput == StandardOutputKind::Json)
         writeRow(record);
-    return calculator_.distanceKm();
+    return distance;
 }
 
 bool BatchRun::makeRoom()
@@ -179,7 +202,15 @@ bool BatchRun::makeRoom()
 
 bool BatchRun::changeOwnLocator(const ContactRecord& record)
 {
+    measuredFromStandard_ = false;
     if (!record.hasOwnGrid) {
+        // The record names none: the one given for the run, else the standard position.
+        if (options_.ownLocator) {
+            if (calculator_.ownLocator() != *options_.ownLocator)
+                appendLogLine(calculator_.changeOwnLocatorTo(*options_.ownLocator)->logLine);
+            return true;
+        }
+        measuredFromStandard_ = !options_.standardPositionChosen;
         if (calculator_.ownLocator() == DefaultOwnLocator)
             return true;
         calculator_.restoreStandardLocator();
@@ -358,13 +389,13 @@ void BatchRun::writeCsvRow(const ContactRecord& record)
     // centre and then copied, and texts that need no quotes. Any other goes
     // the way of the JSON rows, field by field.
     const CalcState& state = calculator_.state();
-    // take() lets only a grid locator through (capitals and digits, at most 10:
+    // take() lets only a grid locator through (capitals and digits, at most 12:
     // isGridLocator), which confirmGrid keeps as the locator text; the own
     // locator is one too, or the default own locator. Neither needs quotes.
     const std::string_view locator = state.LocatorText;
-    const std::string_view own = calculator_.ownLocator();
+    const std::string_view own = rowOwnLocator(calculator_.ownLocator());
     const std::string_view call = record.call.text();
-    const std::string_view qsoDate = record.qsoDate.text();
+    const std::string_view qsoDate = rowDate(record);
     const std::string_view timeOn = record.timeOn.text();
     const bool shortTexts = locator.size() <= 10 && own.size() <= 10 &&
                             call.size() + qsoDate.size() + timeOn.size() <= 3 * CappedText::limit;
@@ -447,6 +478,13 @@ void BatchRun::writeCsvRow(const ContactRecord& record)
     }
     if (path.longPathKm)
         out = putNumber(out, *path.longPathKm);
+    if (longPathUsed_) {
+        std::memcpy(out, ",long", 5);
+        out += 5;
+    } else {
+        std::memcpy(out, ",short", 6);
+        out += 6;
+    }
     if (options_.contest) {
         // A band name is a few plain characters of the band table.
         const std::string& band = contestColumns_.band;
@@ -520,11 +558,11 @@ void BatchRun::writeRow(const ContactRecord& record)
     key("call");
     inputField(record.hasCall, record.call.text());
     key("qso_date");
-    inputField(record.hasQsoDate, record.qsoDate.text());
+    inputField(record.hasQsoDate, rowDate(record));
     key("time_on");
     inputField(record.hasTimeOn, record.timeOn.text());
     key("own_locator");
-    calculationText(calculator_.ownLocator());
+    calculationText(rowOwnLocator(calculator_.ownLocator()));
     key("latitude_deg");
     appendDegrees(row, state.Latitude);
     key("longitude_deg");
@@ -535,6 +573,12 @@ void BatchRun::writeRow(const ContactRecord& record)
     appendOptionalNumber(row, path.longPathCourseDegrees, none);
     key("long_path_km");
     appendOptionalNumber(row, path.longPathKm, none);
+    key("path");
+    // Texts that need no escaping, in CSV as they are, in JSON in quotes.
+    if (csv)
+        row += longPathUsed_ ? "long" : "short";
+    else
+        row += longPathUsed_ ? "\"long\"" : "\"short\"";
     if (options_.contest) {
         key("band");
         inputField(!contestColumns_.band.empty(), contestColumns_.band);
@@ -543,6 +587,19 @@ void BatchRun::writeRow(const ContactRecord& record)
     }
     row += csv ? "\n" : "}\n";
     output_.write(row);
+}
+
+std::string_view BatchRun::rowDate(const ContactRecord& record)
+{
+    const std::string_view date = record.qsoDate.text();
+    if (format_ != InputFormat::Edi || date.size() != 6 ||
+        !std::all_of(date.begin(), date.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return date;
+    // REG1TEST dates have two-digit years; the format is younger than 1980.
+    const bool lastCentury = date[0] >= '8';
+    std::memcpy(widenedDate_, lastCentury ? "19" : "20", 2);
+    std::memcpy(widenedDate_ + 2, date.data(), 6);
+    return std::string_view(widenedDate_, sizeof widenedDate_);
 }
 
 void BatchRun::finish()
@@ -571,10 +628,13 @@ void BatchRun::finish()
     }
     if (withoutGrid_ > 0)
         errors_.write(messages::line(messages::recordsWithoutGrid(withoutGrid_, numbersRecords(format_))));
-    if (leftOutOfLog_ > 0) {
+    if (refusedPastLimit_ > 0)
+        errors_.write(messages::line(firstRefusedPlace_ + ": " + messages::logLimitRefused(refusedPastLimit_)));
+    // Rows or a copy were asked for and are whole: the log's limit does not fail the run.
+    if (leftOutOfLog_ > 0)
         errors_.write(messages::line(messages::logLimitReached(leftOutOfLog_)));
-        everyContactTaken_ = false;
-    }
+    if (fromStandardPosition_ > 0)
+        errors_.write(messages::line(messages::measuredFromStandardPosition(fromStandardPosition_)));
 }
 
 }  // namespace quorvel::cli

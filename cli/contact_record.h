@@ -44,6 +44,10 @@ struct ContactRecord {
     CappedText ownGrid;
     std::string_view ownGridName;
 
+    /// The contact went along the long path (ADIF's ANT_PATH L): the distance
+    /// that a copy of the log gets is the long path's.
+    bool longPath = false;
+
     /// For the rows, empty when the input has none.
     bool hasCall = false;
     bool hasQsoDate = false;
@@ -63,7 +67,7 @@ struct ContactRecord {
     void clear()
     {
         number = line = 0;
-        hasGrid = hasOwnGrid = hasCall = hasQsoDate = hasTimeOn = false;
+        hasGrid = hasOwnGrid = hasCall = hasQsoDate = hasTimeOn = longPath = false;
         grid.clear();
         ownGrid.clear();
         ownGridName = {};

@@ -6,15 +6,13 @@
 
 namespace quorvel::cli {
 
-ContestScoring::ContestScoring(std::optional<std::string> ownLocator) : ownLocator_(std::move(ownLocator)) {}
-
 ContestScoring::ContestScoring(const contest::ClaimReport& report) : report_(&report)
 {
     for (std::size_t i = 0; i < report.records.size(); ++i)
         recordOfLine_.emplace(report.records[i].line, i);
 }
 
-ContestColumns ContestScoring::score(const ContactRecord& record)
+ContestColumns ContestScoring::score(const ContactRecord& record, std::string_view ownLocator)
 {
     if (report_) {
         const auto found = recordOfLine_.find(record.line);
@@ -30,9 +28,8 @@ ContestColumns ContestScoring::score(const ContactRecord& record)
         sections_.emplace_back(std::string(), std::string(band));
         section = sections_.end() - 1;
     }
-    const std::string own = ownLocator_ ? *ownLocator_ : record.hasOwnGrid ? std::string(record.ownGrid.text()) : std::string();
     const contest::ContestContact contact{record.line,
-                                          std::string(record.call.text()), std::string(record.grid.text()), own,
+                                          std::string(record.call.text()), std::string(record.grid.text()), std::string(ownLocator),
                                           std::string(band)};
     return {std::string(band), section->add(contact).points};
 }

@@ -15,7 +15,6 @@
 
 #include <cstddef>
 #include <map>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,21 +29,21 @@ struct ContestColumns {
 
 class ContestScoring {
 public:
-    /// For ADIF, ADX and lists: `ownLocator` (--own) when given, else each
-    /// record's own locator.
-    explicit ContestScoring(std::optional<std::string> ownLocator);
+    /// For ADIF, ADX and lists.
+    ContestScoring() = default;
     /// For an EDI log: the scores of its check.
     explicit ContestScoring(const contest::ClaimReport& report);
 
     /// The columns of a record that gave a contact: its band from ADIF BAND or
-    /// FREQ (EDI: its section's PBand) and its points.
-    ContestColumns score(const ContactRecord& record);
+    /// FREQ (EDI: its section's PBand) and its points, measured (but for EDI)
+    /// from `ownLocator`, the one the contact was measured from; "" when that
+    /// was the standard position, which nobody chose, and no contest square.
+    ContestColumns score(const ContactRecord& record, std::string_view ownLocator);
 
     /// The sections scored so far (EDI: all of them).
     std::vector<contest::SectionSummary> summaries() const;
 
 private:
-    std::optional<std::string> ownLocator_;
     const contest::ClaimReport* report_ = nullptr;
     std::map<std::size_t, std::size_t> recordOfLine_;
     std::vector<contest::SectionScore> sections_;

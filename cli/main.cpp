@@ -22,6 +22,7 @@
 #include "cli/messages.h"
 #include "cli/output_stream.h"
 #include "cli/run_outcome.h"
+#include "cli/station_config.h"
 #include "cli/text_lines.h"
 #include "contest/edi_claims.h"
 #include "contest/summary_text.h"
@@ -66,7 +67,7 @@ struct CommandLine {
 };
 
 /// The command line, or the exit status when the command ends here (help,
-/// version or a usage error).
+/// version, --set-own or a usage error).
 std::variant<CommandLine, int> parseCommandLine(const QStringList& arguments, DescriptorOutput& output,
                                                 DescriptorOutput& errors)
 {
@@ -87,7 +88,8 @@ std::variant<CommandLine, int> parseCommandLine(const QStringList& arguments, De
     const QCommandLineOption histogram(QStringLiteral("histogram"));
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     const QCommandLineOption version(QStringLiteral("version"));
-    parser.addOptions({own, csv, json, logFile, adifOut, ediOut, points, summary, histogram, help, version});
+    const QCommandLineOption setOwn(QStringLiteral("set-own"), QString(), QStringLiteral("LOCATOR"));
+    parser.addOptions({own, csv, json, logFile, adifOut, ediOut, points, summary, histogram, help, version, setOwn});
     if (!parser.parse(arguments))
         return usageError(parser.errorText().toStdString());
     if (parser.isSet(help)) {
@@ -98,6 +100,11 @@ std::variant<CommandLine, int> parseCommandLine(const QStringList& arguments, De
     if (parser.isSet(version)) {
         output.write(std::string(messages::programName) + " " QUORVEL_VERSION "\n");
         return output.flush() ? allTaken : failed;
+    }
+    if (parser.isSet(setOwn)) {
+        if (parser.optionNames().size() > 1 || !parser.positionalArguments().isEmpty())
+            return usageError(messages::setOwnAlone);
+        return keepStationLocator(parser.value(setOwn).toStdString(), output, errors);
     }
     for (const auto& [option, name] : {std::pair{&own, "--own"}, {&logFile, "-o"}, {&adifOut, "--adif-out"},
                                        {&ediOut, "--edi-out"}, {&points, "--points"}})
@@ -116,10 +123,13 @@ std::variant<CommandLine, int> parseCommandLine(const QStringList& arguments, De
     CommandLine commandLine;
     if (parser.isSet(own)) {
         const std::string written = parser.value(own).toStdString();
-        const std::string locator = quorvel::capitals(trimBlanks(written));
-        if (!quorvel::isGridLocator(locator))
+        const std::optional<OwnLocatorChoice> choice = ownLocatorChoice(written);
+        if (!choice)
             return usageError("--own: " + messages::notALocator(written, false));
-        commandLine.batch.ownLocator = locator;
+        commandLine.batch.ownLocator = choice->locator;
+        commandLine.batch.standardPositionChosen = !choice->locator;
+    } else if (!takeStationLocator(commandLine.batch, errors)) {
+        return failed;
     }
     if (parser.isSet(csv))
         commandLine.batch.standardOutput = StandardOutputKind::Csv;
@@ -344,7 +354,7 @@ int run(const CommandLine& commandLine, DescriptorOutput& output, DescriptorOutp
                 return failed;
             ediInput.emplace(*memoryInput);
         } else if (commandLine.points) {
-            scoring.emplace(commandLine.batch.ownLocator);
+            scoring.emplace();
         }
         if (scoring)
             options.contest = &*scoring;

@@ -1,5 +1,7 @@
 #include "cli/messages.h"
 
+#include "geometry/errors.h"
+
 namespace quorvel::cli::messages {
 
 std::string line(std::string_view text)
@@ -59,6 +61,28 @@ std::string logLimitReached(std::size_t leftOut)
 {
     return "the log holds the window's 32767 contacts; the " + std::to_string(leftOut) +
            (leftOut == 1 ? " contact" : " contacts") + " after them are left out of it";
+}
+
+std::string logLimitRefused(std::size_t refused)
+{
+    const std::string integerOverflow(quorvel::messages::integerOverflow);
+    if (refused == 1)
+        return integerOverflow + ": the log holds the window's 32767 contacts and refuses this one";
+    return integerOverflow + ": the log holds the window's 32767 contacts and refuses this one and the " +
+           std::to_string(refused - 1) + (refused == 2 ? " contact" : " contacts") + " after it";
+}
+
+std::string measuredFromStandardPosition(std::size_t count)
+{
+    return std::to_string(count) + (count == 1 ? " contact" : " contacts") +
+           " measured from the standard position, the centre of JO31IX, as no own locator was given: "
+           "give it with --own LOCATOR, or keep it with quorvel-calc --set-own LOCATOR";
+}
+
+std::string stationLocatorKept(std::string_view locator, std::string_view path)
+{
+    return "own locator " + std::string(locator) + " kept in " + std::string(path) +
+           "; it counts for every record without its own, unless --own is given\n";
 }
 
 std::string cannotRead(std::string_view what, std::string_view reason)

@@ -18,6 +18,7 @@ inline constexpr std::string_view usage =
 
 /// What --help shows after the usage line.
 inline constexpr std::string_view help =
+    "   or: quorvel-calc --set-own LOCATOR\n"
     "\n"
     "Runs the contacts of a log through Quorvel's calculation: the centre of each\n"
     "locator's cell, the distance in km and the antenna direction from the own\n"
@@ -34,28 +35,38 @@ inline constexpr std::string_view help =
     "  EDI            a REG1TEST contest log: the own locator from PWWLo=, one\n"
     "                 contact a line of [QSORecords;N], its locator in the 10th\n"
     "                 field\n"
-    "Locators have 2, 4, 6, 8 or 10 characters, small letters taken as capitals.\n"
-    "A 6-character locator is measured from the centre of its subsquare exactly\n"
-    "as the window does; other lengths from the centre of their cell.\n"
+    "Locators have 2, 4, 6, 8, 10 or 12 characters, small letters taken as\n"
+    "capitals. A 6-character locator is measured from the centre of its subsquare\n"
+    "exactly as the window does; other lengths from the centre of their cell.\n"
     "\n"
     "Output, on standard output: the log as Quorvel's window would hold it, then\n"
     "an empty line and the Total, Best and Average lines, for at most the\n"
     "window's 32767 contacts.\n"
     "\n"
-    "  --own LOCATOR    measure every contact from LOCATOR; the log begins with\n"
-    "                   \"Own Loc.: LOCATOR\". Without it each record's own locator\n"
-    "                   counts (MY_GRIDSQUARE, PWWLo), else the default ZO31VO,\n"
-    "                   and every change of it puts an own-locator line in the log\n"
+    "Each contact is measured from its record's own locator (MY_GRIDSQUARE,\n"
+    "PWWLo); one without it from --own, else from the station's locator that\n"
+    "--set-own keeps, else from the standard position, the centre of JO31IX (the\n"
+    "window's ZO31VO), which a line at the end counts. Every change of the own\n"
+    "locator puts an own-locator line in the log.\n"
+    "\n"
+    "  --own LOCATOR    measure the contacts whose record names no own locator\n"
+    "                   from LOCATOR (ZO31VO: the standard position); the log\n"
+    "                   begins with \"Own Loc.: LOCATOR\"\n"
+    "  --set-own LOCATOR  keep LOCATOR as the station's own locator, in\n"
+    "                   $XDG_CONFIG_HOME/quorvel/quorvel-calc.conf (~/.config\n"
+    "                   without XDG_CONFIG_HOME), for the runs without --own\n"
     "  --csv            write CSV instead, UTF-8, one row per contact, no limit:\n"
     "                   locator,latitude,longitude,direction,distance_km,record,\n"
     "                   call,qso_date,time_on,own_locator,latitude_deg,\n"
-    "                   longitude_deg,course_deg,long_path_course_deg,long_path_km\n"
+    "                   longitude_deg,course_deg,long_path_course_deg,long_path_km,\n"
+    "                   path; qso_date always YYYYMMDD, path long for ANT_PATH L\n"
     "  --json           write one JSON object per contact and line instead, with\n"
     "                   the same fields, numbers as numbers, no limit\n"
     "  -o FILE          also write the log, with its total lines, to FILE as a\n"
     "                   Quorvel log file (Windows-1252, CR LF)\n"
     "  --adif-out FILE  write the ADIF or ADX input again to FILE, each contact's\n"
-    "                   DISTANCE field set to its distance in km\n"
+    "                   DISTANCE field set to its distance in km along its path\n"
+    "                   (the long path's for ANT_PATH L)\n"
     "  --points iaru-r1 score each contact by the IARU Region 1 contest rule: 1\n"
     "                   point per km between the centres of the 6-character\n"
     "                   squares (111.2 km per degree), truncated, plus 1; a\n"
@@ -82,7 +93,8 @@ inline constexpr std::string_view help =
     "Output files are written whole, and replace a file of that name only at the\n"
     "end; a FILE that is the input is refused. A record that cannot be taken is\n"
     "reported on standard error and skipped; records without a grid are skipped\n"
-    "and counted in one line at the end.\n"
+    "and counted in one line at the end, as are the contacts past the window log's\n"
+    "limit, which are refused only when neither rows nor a copy were asked for.\n"
     "Exit status: 0 when every contact was taken, 1 when some were refused, 2 for\n"
     "a usage error, an unreadable input or an output that could not be written.\n"
     "See quorvel-calc(1).\n";
@@ -111,6 +123,12 @@ std::string tooFewEdiFields(std::string_view text, bool cut, std::size_t fields,
 std::string recordsWithoutGrid(std::size_t count, bool numbered);
 /// The line at the end when rows went on past the log's limit.
 std::string logLimitReached(std::size_t leftOut);
+/// The line at the end, after the place of the first, when the log alone was
+/// asked for and refused contacts past its limit.
+std::string logLimitRefused(std::size_t refused);
+/// The line at the end that counts the contacts measured from the standard
+/// position because no own locator was given.
+std::string measuredFromStandardPosition(std::size_t count);
 
 std::string cannotRead(std::string_view what, std::string_view reason);
 std::string cannotWrite(std::string_view what, std::string_view reason);
@@ -130,6 +148,9 @@ inline constexpr std::string_view summaryAndCsv = "--summary and --histogram do 
 std::string givenTwice(std::string_view option);
 inline constexpr std::string_view csvAndJson = "--csv and --json exclude each other";
 inline constexpr std::string_view moreThanOneInput = "more than one INPUT given";
+inline constexpr std::string_view setOwnAlone = "--set-own takes no other option and no INPUT";
+/// What --set-own shows on standard output once the locator is kept.
+std::string stationLocatorKept(std::string_view locator, std::string_view path);
 
 std::string xmlNotWellFormed(std::string_view reason);
 inline constexpr std::string_view xmlPieceTooLong =
