@@ -76,7 +76,7 @@ const char* verdictText(Verdict verdict)
     case Verdict::Duplicate: return "a duplicate scores 0";
     case Verdict::ShortLocator: return "a 4-character locator scores 0";
     case Verdict::NoLocator: return "no locator, scores 0";
-    case Verdict::NoOwnSquare: return "the own locator is not a 6-character square, scores 0";
+    case Verdict::NoOwnSquare: return "no own 6-character square, scores 0";
     }
     return "";
 }

@@ -27,7 +27,7 @@ enum class Verdict {
     Duplicate,     ///< the same call was worked before on the same band in the section
     ShortLocator,  ///< the received locator has 4 characters
     NoLocator,     ///< the received locator is empty or not a locator
-    NoOwnSquare,   ///< the own locator is not a 6-character square
+    NoOwnSquare,   ///< no own locator of a 6-character square (none chosen, or a shorter one)
 };
 
 struct ScoredContact {
