@@ -1,0 +1,47 @@
+#include "maps/map_contents.h"
+
+#include <algorithm>
+
+namespace quorvel::maps {
+
+void MapContents::setOwnPosition(const std::string& locator, GeoPoint position)
+{
+    for (std::size_t i = 0; i < own_.size(); ++i) {
+        if (own_[i].locator == locator) {
+            current_ = i;
+            return;
+        }
+    }
+    own_.push_back({locator, position});
+    current_ = own_.size() - 1;
+}
+
+void MapContents::addContact(const std::string& locator, GeoPoint position, std::int32_t km, const std::string& call,
+                             const std::string& band)
+{
+    if (!current_)
+        return;
+    const auto key = std::make_pair(*current_, locator);
+    auto found = index_.find(key);
+    if (found == index_.end()) {
+        found = index_.emplace(key, spots_.size()).first;
+        spots_.push_back({*current_, locator, position, km, 0, call, band, false});
+    }
+    Spot& spot = spots_[found->second];
+    ++spot.count;
+    if (spot.call.empty())
+        spot.call = call;
+    if (spot.band.empty())
+        spot.band = band;
+    else if (!band.empty() && band != spot.band)
+        spot.mixedBands = true;
+    if (!band.empty()) {
+        auto known = std::find_if(bands_.begin(), bands_.end(), [&](const auto& entry) { return entry.first == band; });
+        if (known == bands_.end())
+            bands_.emplace_back(band, 1);
+        else
+            ++known->second;
+    }
+}
+
+}  // namespace quorvel::maps
