@@ -1,6 +1,6 @@
 #include "maps/projection.h"
 
-#include "geometry/bearing.h"
+#include "geometry/constants.h"
 
 #include <algorithm>
 #include <cmath>
