@@ -40,6 +40,12 @@ struct MapTotals {
     std::int64_t averageKm = 0;
 };
 
+/// How a map is drawn.
+struct MapOptions {
+    int sizePixels = 1600;               ///< the PNG's side; the SVG's and the PDF page's at 96 per inch
+    std::optional<double> radiusKm;      ///< none: the smallest extent that holds every contact
+};
+
 class MapContents {
 public:
     /// Makes `locator` at `position` the own position of the contacts that

@@ -57,11 +57,6 @@ MapLayout layoutFor(double size, double extentKm);
 /// Draws the whole map; the painter's device is `layout.size` units square.
 void drawMap(QPainter& painter, const MapContents& contents, const MapLayout& layout);
 
-struct MapOptions {
-    int sizePixels = 1600;               ///< the PNG's side; the SVG's and the PDF page's at 96 per inch
-    std::optional<double> radiusKm;
-};
-
 /// Draws the map into `path` in the format of its extension, replacing the file
 /// only when the whole map has been written. Returns an empty text on success,
 /// otherwise why it failed.
