@@ -101,7 +101,7 @@ BatchRun::BatchRun(InputFormat format, const BatchOptions& options, DescriptorOu
     logWanted_ = options.standardOutput == StandardOutputKind::Log || options.keepLog || options.logFile;
     // Rows alone need no result lines.
     calculator_.setResultLinesWanted(logWanted_);
-    rowsWanted_ = options.standardOutput != StandardOutputKind::Log || options.distancesWanted;
+    rowsWanted_ = options.standardOutput != StandardOutputKind::Log || options.distancesWanted || options.map;
     if (options.standardOutput == StandardOutputKind::Csv) {
         output_.write(CsvHeader);
         output_.write("\n");
@@ -153,7 +153,20 @@ std::optional<std::int32_t> BatchRun::take(const ContactRecord& record)
         writeCsvRow(record);
     else if (options_.standardOutput == StandardOutputKind::Json)
         writeRow(record);
+    if (options_.map)
+        addToMap(record);
     return calculator_.distanceKm();
+}
+
+void BatchRun::addToMap(const ContactRecord& record)
+{
+    const CalcState& state = calculator_.state();
+    options_.map->setOwnPosition(calculator_.ownLocator(),
+                                 {state.OwnLatitude.exactDouble(), state.OwnLongitude.exactDouble()});
+    scratch_.assign(locator_.data(), record.grid.text().size());
+    options_.map->addContact(scratch_, {state.Latitude.exactDouble(), state.Longitude.exactDouble()},
+                             calculator_.distanceKm(), record.hasCall ? std::string(record.call.text()) : std::string(),
+                             std::string());
 }
 
 bool BatchRun::makeRoom()

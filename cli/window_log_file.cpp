@@ -138,8 +138,11 @@ void readWindowLog(InputBuffer& input, ContactConsumer& consumer, WindowLogCheck
         case Kind::Blank:
             break;
         case Kind::OwnLocator:
-        case Kind::StandardOwnLocator:
             own.assign(parsed.locator);
+            break;
+        case Kind::StandardOwnLocator:
+            // A contact that names no own locator is measured from the standard position.
+            own.clear();
             break;
         case Kind::Result: {
             record.clear();

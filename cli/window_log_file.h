@@ -53,8 +53,8 @@ public:
 
 /// A window log: each result line goes to `consumer` as a contact of its
 /// locator, from the own locator of the last own-locator line before it (named
-/// "Own Loc." in messages; ZO31VO for the standard position), none before the
-/// first. A line that is none of the window's is handed on refused. When the
+/// "Own Loc." in messages); after "Own loc.: ZO31VO", and before the first
+/// own-locator line, it names none: the standard position, as in the window. A line that is none of the window's is handed on refused. When the
 /// consumer's distance differs from the stated one, and when a total line differs
 /// from the totals of the contacts above it (best, total, and the average rounded
 /// to the even neighbour, as the window keeps them), `checks` hears of it.

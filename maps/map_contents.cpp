@@ -6,6 +6,8 @@ namespace quorvel::maps {
 
 void MapContents::setOwnPosition(const std::string& locator, GeoPoint position)
 {
+    if (current_ && own_[*current_].locator == locator)
+        return;
     for (std::size_t i = 0; i < own_.size(); ++i) {
         if (own_[i].locator == locator) {
             current_ = i;
@@ -21,6 +23,9 @@ void MapContents::addContact(const std::string& locator, GeoPoint position, std:
 {
     if (!current_)
         return;
+    ++contacts_;
+    bestKm_ = std::max<std::int64_t>(bestKm_, km);
+    totalKm_ += km;
     const auto key = std::make_pair(*current_, locator);
     auto found = index_.find(key);
     if (found == index_.end()) {
@@ -42,6 +47,18 @@ void MapContents::addContact(const std::string& locator, GeoPoint position, std:
         else
             ++known->second;
     }
+}
+
+MapTotals MapContents::totals() const
+{
+    MapTotals totals{contacts_, bestKm_, totalKm_, 0};
+    if (contacts_ > 0) {
+        totals.averageKm = totalKm_ / contacts_;
+        const std::int64_t remainder = totalKm_ % contacts_;
+        if (2 * remainder > contacts_ || (2 * remainder == contacts_ && totals.averageKm % 2 != 0))
+            ++totals.averageKm;
+    }
+    return totals;
 }
 
 }  // namespace quorvel::maps

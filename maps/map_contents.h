@@ -32,7 +32,8 @@ struct Spot {
     bool mixedBands = false;   ///< contacts on more than one band
 };
 
-/// The totals that the log prints, as the caller counted them.
+/// The totals that the log prints: best, total and the average rounded to the
+/// even neighbour, as the window keeps them.
 struct MapTotals {
     std::int64_t contacts = 0;
     std::int64_t bestKm = 0;
@@ -61,8 +62,10 @@ public:
     /// Every distinct band, in the order of first appearance, with its contacts.
     const std::vector<std::pair<std::string, std::size_t>>& bands() const { return bands_; }
 
+    /// The totals of the contacts added.
+    MapTotals totals() const;
+
     std::string title;    ///< the input's name
-    MapTotals totals;
 
 private:
     std::vector<OwnPosition> own_;
@@ -70,6 +73,9 @@ private:
     std::vector<Spot> spots_;
     std::map<std::pair<std::size_t, std::string>, std::size_t> index_;
     std::vector<std::pair<std::string, std::size_t>> bands_;
+    std::int64_t contacts_ = 0;
+    std::int64_t bestKm_ = 0;
+    std::int64_t totalKm_ = 0;
 };
 
 }  // namespace quorvel::maps

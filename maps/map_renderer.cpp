@@ -309,7 +309,7 @@ void drawMap(QPainter& painter, const MapContents& contents, const MapLayout& la
         QString line1 = fromUtf8(contents.title);
         if (!own.isEmpty())
             line1 += QStringLiteral(" \u2014 ") + own.join(QStringLiteral(", "));
-        const MapTotals& t = contents.totals;
+        const MapTotals t = contents.totals();
         const QString line2 = QStringLiteral("%1 contacts, best %2 km, total %3 km, average %4 km")
                                   .arg(t.contacts).arg(t.bestKm).arg(t.totalKm).arg(t.averageKm);
         const QString line3 = QStringLiteral("Azimuthal equidistant map: distances and great-circle courses from the centre; "

@@ -112,7 +112,7 @@ TEST(WindowLog, ContactsFromTheirOwnLocatorAndTheStatedFiguresChecked)
     EXPECT_EQ(records[0].grid, "IO91WM");
     EXPECT_FALSE(records[0].ownGrid.has_value());
     EXPECT_EQ(records[1].line, 3u);
-    EXPECT_EQ(records[1].ownGrid, "ZO31VO");
+    EXPECT_FALSE(records[1].ownGrid.has_value());  // the standard position
     EXPECT_EQ(records[2].line, 6u);
     EXPECT_EQ(records[2].ownGrid, "JN58TD");
     EXPECT_EQ(records[3].line, 7u);

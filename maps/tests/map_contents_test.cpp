@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace quorvel::maps {
 namespace {
 
@@ -39,11 +41,32 @@ TEST(MapContents, OneSpotPerLocatorAndOwnPositionWithItsCount)
     EXPECT_EQ(spots[2].own, 1u);
     EXPECT_EQ(spots[2].km, 918);
 
+    // 474 + 474 + 520 + 918 + 520 over 5: 581.2.
+    const MapTotals totals = contents.totals();
+    EXPECT_EQ(totals.contacts, 5);
+    EXPECT_EQ(totals.bestKm, 918);
+    EXPECT_EQ(totals.totalKm, 2906);
+    EXPECT_EQ(totals.averageKm, 581);
+
     const auto& bands = contents.bands();
     ASSERT_EQ(bands.size(), 3u);
     EXPECT_EQ(bands[0], std::make_pair(std::string("20m"), std::size_t{2}));
     EXPECT_EQ(bands[1], std::make_pair(std::string("40m"), std::size_t{1}));
     EXPECT_EQ(bands[2], std::make_pair(std::string("2m"), std::size_t{1}));
+}
+
+TEST(MapContents, TheAverageGoesToTheEvenNeighbourAsTheWindowsDoes)
+{
+    const std::pair<std::vector<std::int32_t>, std::int64_t> cases[] = {
+        {{}, 0}, {{201, 203}, 202}, {{100, 101}, 100}, {{101, 102}, 102}, {{123, 456, 789}, 456}, {{0, 1}, 0}, {{1, 2}, 2},
+    };
+    for (const auto& [distances, average] : cases) {
+        MapContents contents;
+        contents.setOwnPosition("JO31IX", cellCentre("JO31IX"));
+        for (std::int32_t km : distances)
+            contents.addContact("IO91WM", cellCentre("IO91WM"), km, "", "");
+        EXPECT_EQ(contents.totals().averageKm, average);
+    }
 }
 
 TEST(MapContents, ExtentIsTheSmallestRungThatHoldsEveryContactWithAMargin)

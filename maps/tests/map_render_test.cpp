@@ -32,7 +32,6 @@ MapContents fixtureContents()
     contents.addContact("KP20", cellCentre("KP20"), 1468, "OH2AA", "20m");
     contents.addContact("FN20XR", cellCentre("FN20XR"), 6001, "W2XYZ", "20m");
     contents.addContact("FN20XR", cellCentre("FN20XR"), 6001, "K2ABC", "20m");
-    contents.totals = {5, 6001, 14497, 2899};
     return contents;
 }
 
