@@ -18,6 +18,7 @@ enum class InputFormat {
     Adif,       ///< ADIF's tagged form (.adi)
     Adx,        ///< ADIF's XML form (.adx)
     Edi,        ///< REG1TEST, the IARU Region 1 VHF contest log
+    WindowLog,  ///< the log as Quorvel's window saves it (window_log_file.h)
 };
 
 /// Whether messages name a record by number and line (ADIF, ADX) or by its line

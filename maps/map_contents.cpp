@@ -4,6 +4,26 @@
 
 namespace quorvel::maps {
 
+std::optional<MapFormat> mapFormatFor(std::string_view path)
+{
+    const std::size_t slash = path.rfind('/');
+    const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos || dot == 0)
+        return std::nullopt;
+    std::string suffix(name.substr(dot + 1));
+    for (char& c : suffix)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    if (suffix == "svg")
+        return MapFormat::Svg;
+    if (suffix == "png")
+        return MapFormat::Png;
+    if (suffix == "pdf")
+        return MapFormat::Pdf;
+    return std::nullopt;
+}
+
 void MapContents::setOwnPosition(const std::string& locator, GeoPoint position)
 {
     if (current_ && own_[*current_].locator == locator)

@@ -10,6 +10,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -40,6 +41,12 @@ struct MapTotals {
     std::int64_t totalKm = 0;
     std::int64_t averageKm = 0;
 };
+
+enum class MapFormat { Svg, Png, Pdf };
+
+/// The format that the file name's extension names (.svg, .png, .pdf, in any
+/// case); none for any other.
+std::optional<MapFormat> mapFormatFor(std::string_view path);
 
 /// How a map is drawn.
 struct MapOptions {

@@ -6,6 +6,8 @@
 
 #include <QGuiApplication>
 
+#include <QtGlobal>
+
 #include <memory>
 #include <string>
 
@@ -15,8 +17,12 @@ extern "C" __attribute__((visibility("default"))) void quorvelWriteMap(const cha
                                                                       std::string* error)
 {
     // Fonts and painting need a QGuiApplication; the map is drawn into files,
-    // never onto a screen, so no display is needed.
-    static std::unique_ptr<QGuiApplication> application;
+    // never onto a screen, so no display is needed. It ends with the drawing,
+    // before the program's own ending takes Qt's data away.
+    // Qt's notes about the environment (no runtime folder, no display) are no
+    // message of quorvel-calc's.
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    std::unique_ptr<QGuiApplication> application;
     if (!QGuiApplication::instance()) {
         static int argc = 3;
         static char name[] = "quorvel-calc";
@@ -26,4 +32,6 @@ extern "C" __attribute__((visibility("default"))) void quorvelWriteMap(const cha
         application = std::make_unique<QGuiApplication>(argc, argv);
     }
     *error = quorvel::maps::writeMap(QString::fromUtf8(pathUtf8), *contents, *options);
+    application.reset();
+    qInstallMessageHandler(previous);
 }

@@ -2,7 +2,6 @@
 
 #include "maps/land.h"
 
-#include <QFileInfo>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QImage>
@@ -194,18 +193,6 @@ struct Placed {
 QString spotName(const Spot& spot) { return spot.call.empty() ? fromUtf8(spot.locator) : fromUtf8(spot.call); }
 
 }  // namespace
-
-std::optional<MapFormat> mapFormatFor(const QString& path)
-{
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    if (suffix == QLatin1String("svg"))
-        return MapFormat::Svg;
-    if (suffix == QLatin1String("png"))
-        return MapFormat::Png;
-    if (suffix == QLatin1String("pdf"))
-        return MapFormat::Pdf;
-    return std::nullopt;
-}
 
 const std::vector<double>& extentLadderKm()
 {
@@ -518,7 +505,7 @@ void drawMap(QPainter& painter, const MapContents& contents, const MapLayout& la
 
 std::string writeMap(const QString& path, const MapContents& contents, const MapOptions& options)
 {
-    const auto format = mapFormatFor(path);
+    const auto format = mapFormatFor(path.toStdString());
     if (!format)
         return "the map's name must end in .svg, .png or .pdf";
     const int size = std::clamp(options.sizePixels, 100, 20000);

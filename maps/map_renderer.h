@@ -15,12 +15,6 @@ class QPainter;
 
 namespace quorvel::maps {
 
-enum class MapFormat { Svg, Png, Pdf };
-
-/// The format that the file name's extension names (.svg, .png, .pdf, in any
-/// case); none for any other.
-std::optional<MapFormat> mapFormatFor(const QString& path);
-
 /// The extents a map chooses from, km: the smallest that holds every contact
 /// with a margin, the whole earth (rimKm()) beyond the largest.
 const std::vector<double>& extentLadderKm();
