@@ -131,9 +131,9 @@ std::variant<CommandLine, int> parseCommandLine(const QStringList& arguments, De
         commandLine.map = parser.value(map);
         if (!quorvel::maps::mapFormatFor(commandLine.map->toStdString()))
             return usageError(messages::badMapExtension);
-        for (const std::optional<QString>& other : {commandLine.logFile, commandLine.adifOut})
-            if (other && sameFile(*commandLine.map, *other))
-                return usageError(messages::sameOutputTwice(commandLine.map->toStdString()));
+        for (const auto& [other, name] : {std::pair{&commandLine.logFile, "-o"}, {&commandLine.adifOut, "--adif-out"}})
+            if (*other && sameFile(*commandLine.map, **other))
+                return usageError(messages::mapIsAnotherOutput(name, commandLine.map->toStdString()));
         if (parser.isSet(mapSize)) {
             bool ok = false;
             const int pixels = parser.value(mapSize).trimmed().toInt(&ok);

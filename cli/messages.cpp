@@ -23,6 +23,11 @@ std::string needsMap(std::string_view option)
     return std::string(option) + " needs --map";
 }
 
+std::string mapIsAnotherOutput(std::string_view option, std::string_view path)
+{
+    return "--map and " + std::string(option) + " both name " + std::string(path);
+}
+
 std::string windowLogMismatch(std::size_t lineNumber, std::string_view what)
 {
     return "line " + std::to_string(lineNumber) + ": " + std::string(what);
