@@ -168,13 +168,15 @@ void readWindowLog(InputBuffer& input, ContactConsumer& consumer, WindowLogCheck
         case Kind::Total:
         case Kind::Best:
         case Kind::Average: {
-            const char* name = parsed.kind == Kind::Total ? "total" : parsed.kind == Kind::Best ? "best" : "average";
+            const char* name = parsed.kind == Kind::Total  ? "a total"
+                               : parsed.kind == Kind::Best ? "a best"
+                                                           : "an average";
             const std::int64_t recomputed = parsed.kind == Kind::Total ? total
                                             : parsed.kind == Kind::Best ? best
                                             : count == 0                ? 0
                                                                         : roundHalfEven(total, count);
             if (recomputed != parsed.km)
-                checks.mismatch(number, std::string("the log says a ") + name + " of " + std::to_string(parsed.km)
+                checks.mismatch(number, std::string("the log says ") + name + " of " + std::to_string(parsed.km)
                                             + " km, recomputed " + std::to_string(recomputed) + " km");
             break;
         }
