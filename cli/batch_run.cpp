@@ -166,7 +166,7 @@ void BatchRun::addToMap(const ContactRecord& record)
     scratch_.assign(locator_.data(), record.grid.text().size());
     options_.map->addContact(scratch_, {state.Latitude.exactDouble(), state.Longitude.exactDouble()},
                              calculator_.distanceKm(), record.hasCall ? std::string(record.call.text()) : std::string(),
-                             std::string());
+                             record.band);
 }
 
 bool BatchRun::makeRoom()

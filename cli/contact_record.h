@@ -52,6 +52,9 @@ struct ContactRecord {
     CappedText call;
     CappedText qsoDate;
     CappedText timeOn;
+    /// The band for the map: ADIF's BAND or the band of its FREQ, EDI's PBand;
+    /// empty when the record names none.
+    std::string band;
 
     /// Set when the reader itself refuses the record (a field that runs past
     /// the end of the input, a line that is no QSO record): the reason, without
@@ -68,6 +71,7 @@ struct ContactRecord {
         call.clear();
         qsoDate.clear();
         timeOn.clear();
+        band.clear();
         problem.clear();
     }
 };

@@ -17,10 +17,10 @@
 namespace quorvel::cli {
 
 /// The fields a record is read for.
-enum class RecordField { Grid, GridExtension, OwnGrid, OwnGridExtension, Call, QsoDate, TimeOn };
+enum class RecordField { Grid, GridExtension, OwnGrid, OwnGridExtension, Call, QsoDate, TimeOn, Band, Frequency };
 
 /// Each wanted field by its name; a reader compares the names in any case.
-inline constexpr std::array<std::pair<std::string_view, RecordField>, 7> RecordFieldNames = {{
+inline constexpr std::array<std::pair<std::string_view, RecordField>, 9> RecordFieldNames = {{
     {"GRIDSQUARE", RecordField::Grid},
     {"GRIDSQUARE_EXT", RecordField::GridExtension},
     {"MY_GRIDSQUARE", RecordField::OwnGrid},
@@ -28,6 +28,8 @@ inline constexpr std::array<std::pair<std::string_view, RecordField>, 7> RecordF
     {"CALL", RecordField::Call},
     {"QSO_DATE", RecordField::QsoDate},
     {"TIME_ON", RecordField::TimeOn},
+    {"BAND", RecordField::Band},
+    {"FREQ", RecordField::Frequency},
 }};
 
 /// The record being read. The reader says where each field starts and ends
@@ -74,6 +76,12 @@ public:
             record_.hasTimeOn = true;
             current_ = &record_.timeOn;
             break;
+        case RecordField::Band:
+            current_ = &band_;
+            break;
+        case RecordField::Frequency:
+            current_ = &frequency_;
+            break;
         }
         return current_;
     }
@@ -101,8 +109,8 @@ public:
 
 private:
     ContactRecord record_;
-    std::array<bool, 7> seen_{};
-    CappedText grid_, gridExtension_, ownGrid_, ownGridExtension_;
+    std::array<bool, RecordFieldNames.size()> seen_{};
+    CappedText grid_, gridExtension_, ownGrid_, ownGridExtension_, band_, frequency_;
     std::size_t gridLine_ = 0;
     CappedText* current_ = nullptr;
     std::string problem_;
