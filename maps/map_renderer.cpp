@@ -364,14 +364,21 @@ void drawMap(QPainter& painter, const MapContents& contents, const MapLayout& la
         }
     }
 
-    // The dots, and arrows at the rim for contacts beyond it.
+    // The dots, and arrows at the rim for contacts beyond it, a colour at a
+    // time, so that an SVG holds one element a locator and its style once.
     const double dotRadius = std::max(2.5, size / 320);
     std::size_t beyond = 0;
     std::vector<QPointF> dotAt(spots.size());
+    std::vector<std::pair<QRgb, std::size_t>> byColour;
+    byColour.reserve(spots.size());
+    for (std::size_t i = 0; i < spots.size(); ++i)
+        byColour.emplace_back(colourOf(spots[i]).rgb(), i);
+    std::stable_sort(byColour.begin(), byColour.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     painter.setPen(QPen(InkColour, std::max(0.5, size / 2400)));
-    for (std::size_t i = 0; i < spots.size(); ++i) {
+    for (const auto& [rgb, i] : byColour) {
         const Spot& spot = spots[i];
-        painter.setBrush(colourOf(spot));
+        if (painter.brush().color().rgb() != rgb || painter.brush().style() != Qt::SolidPattern)
+            painter.setBrush(QColor::fromRgb(rgb));
         if (angles[i] > discAngle) {
             beyond += spot.count;
             const double a = projection.azimuth(spot.position);
