@@ -46,10 +46,12 @@ void MapContents::addContact(const std::string& locator, GeoPoint position, std:
     ++contacts_;
     bestKm_ = std::max<std::int64_t>(bestKm_, km);
     totalKm_ += km;
-    const auto key = std::make_pair(*current_, locator);
-    auto found = index_.find(key);
+    key_.assign(locator);
+    key_ += ' ';
+    key_ += std::to_string(*current_);
+    auto found = index_.find(key_);
     if (found == index_.end()) {
-        found = index_.emplace(key, spots_.size()).first;
+        found = index_.emplace(key_, spots_.size()).first;
         spots_.push_back({*current_, locator, position, km, 0, call, band, false});
     }
     Spot& spot = spots_[found->second];
@@ -61,6 +63,10 @@ void MapContents::addContact(const std::string& locator, GeoPoint position, std:
     else if (!band.empty() && band != spot.band)
         spot.mixedBands = true;
     if (!band.empty()) {
+        if (!bands_.empty() && bands_.back().first == band) {
+            ++bands_.back().second;
+            return;
+        }
         auto known = std::find_if(bands_.begin(), bands_.end(), [&](const auto& entry) { return entry.first == band; });
         if (known == bands_.end())
             bands_.emplace_back(band, 1);

@@ -7,7 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <map>
+#include <unordered_map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -78,7 +78,10 @@ private:
     std::vector<OwnPosition> own_;
     std::optional<std::size_t> current_;
     std::vector<Spot> spots_;
-    std::map<std::pair<std::size_t, std::string>, std::size_t> index_;
+    /// The spot of each own position's locator: the key is the locator, a blank
+    /// and the own position's index.
+    std::unordered_map<std::string, std::size_t> index_;
+    std::string key_;
     std::vector<std::pair<std::string, std::size_t>> bands_;
     std::int64_t contacts_ = 0;
     std::int64_t bestKm_ = 0;
