@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace quorvel::maps {
@@ -138,6 +139,26 @@ TEST_F(MapRender, ContactsBeyondTheExtentAreArrowsAtTheRim)
     const double r = layout.discPixels + 4;
     const QPoint arrow(int(layout.centre.x() + r * std::sin(a)), int(layout.centre.y() - r * std::cos(a)));
     EXPECT_TRUE(near(image.pixelColor(arrow), bandColour(0), 40)) << image.pixelColor(arrow).name().toStdString();
+}
+
+TEST_F(MapRender, EveryOwnPositionOfARoverIsMarked)
+{
+    MapContents contents = fixtureContents();
+    contents.setOwnPosition("JN58TD", cellCentre("JN58TD"));
+    contents.addContact("JN69", cellCentre("JN69"), 120, "OE5XYZ", "2m");
+    const QImage image = renderPng(contents, MapOptions{800, 1000.0});
+    const MapLayout layout = layoutFor(800, 1000);
+    const AzimuthalProjection projection(cellCentre("JO31IX"));
+    for (const char* own : {"JO31IX", "JN58TD"}) {
+        SCOPED_TRACE(own);
+        // A white square with a dark cross through the own position.
+        const QPoint at = pixelOf(layout, projection, cellCentre(own));
+        EXPECT_EQ(image.pixelColor(at + QPoint(2, 2)), QColor(Qt::white));
+        const int cross = std::min({qGray(image.pixel(at + QPoint(2, -1))), qGray(image.pixel(at + QPoint(2, 0))),
+                                    qGray(image.pixel(at + QPoint(2, 1)))});
+        EXPECT_LT(cross, 200);
+    }
+    ASSERT_EQ(contents.ownPositions().size(), 2u);
 }
 
 TEST_F(MapRender, SvgIsWellFormedAndRendersToTheSamePicture)
