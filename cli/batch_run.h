@@ -8,12 +8,14 @@
 //           -> the log                 standard output or -o, at most 32767 contacts
 //           -> a CSV or JSON row       standard output, no limit
 //           -> the distance            returned to the reader for --adif-out
+//           -> the map                 --map, each distinct locator once
 //        -> BatchRun::finish()         total lines and closing messages
 #pragma once
 
 #include "cli/contact_record.h"
 #include "cli/output_stream.h"
 #include "entry/contact_calculator.h"
+#include "maps/map_contents.h"
 
 #include <array>
 #include <cstdint>
@@ -63,6 +65,9 @@ struct BatchOptions {
     /// the log begins with its line, and no closing message counts the
     /// contacts measured from it.
     bool standardPositionChosen = false;
+    /// Every contact also goes onto this map (--map), past the log's limit
+    /// too; not owned.
+    maps::MapContents* map = nullptr;
 };
 
 /// The consumer of an input's records. Messages go to `errors` as they arise.
@@ -96,6 +101,8 @@ private:
     bool makeRoom();
     bool changeOwnLocator(const ContactRecord& record);
     void appendLogLine(const LineText& line);
+    /// Puts the contact just confirmed onto the map.
+    void addToMap(const ContactRecord& record);
     /// A JSON row (or a CSV row, by the same steps as the JSON one).
     void writeRow(const ContactRecord& record);
     /// A CSV row from pieces made once: those of each centre's angle, of each

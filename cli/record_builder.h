@@ -17,10 +17,11 @@
 namespace quorvel::cli {
 
 /// The fields a record is read for.
-enum class RecordField { Grid, GridExtension, OwnGrid, OwnGridExtension, Call, QsoDate, TimeOn, AntennaPath };
+enum class RecordField { Grid, GridExtension, OwnGrid, OwnGridExtension, Call, QsoDate, TimeOn, AntennaPath, Band,
+                         Frequency };
 
 /// Each wanted field by its name; a reader compares the names in any case.
-inline constexpr std::array<std::pair<std::string_view, RecordField>, 8> RecordFieldNames = {{
+inline constexpr std::array<std::pair<std::string_view, RecordField>, 10> RecordFieldNames = {{
     {"GRIDSQUARE", RecordField::Grid},
     {"GRIDSQUARE_EXT", RecordField::GridExtension},
     {"MY_GRIDSQUARE", RecordField::OwnGrid},
@@ -29,6 +30,8 @@ inline constexpr std::array<std::pair<std::string_view, RecordField>, 8> RecordF
     {"QSO_DATE", RecordField::QsoDate},
     {"TIME_ON", RecordField::TimeOn},
     {"ANT_PATH", RecordField::AntennaPath},
+    {"BAND", RecordField::Band},
+    {"FREQ", RecordField::Frequency},
 }};
 
 /// The record being read. The reader says where each field starts and ends
@@ -78,6 +81,12 @@ public:
         case RecordField::AntennaPath:
             current_ = &antennaPath_;
             break;
+        case RecordField::Band:
+            current_ = &band_;
+            break;
+        case RecordField::Frequency:
+            current_ = &frequency_;
+            break;
         }
         return current_;
     }
@@ -106,7 +115,7 @@ public:
 private:
     ContactRecord record_;
     std::array<bool, RecordFieldNames.size()> seen_{};
-    CappedText grid_, gridExtension_, ownGrid_, ownGridExtension_, antennaPath_;
+    CappedText grid_, gridExtension_, ownGrid_, ownGridExtension_, antennaPath_, band_, frequency_;
     std::size_t gridLine_ = 0;
     CappedText* current_ = nullptr;
     std::string problem_;

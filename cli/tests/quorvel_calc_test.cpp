@@ -154,7 +154,8 @@ const std::string threeContactsLog = "IO91WM    474 km.\n"
                                      "Average:     825 km.\n";
 
 const std::string usageLine =
-    "usage: quorvel-calc [--own LOCATOR] [--csv | --json] [-o FILE] [--adif-out FILE] [INPUT]\n";
+    "usage: quorvel-calc [--own LOCATOR] [--csv | --json] [-o FILE] [--adif-out FILE]\n"
+    "                    [--map FILE [--map-size PIXELS] [--map-radius KM]] [INPUT]\n";
 
 const std::string csvHeader = "locator,latitude,longitude,direction,distance_km,record,call,qso_date,time_on,"
                               "own_locator,latitude_deg,longitude_deg,course_deg,long_path_course_deg,long_path_km,path";
@@ -590,6 +591,24 @@ TEST(QuorvelCalc, UsageErrorsExitWithTwoAndWriteNothing)
          "-o and --adif-out both name same.adi"},
         {{QStringLiteral("--csv"), QStringLiteral("--json")}, "--csv and --json exclude each other"},
         {{fixture("plain.txt"), fixture("plain.txt")}, "more than one INPUT given"},
+        {{QStringLiteral("--map"), QStringLiteral("same.jpg")}, "--map: the map's name must end in .svg, .png or .pdf"},
+        {{QStringLiteral("--map"), QStringLiteral("same")}, "--map: the map's name must end in .svg, .png or .pdf"},
+        {{QStringLiteral("--map=a.png"), QStringLiteral("--map=b.png")}, "--map given more than once"},
+        {{QStringLiteral("--map-size"), QStringLiteral("800")}, "--map-size needs --map"},
+        {{QStringLiteral("--map-radius"), QStringLiteral("800")}, "--map-radius needs --map"},
+        {{QStringLiteral("--map=same.png"), QStringLiteral("--map-size=99")},
+         "--map-size: PIXELS must be a whole number from 100 to 20000"},
+        {{QStringLiteral("--map=same.png"), QStringLiteral("--map-size=20001")},
+         "--map-size: PIXELS must be a whole number from 100 to 20000"},
+        {{QStringLiteral("--map=same.png"), QStringLiteral("--map-size=big")},
+         "--map-size: PIXELS must be a whole number from 100 to 20000"},
+        {{QStringLiteral("--map=same.png"), QStringLiteral("--map-radius=0")}, "--map-radius: KM must be a number above 0"},
+        {{QStringLiteral("--map=same.png"), QStringLiteral("--map-radius=-5")}, "--map-radius: KM must be a number above 0"},
+        {{QStringLiteral("--map=same.png"), QStringLiteral("--map-radius=nan")}, "--map-radius: KM must be a number above 0"},
+        {{QStringLiteral("-o"), QStringLiteral("same.svg"), QStringLiteral("--map"), QStringLiteral("same.svg")},
+         "--map and -o both name same.svg"},
+        {{QStringLiteral("--adif-out"), QStringLiteral("same.pdf"), QStringLiteral("--map"), QStringLiteral("same.pdf")},
+         "--map and --adif-out both name same.pdf"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
@@ -598,7 +617,8 @@ TEST(QuorvelCalc, UsageErrorsExitWithTwoAndWriteNothing)
         EXPECT_EQ(result.out, "");
         EXPECT_EQ(result.exitCode, 2);
     }
-    EXPECT_FALSE(QFile::exists(QStringLiteral("same.adi")));
+    for (const char* name : {"same.adi", "same.jpg", "same", "same.png", "same.svg", "same.pdf"})
+        EXPECT_FALSE(QFile::exists(QString::fromLatin1(name))) << name;
 }
 
 TEST(QuorvelCalc, AnUnreadableInputExitsWithTwo)
