@@ -108,7 +108,7 @@ BatchRun::BatchRun(InputFormat format, const BatchOptions& options, DescriptorOu
     logWanted_ = options.standardOutput == StandardOutputKind::Log || options.keepLog || options.logFile;
     // Rows alone need no result lines.
     calculator_.setResultLinesWanted(logWanted_);
-    rowsWanted_ = options.standardOutput != StandardOutputKind::Log || options.distancesWanted;
+    rowsWanted_ = options.standardOutput != StandardOutputKind::Log || options.distancesWanted || options.map;
     if (options.standardOutput == StandardOutputKind::Csv) {
         output_.write(CsvHeader);
         output_.write(options.contest ? ",band,points\n" : "\n");
@@ -178,7 +178,20 @@ std::optional<std::int32_t> BatchRun::take(const ContactRecord& record)
         writeCsvRow(record);
     else if (options_.standardOutput == StandardOutputKind::Json)
         writeRow(record);
+    if (options_.map)
+        addToMap(record);
     return distance;
+}
+
+void BatchRun::addToMap(const ContactRecord& record)
+{
+    const CalcState& state = calculator_.state();
+    options_.map->setOwnPosition(calculator_.ownLocator(),
+                                 {state.OwnLatitude.exactDouble(), state.OwnLongitude.exactDouble()});
+    scratch_.assign(locator_.data(), record.grid.text().size());
+    options_.map->addContact(scratch_, {state.Latitude.exactDouble(), state.Longitude.exactDouble()},
+                             calculator_.distanceKm(), record.hasCall ? std::string(record.call.text()) : std::string(),
+                             record.band);
 }
 
 bool BatchRun::makeRoom()
@@ -210,7 +223,9 @@ bool BatchRun::changeOwnLocator(const ContactRecord& record)
                 appendLogLine(calculator_.changeOwnLocatorTo(*options_.ownLocator)->logLine);
             return true;
         }
-        measuredFromStandard_ = !options_.standardPositionChosen;
+        // A window's log without an own-locator line was measured by the window
+        // from its standard position: nothing was left out there.
+        measuredFromStandard_ = !options_.standardPositionChosen && format_ != InputFormat::WindowLog;
         if (calculator_.ownLocator() == DefaultOwnLocator)
             return true;
         calculator_.restoreStandardLocator();

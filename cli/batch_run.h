@@ -8,6 +8,7 @@
 //           -> the log                 standard output or -o, at most 32767 contacts
 //           -> a CSV or JSON row       standard output, no limit
 //           -> the distance            returned to the reader for --adif-out
+//           -> the map                 --map, each distinct locator once
 //        -> BatchRun::finish()         total lines and closing messages
 #pragma once
 
@@ -15,6 +16,7 @@
 #include "cli/contest_scoring.h"
 #include "cli/output_stream.h"
 #include "entry/contact_calculator.h"
+#include "maps/map_contents.h"
 
 #include <array>
 #include <cstdint>
@@ -64,6 +66,9 @@ struct BatchOptions {
     /// the log begins with its line, and no closing message counts the
     /// contacts measured from it.
     bool standardPositionChosen = false;
+    /// Every contact also goes onto this map (--map), past the log's limit
+    /// too; not owned.
+    maps::MapContents* map = nullptr;
     /// Scores each contact for a contest (--points); the rows gain its band
     /// and points as their last columns. Not owned.
     ContestScoring* contest = nullptr;
@@ -100,6 +105,8 @@ private:
     bool makeRoom();
     bool changeOwnLocator(const ContactRecord& record);
     void appendLogLine(const LineText& line);
+    /// Puts the contact just confirmed onto the map.
+    void addToMap(const ContactRecord& record);
     /// A JSON row (or a CSV row, by the same steps as the JSON one).
     void writeRow(const ContactRecord& record);
     /// A CSV row from pieces made once: those of each centre's angle, of each

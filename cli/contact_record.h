@@ -18,6 +18,7 @@ enum class InputFormat {
     Adif,       ///< ADIF's tagged form (.adi)
     Adx,        ///< ADIF's XML form (.adx)
     Edi,        ///< REG1TEST, the IARU Region 1 VHF contest log
+    WindowLog,  ///< the log as Quorvel's window saves it (window_log_file.h)
 };
 
 /// Whether messages name a record by number and line (ADIF, ADX) or by its line
@@ -55,9 +56,9 @@ struct ContactRecord {
     CappedText call;
     CappedText qsoDate;
     CappedText timeOn;
-    /// ADIF and ADX: the BAND and FREQ fields, for the contest points' band.
-    CappedText band;
-    CappedText freq;
+    /// The band for the map: ADIF's BAND or the band of its FREQ, EDI's PBand;
+    /// empty when the record names none.
+    std::string band;
 
     /// Set when the reader itself refuses the record (a field that runs past
     /// the end of the input, a line that is no QSO record): the reason, without
@@ -75,7 +76,6 @@ struct ContactRecord {
         qsoDate.clear();
         timeOn.clear();
         band.clear();
-        freq.clear();
         problem.clear();
     }
 };

@@ -1,7 +1,5 @@
 #include "cli/contest_scoring.h"
 
-#include "contest/band.h"
-
 #include <algorithm>
 
 namespace quorvel::cli {
@@ -21,7 +19,7 @@ ContestColumns ContestScoring::score(const ContactRecord& record, std::string_vi
         const contest::RecordScore& scored = report_->records[found->second];
         return {scored.band, scored.score.points};
     }
-    const std::string band = contest::bandOfAdif(record.band.text(), record.freq.text());
+    const std::string& band = record.band;
     auto section = std::find_if(sections_.begin(), sections_.end(),
                                 [&](const contest::SectionScore& s) { return s.summary().band == band; });
     if (section == sections_.end()) {

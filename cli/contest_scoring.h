@@ -34,8 +34,8 @@ public:
     /// For an EDI log: the scores of its check.
     explicit ContestScoring(const contest::ClaimReport& report);
 
-    /// The columns of a record that gave a contact: its band from ADIF BAND or
-    /// FREQ (EDI: its section's PBand) and its points, measured (but for EDI)
+    /// The columns of a record that gave a contact: its band (the record's,
+    /// from ADIF BAND or FREQ; EDI: its section's PBand) and its points, measured (but for EDI)
     /// from `ownLocator`, the one the contact was measured from; "" when that
     /// was the standard position, which nobody chose, and no contest square.
     ContestColumns score(const ContactRecord& record, std::string_view ownLocator);

@@ -26,17 +26,22 @@
 #include "cli/text_lines.h"
 #include "contest/edi_claims.h"
 #include "contest/summary_text.h"
+#include "cli/window_log_file.h"
 #include "documents/log_text.h"
 #include "documents/messages.h"
 #include "geometry/errors.h"
 #include "geometry/grid_cell.h"
+#include "maps/map_contents.h"
+#include "maps/map_loader.h"
 
 #include <QCommandLineParser>
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
 #include <QStringList>
 
 #include <cerrno>
+#include <cmath>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
@@ -63,6 +68,8 @@ struct CommandLine {
     bool points = false;
     bool summary = false;
     bool histogram = false;
+    std::optional<QString> map;
+    quorvel::maps::MapOptions mapOptions;
     QString input = QStringLiteral("-");
 };
 
@@ -86,10 +93,14 @@ std::variant<CommandLine, int> parseCommandLine(const QStringList& arguments, De
     const QCommandLineOption points(QStringLiteral("points"), QString(), QStringLiteral("RULE"));
     const QCommandLineOption summary(QStringLiteral("summary"));
     const QCommandLineOption histogram(QStringLiteral("histogram"));
+    const QCommandLineOption map(QStringLiteral("map"), QString(), QStringLiteral("FILE"));
+    const QCommandLineOption mapSize(QStringLiteral("map-size"), QString(), QStringLiteral("PIXELS"));
+    const QCommandLineOption mapRadius(QStringLiteral("map-radius"), QString(), QStringLiteral("KM"));
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     const QCommandLineOption version(QStringLiteral("version"));
     const QCommandLineOption setOwn(QStringLiteral("set-own"), QString(), QStringLiteral("LOCATOR"));
-    parser.addOptions({own, csv, json, logFile, adifOut, ediOut, points, summary, histogram, help, version, setOwn});
+    parser.addOptions({own, csv, json, logFile, adifOut, ediOut, points, summary, histogram, map, mapSize, mapRadius,
+                       help, version, setOwn});
     if (!parser.parse(arguments))
         return usageError(parser.errorText().toStdString());
     if (parser.isSet(help)) {
@@ -107,7 +118,8 @@ std::variant<CommandLine, int> parseCommandLine(const QStringList& arguments, De
         return keepStationLocator(parser.value(setOwn).toStdString(), output, errors);
     }
     for (const auto& [option, name] : {std::pair{&own, "--own"}, {&logFile, "-o"}, {&adifOut, "--adif-out"},
-                                       {&ediOut, "--edi-out"}, {&points, "--points"}})
+                                       {&ediOut, "--edi-out"}, {&points, "--points"}, {&map, "--map"},
+                                       {&mapSize, "--map-size"}, {&mapRadius, "--map-radius"}})
         if (parser.values(*option).size() > 1)
             return usageError(messages::givenTwice(name));
     if (parser.isSet(csv) && parser.isSet(json))
@@ -141,9 +153,35 @@ std::variant<CommandLine, int> parseCommandLine(const QStringList& arguments, De
         commandLine.adifOut = parser.value(adifOut);
     if (commandLine.logFile && commandLine.adifOut && sameFile(*commandLine.logFile, *commandLine.adifOut))
         return usageError(messages::sameOutputTwice(commandLine.logFile->toStdString()));
+    for (const auto& [option, name] : {std::pair{&mapSize, "--map-size"}, {&mapRadius, "--map-radius"}})
+        if (parser.isSet(*option) && !parser.isSet(map))
+            return usageError(messages::needsMap(name));
+    if (parser.isSet(map)) {
+        commandLine.map = parser.value(map);
+        if (!quorvel::maps::mapFormatFor(commandLine.map->toStdString()))
+            return usageError(messages::badMapExtension);
+        for (const auto& [other, name] : {std::pair{&commandLine.logFile, "-o"}, {&commandLine.adifOut, "--adif-out"}})
+            if (*other && sameFile(*commandLine.map, **other))
+                return usageError(messages::mapIsAnotherOutput(name, commandLine.map->toStdString()));
+        if (parser.isSet(mapSize)) {
+            bool ok = false;
+            const int pixels = parser.value(mapSize).trimmed().toInt(&ok);
+            if (!ok || pixels < 100 || pixels > 20000)
+                return usageError(messages::badMapSize);
+            commandLine.mapOptions.sizePixels = pixels;
+        }
+        if (parser.isSet(mapRadius)) {
+            bool ok = false;
+            const double km = parser.value(mapRadius).trimmed().toDouble(&ok);
+            if (!ok || !(km > 0) || !std::isfinite(km))
+                return usageError(messages::badMapRadius);
+            commandLine.mapOptions.radiusKm = km;
+        }
+    }
     if (parser.isSet(ediOut)) {
         commandLine.ediOut = parser.value(ediOut);
-        for (const auto& [other, name] : {std::pair{&commandLine.logFile, "-o"}, {&commandLine.adifOut, "--adif-out"}})
+        for (const auto& [other, name] : {std::pair{&commandLine.logFile, "-o"}, {&commandLine.adifOut, "--adif-out"},
+                                           {&commandLine.map, "--map"}})
             if (*other && sameFile(**other, *commandLine.ediOut))
                 return usageError(messages::sameOutputTwice(name, "--edi-out", commandLine.ediOut->toStdString()));
     }
@@ -187,6 +225,21 @@ bool namesTheInput(const std::optional<QString>& path, std::string_view option, 
     writeError(errors, messages::outputIsInput(option, path->toStdString()));
     return true;
 }
+
+/// Tells of the window log's lines whose figures differ from the recomputed ones.
+class MismatchReport : public WindowLogChecks {
+public:
+    explicit MismatchReport(DescriptorOutput& errors) : errors_(errors) {}
+    void mismatch(std::size_t line, const std::string& what) override
+    {
+        writeError(errors_, messages::windowLogMismatch(line, what));
+        any = true;
+    }
+    bool any = false;
+
+private:
+    DescriptorOutput& errors_;
+};
 
 /// Puts the log file in place; false after reporting a failure: one to create
 /// the file in the words of the window's own save, one to write it with the
@@ -300,7 +353,8 @@ int run(const CommandLine& commandLine, DescriptorOutput& output, DescriptorOutp
         return failed;
     if (namesTheInput(commandLine.logFile, "-o", *descriptor, errors) ||
         namesTheInput(commandLine.adifOut, "--adif-out", *descriptor, errors) ||
-        namesTheInput(commandLine.ediOut, "--edi-out", *descriptor, errors))
+        namesTheInput(commandLine.ediOut, "--edi-out", *descriptor, errors) ||
+        namesTheInput(commandLine.map, "--map", *descriptor, errors))
         return failed;
     const std::string inputName = commandLine.input == QStringLiteral("-") ? std::string(messages::standardInput)
                                                                              : commandLine.input.toStdString();
@@ -319,6 +373,13 @@ int run(const CommandLine& commandLine, DescriptorOutput& output, DescriptorOutp
     std::optional<ContestScoring> scoring;
     std::optional<int> memoryInput;
     std::optional<InputBuffer> ediInput;
+    quorvel::maps::MapContents mapContents;
+    if (commandLine.map) {
+        mapContents.title = commandLine.input == QStringLiteral("-") ? std::string(messages::standardInput)
+                                                                       : QFileInfo(commandLine.input).fileName().toStdString();
+        options.map = &mapContents;
+    }
+    MismatchReport mismatches(errors);
     return reportingInputErrors(inputName, errors, [&] {
         input.fill(FormatLookahead);
         // Every reader takes bytes of an ASCII superset; UTF-16 (UTF-32 too,
@@ -385,18 +446,29 @@ int run(const CommandLine& commandLine, DescriptorOutput& output, DescriptorOutp
         case InputFormat::Adx:
             readAdx(input, batch, adifOut ? &adifOut->device() : nullptr);
             break;
+        case InputFormat::WindowLog:
+            readWindowLog(input, batch, mismatches);
+            break;
         }
         batch.finish();
         if (memoryInput)
             ::close(*memoryInput);
 
-        int status = batch.everyContactTaken() ? allTaken : someRefused;
+        int status = batch.everyContactTaken() && !mismatches.any ? allTaken : someRefused;
         if (scoring)
             writeContestSummary(commandLine, *scoring, output);
         if (claims) {
             reportClaims(*claims, errors);
             if (claims->differs())
                 status = someRefused;
+        }
+        if (commandLine.map) {
+            const std::string failure =
+                quorvel::maps::writeMapThroughModule(commandLine.map->toStdString(), mapContents, commandLine.mapOptions);
+            if (!failure.empty()) {
+                writeError(errors, messages::cannotWrite(commandLine.map->toStdString(), failure));
+                status = failed;
+            }
         }
         if (ediOut) {
             ediOut->write(quorvel::contest::rewriteClaims(ediBytes));

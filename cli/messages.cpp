@@ -20,6 +20,21 @@ std::string recordPlace(bool numbered, std::size_t number, std::size_t lineNumbe
     return "record " + std::to_string(number) + " (line " + std::to_string(lineNumber) + ")";
 }
 
+std::string needsMap(std::string_view option)
+{
+    return std::string(option) + " needs --map";
+}
+
+std::string mapIsAnotherOutput(std::string_view option, std::string_view path)
+{
+    return "--map and " + std::string(option) + " both name " + std::string(path);
+}
+
+std::string windowLogMismatch(std::size_t lineNumber, std::string_view what)
+{
+    return "line " + std::to_string(lineNumber) + ": " + std::string(what);
+}
+
 std::string notALocator(std::string_view text, bool cut)
 {
     return quoted(text, cut) + " is not a valid locator";

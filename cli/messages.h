@@ -14,6 +14,7 @@ inline constexpr std::string_view programName = "quorvel-calc";
 
 inline constexpr std::string_view usage =
     "usage: quorvel-calc [--own LOCATOR] [--csv | --json] [-o FILE] [--adif-out FILE]\n"
+    "                    [--map FILE [--map-size PIXELS] [--map-radius KM]]\n"
     "                    [--points iaru-r1] [--summary] [--histogram] [--edi-out FILE] [INPUT]\n";
 
 /// What --help shows after the usage line.
@@ -35,6 +36,9 @@ inline constexpr std::string_view help =
     "  EDI            a REG1TEST contest log: the own locator from PWWLo=, one\n"
     "                 contact a line of [QSORecords;N], its locator in the 10th\n"
     "                 field\n"
+    "  window log     a log that Quorvel's window saved (.qvl): each result line\n"
+    "                 a contact, whose stated distance is checked, each \"Own Loc.:\"\n"
+    "                 line a new own locator; total lines are checked too\n"
     "Locators have 2, 4, 6, 8, 10 or 12 characters, small letters taken as\n"
     "capitals. A 6-character locator is measured from the centre of its subsquare\n"
     "exactly as the window does; other lengths from the centre of their cell.\n"
@@ -89,6 +93,14 @@ inline constexpr std::string_view help =
     "                   the recomputed values\n"
     "  -h, --help       show this text\n"
     "  --version        show the version\n"
+    "  --map FILE       also draw a map of the contacts: FILE ending in .svg, .png\n"
+    "                   or .pdf; azimuthal equidistant, centred on the first own\n"
+    "                   locator, directions being great-circle courses (the\n"
+    "                   window's antenna direction is a different figure)\n"
+    "  --map-size PIXELS  the map's side, 100 to 20000 (default 1600)\n"
+    "  --map-radius KM  the distance the map reaches (default: the smallest of\n"
+    "                   250, 500, 1000, 2500, 5000, 10000 km and the whole earth\n"
+    "                   that holds every contact)\n"
     "\n"
     "Output files are written whole, and replace a file of that name only at the\n"
     "end; a FILE that is the input is refused. A record that cannot be taken is\n"
@@ -151,6 +163,15 @@ inline constexpr std::string_view moreThanOneInput = "more than one INPUT given"
 inline constexpr std::string_view setOwnAlone = "--set-own takes no other option and no INPUT";
 /// What --set-own shows on standard output once the locator is kept.
 std::string stationLocatorKept(std::string_view locator, std::string_view path);
+
+inline constexpr std::string_view badMapExtension = "--map: the map's name must end in .svg, .png or .pdf";
+inline constexpr std::string_view badMapSize = "--map-size: PIXELS must be a whole number from 100 to 20000";
+inline constexpr std::string_view badMapRadius = "--map-radius: KM must be a number above 0";
+std::string needsMap(std::string_view option);
+/// --map names the same file as another output.
+std::string mapIsAnotherOutput(std::string_view option, std::string_view path);
+/// A line of a window log whose stated figure differs from the recomputed one.
+std::string windowLogMismatch(std::size_t lineNumber, std::string_view what);
 
 std::string xmlNotWellFormed(std::string_view reason);
 inline constexpr std::string_view xmlPieceTooLong =

@@ -17,7 +17,8 @@
 namespace quorvel::cli {
 
 /// The fields a record is read for.
-enum class RecordField { Grid, GridExtension, OwnGrid, OwnGridExtension, Call, QsoDate, TimeOn, AntennaPath, Band, Freq };
+enum class RecordField { Grid, GridExtension, OwnGrid, OwnGridExtension, Call, QsoDate, TimeOn, AntennaPath, Band,
+                         Frequency };
 
 /// Each wanted field by its name; a reader compares the names in any case.
 inline constexpr std::array<std::pair<std::string_view, RecordField>, 10> RecordFieldNames = {{
@@ -30,7 +31,7 @@ inline constexpr std::array<std::pair<std::string_view, RecordField>, 10> Record
     {"TIME_ON", RecordField::TimeOn},
     {"ANT_PATH", RecordField::AntennaPath},
     {"BAND", RecordField::Band},
-    {"FREQ", RecordField::Freq},
+    {"FREQ", RecordField::Frequency},
 }};
 
 /// The record being read. The reader says where each field starts and ends
@@ -81,10 +82,10 @@ public:
             current_ = &antennaPath_;
             break;
         case RecordField::Band:
-            current_ = &record_.band;
+            current_ = &band_;
             break;
-        case RecordField::Freq:
-            current_ = &record_.freq;
+        case RecordField::Frequency:
+            current_ = &frequency_;
             break;
         }
         return current_;
@@ -114,7 +115,7 @@ public:
 private:
     ContactRecord record_;
     std::array<bool, RecordFieldNames.size()> seen_{};
-    CappedText grid_, gridExtension_, ownGrid_, ownGridExtension_, antennaPath_;
+    CappedText grid_, gridExtension_, ownGrid_, ownGridExtension_, antennaPath_, band_, frequency_;
     std::size_t gridLine_ = 0;
     CappedText* current_ = nullptr;
     std::string problem_;

@@ -1,5 +1,6 @@
-// The band of a contact, by its ADIF name ("2m", "70cm"), from ADIF BAND,
-// FREQ (MHz) or the EDI header's PBand ("144 MHz", "1,3 GHz").
+// The band of a contact, as a map colours it and a contest scores it: ADIF's
+// BAND, or the band that its FREQ (MHz) or an EDI log's PBand ("144 MHz",
+// "1,3 GHz") lies in.
 #pragma once
 
 #include <string>
@@ -7,18 +8,16 @@
 
 namespace quorvel::contest {
 
-/// The ADIF band name (lower case) of a frequency in MHz, or "" outside every band.
-std::string bandOfFrequencyMhz(double mhz);
+/// The band's name in small letters ("20m", "70cm"); BAND as written, in
+/// small letters and without blanks around it.
+std::string bandName(std::string_view band);
 
-/// An ADIF BAND value in its lower-case form when it names a known band, else "".
-std::string bandOfAdifName(std::string_view name);
+/// The band of the amateur band plan that the frequency in MHz lies in
+/// (ADIF's enumeration: 160m to 3cm); empty when it lies in none or is no number.
+std::string bandOfFrequency(std::string_view megahertz);
 
-/// The band of an ADIF record: BAND when it names one, else from FREQ (MHz,
-/// '.' as the decimal point), else "".
-std::string bandOfAdif(std::string_view band, std::string_view freq);
-
-/// The band of an EDI PBand value: a number (',' or '.' as the decimal
-/// point) and a unit kHz, MHz or GHz (MHz when none), else "".
-std::string bandOfEdi(std::string_view pband);
+/// The band that an EDI log's PBand names: a frequency with its unit (kHz,
+/// MHz or GHz, MHz when none), a decimal comma or point.
+std::string bandOfEdiBand(std::string_view pband);
 
 }  // namespace quorvel::contest

@@ -178,7 +178,7 @@ void scoreSection(Section& section)
         name = std::string(trimmed(call->value));
     if (own)
         name += (name.empty() ? "" : " ") + std::string(trimmed(own->value));
-    SectionScore score(name, band ? bandOfEdi(band->value) : std::string());
+    SectionScore score(name, band ? bandOfEdiBand(band->value) : std::string());
 
     if (const HeaderLine* qsos = section.find("CQSOs")) {
         const std::vector<std::string_view> parts = splitFields(qsos->value);

@@ -155,6 +155,7 @@ const std::string threeContactsLog = "IO91WM    474 km.\n"
 
 const std::string usageLine =
     "usage: quorvel-calc [--own LOCATOR] [--csv | --json] [-o FILE] [--adif-out FILE]\n"
+    "                    [--map FILE [--map-size PIXELS] [--map-radius KM]]\n"
     "                    [--points iaru-r1] [--summary] [--histogram] [--edi-out FILE] [INPUT]\n";
 
 const std::string csvHeader = "locator,latitude,longitude,direction,distance_km,record,call,qso_date,time_on,"
@@ -592,6 +593,24 @@ TEST(QuorvelCalc, UsageErrorsExitWithTwoAndWriteNothing)
          "-o and --adif-out both name same.adi"},
         {{QStringLiteral("--csv"), QStringLiteral("--json")}, "--csv and --json exclude each other"},
         {{fixture("plain.txt"), fixture("plain.txt")}, "more than one INPUT given"},
+        {{QStringLiteral("--map"), QStringLiteral("same.jpg")}, "--map: the map's name must end in .svg, .png or .pdf"},
+        {{QStringLiteral("--map"), QStringLiteral("same")}, "--map: the map's name must end in .svg, .png or .pdf"},
+        {{QStringLiteral("--map=a.png"), QStringLiteral("--map=b.png")}, "--map given more than once"},
+        {{QStringLiteral("--map-size"), QStringLiteral("800")}, "--map-size needs --map"},
+        {{QStringLiteral("--map-radius"), QStringLiteral("800")}, "--map-radius needs --map"},
+        {{QStringLiteral("--map=same.png"), QStringLiteral("--map-size=99")},
+         "--map-size: PIXELS must be a whole number from 100 to 20000"},
+        {{QStringLiteral("--map=same.png"), QStringLiteral("--map-size=20001")},
+         "--map-size: PIXELS must be a whole number from 100 to 20000"},
+        {{QStringLiteral("--map=same.png"), QStringLiteral("--map-size=big")},
+         "--map-size: PIXELS must be a whole number from 100 to 20000"},
+        {{QStringLiteral("--map=same.png"), QStringLiteral("--map-radius=0")}, "--map-radius: KM must be a number above 0"},
+        {{QStringLiteral("--map=same.png"), QStringLiteral("--map-radius=-5")}, "--map-radius: KM must be a number above 0"},
+        {{QStringLiteral("--map=same.png"), QStringLiteral("--map-radius=nan")}, "--map-radius: KM must be a number above 0"},
+        {{QStringLiteral("-o"), QStringLiteral("same.svg"), QStringLiteral("--map"), QStringLiteral("same.svg")},
+         "--map and -o both name same.svg"},
+        {{QStringLiteral("--adif-out"), QStringLiteral("same.pdf"), QStringLiteral("--map"), QStringLiteral("same.pdf")},
+         "--map and --adif-out both name same.pdf"},
         {{QStringLiteral("--points"), QStringLiteral("arrl")}, "--points: no rule \"arrl\"; the rule is iaru-r1"},
         {{QStringLiteral("--points")}, "Missing value after '--points'."},
         {{QStringLiteral("--points=iaru-r1"), QStringLiteral("--points=iaru-r1")}, "--points given more than once"},
@@ -608,7 +627,8 @@ TEST(QuorvelCalc, UsageErrorsExitWithTwoAndWriteNothing)
         EXPECT_EQ(result.out, "");
         EXPECT_EQ(result.exitCode, 2);
     }
-    EXPECT_FALSE(QFile::exists(QStringLiteral("same.adi")));
+    for (const char* name : {"same.adi", "same.jpg", "same", "same.png", "same.svg", "same.pdf"})
+        EXPECT_FALSE(QFile::exists(QString::fromLatin1(name))) << name;
 }
 
 TEST(QuorvelCalc, AnUnreadableInputExitsWithTwo)
