@@ -111,7 +111,7 @@ BatchRun::BatchRun(InputFormat format, const BatchOptions& options, DescriptorOu
     rowsWanted_ = options.standardOutput != StandardOutputKind::Log || options.distancesWanted || options.map;
     if (options.standardOutput == StandardOutputKind::Csv) {
         output_.write(CsvHeader);
-        output_.write("\n");
+        output_.write(options.contest ? ",band,points\n" : "\n");
     }
     if (options.ownLocator) {
         const std::optional<Confirmation> own = calculator_.changeOwnLocatorTo(*options.ownLocator);
@@ -172,6 +172,8 @@ std::optional<std::int32_t> BatchRun::take(const ContactRecord& record)
             longPathUsed_ = true;
         }
     }
+    if (options_.contest)
+        contestColumns_ = options_.contest->score(record, measuredFromStandard_ ? std::string_view() : calculator_.ownLocator());
     if (options_.standardOutput == StandardOutputKind::Csv)
         writeCsvRow(record);
     else if (options_.standardOutput == StandardOutputKind::Json)
@@ -492,12 +494,22 @@ void BatchRun::writeCsvRow(const ContactRecord& record)
     if (path.longPathKm)
         out = putNumber(out, *path.longPathKm);
     if (longPathUsed_) {
-        std::memcpy(out, ",long\n", 6);
-        out += 6;
+        std::memcpy(out, ",long", 5);
+        out += 5;
     } else {
-        std::memcpy(out, ",short\n", 7);
-        out += 7;
+        std::memcpy(out, ",short", 6);
+        out += 6;
     }
+    if (options_.contest) {
+        // A band name is a few plain characters of the band table.
+        const std::string& band = contestColumns_.band;
+        *out++ = ',';
+        std::memcpy(out, band.data(), std::min<std::size_t>(band.size(), 16));
+        out += std::min<std::size_t>(band.size(), 16);
+        *out++ = ',';
+        out = putNumber(out, contestColumns_.points);
+    }
+    *out++ = '\n';
     output_.commit(static_cast<std::size_t>(out - row));
 }
 
@@ -582,6 +594,12 @@ void BatchRun::writeRow(const ContactRecord& record)
         row += longPathUsed_ ? "long" : "short";
     else
         row += longPathUsed_ ? "\"long\"" : "\"short\"";
+    if (options_.contest) {
+        key("band");
+        inputField(!contestColumns_.band.empty(), contestColumns_.band);
+        key("points");
+        appendNumber(row, contestColumns_.points);
+    }
     row += csv ? "\n" : "}\n";
     output_.write(row);
 }

@@ -13,6 +13,7 @@
 #pragma once
 
 #include "cli/contact_record.h"
+#include "cli/contest_scoring.h"
 #include "cli/output_stream.h"
 #include "entry/contact_calculator.h"
 #include "maps/map_contents.h"
@@ -68,6 +69,9 @@ struct BatchOptions {
     /// Every contact also goes onto this map (--map), past the log's limit
     /// too; not owned.
     maps::MapContents* map = nullptr;
+    /// Scores each contact for a contest (--points); the rows gain its band
+    /// and points as their last columns. Not owned.
+    ContestScoring* contest = nullptr;
 };
 
 /// The consumer of an input's records. Messages go to `errors` as they arise.
@@ -179,6 +183,7 @@ private:
     bool longPathUsed_ = false;
     char widenedDate_[8] = {};
     bool everyContactTaken_ = true;
+    ContestColumns contestColumns_;
     std::string log_;
     std::string row_;
     std::string scratch_;

@@ -15,6 +15,7 @@
 #include "cli/adx_file.h"
 #include "cli/atomic_file_output.h"
 #include "cli/batch_run.h"
+#include "cli/contest_scoring.h"
 #include "cli/file_identity.h"
 #include "cli/input_buffer.h"
 #include "cli/input_format.h"
@@ -23,6 +24,8 @@
 #include "cli/run_outcome.h"
 #include "cli/station_config.h"
 #include "cli/text_lines.h"
+#include "contest/edi_claims.h"
+#include "contest/summary_text.h"
 #include "cli/window_log_file.h"
 #include "documents/log_text.h"
 #include "documents/messages.h"
@@ -46,6 +49,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -59,6 +63,11 @@ struct CommandLine {
     BatchOptions batch;
     std::optional<QString> logFile;
     std::optional<QString> adifOut;
+    std::optional<QString> ediOut;
+    /// Contest points (--points iaru-r1, or an option that implies it).
+    bool points = false;
+    bool summary = false;
+    bool histogram = false;
     std::optional<QString> map;
     quorvel::maps::MapOptions mapOptions;
     QString input = QStringLiteral("-");
@@ -80,13 +89,18 @@ std::variant<CommandLine, int> parseCommandLine(const QStringList& arguments, De
     const QCommandLineOption json(QStringLiteral("json"));
     const QCommandLineOption logFile(QStringLiteral("o"), QString(), QStringLiteral("FILE"));
     const QCommandLineOption adifOut(QStringLiteral("adif-out"), QString(), QStringLiteral("FILE"));
+    const QCommandLineOption ediOut(QStringLiteral("edi-out"), QString(), QStringLiteral("FILE"));
+    const QCommandLineOption points(QStringLiteral("points"), QString(), QStringLiteral("RULE"));
+    const QCommandLineOption summary(QStringLiteral("summary"));
+    const QCommandLineOption histogram(QStringLiteral("histogram"));
     const QCommandLineOption map(QStringLiteral("map"), QString(), QStringLiteral("FILE"));
     const QCommandLineOption mapSize(QStringLiteral("map-size"), QString(), QStringLiteral("PIXELS"));
     const QCommandLineOption mapRadius(QStringLiteral("map-radius"), QString(), QStringLiteral("KM"));
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     const QCommandLineOption version(QStringLiteral("version"));
     const QCommandLineOption setOwn(QStringLiteral("set-own"), QString(), QStringLiteral("LOCATOR"));
-    parser.addOptions({own, csv, json, logFile, adifOut, map, mapSize, mapRadius, help, version, setOwn});
+    parser.addOptions({own, csv, json, logFile, adifOut, ediOut, points, summary, histogram, map, mapSize, mapRadius,
+                       help, version, setOwn});
     if (!parser.parse(arguments))
         return usageError(parser.errorText().toStdString());
     if (parser.isSet(help)) {
@@ -104,11 +118,16 @@ std::variant<CommandLine, int> parseCommandLine(const QStringList& arguments, De
         return keepStationLocator(parser.value(setOwn).toStdString(), output, errors);
     }
     for (const auto& [option, name] : {std::pair{&own, "--own"}, {&logFile, "-o"}, {&adifOut, "--adif-out"},
-                                       {&map, "--map"}, {&mapSize, "--map-size"}, {&mapRadius, "--map-radius"}})
+                                       {&ediOut, "--edi-out"}, {&points, "--points"}, {&map, "--map"},
+                                       {&mapSize, "--map-size"}, {&mapRadius, "--map-radius"}})
         if (parser.values(*option).size() > 1)
             return usageError(messages::givenTwice(name));
     if (parser.isSet(csv) && parser.isSet(json))
         return usageError(messages::csvAndJson);
+    if (parser.isSet(points) && parser.value(points) != QStringLiteral("iaru-r1"))
+        return usageError(messages::unknownPointsRule(parser.value(points).toStdString()));
+    if (parser.isSet(csv) && (parser.isSet(summary) || parser.isSet(histogram)))
+        return usageError(messages::summaryAndCsv);
     const QStringList inputs = parser.positionalArguments();
     if (inputs.size() > 1)
         return usageError(messages::moreThanOneInput);
@@ -159,6 +178,16 @@ std::variant<CommandLine, int> parseCommandLine(const QStringList& arguments, De
             commandLine.mapOptions.radiusKm = km;
         }
     }
+    if (parser.isSet(ediOut)) {
+        commandLine.ediOut = parser.value(ediOut);
+        for (const auto& [other, name] : {std::pair{&commandLine.logFile, "-o"}, {&commandLine.adifOut, "--adif-out"},
+                                           {&commandLine.map, "--map"}})
+            if (*other && sameFile(**other, *commandLine.ediOut))
+                return usageError(messages::sameOutputTwice(name, "--edi-out", commandLine.ediOut->toStdString()));
+    }
+    commandLine.summary = parser.isSet(summary);
+    commandLine.histogram = parser.isSet(histogram);
+    commandLine.points = parser.isSet(points) || commandLine.summary || commandLine.histogram || commandLine.ediOut;
     commandLine.batch.distancesWanted = commandLine.adifOut.has_value();
     if (!inputs.isEmpty())
         commandLine.input = inputs.first();
@@ -232,6 +261,91 @@ bool commitLogFile(AtomicFileOutput& file, const QString& path, DescriptorOutput
     return true;
 }
 
+/// Opens the file of a copy of the input (--adif-out, --edi-out); false after
+/// reporting why it cannot be written.
+bool openCopy(std::optional<AtomicFileOutput>& file, const QString& path, DescriptorOutput& errors)
+{
+    file.emplace(path);
+    if (file->open())
+        return true;
+    writeError(errors, messages::cannotWrite(path.toStdString(), file->errorText().toStdString()));
+    return false;
+}
+
+/// Puts a copy of the input in place; false after reporting why it failed.
+bool commitCopy(AtomicFileOutput& file, const QString& path, DescriptorOutput& errors)
+{
+    if (file.commit())
+        return true;
+    writeError(errors, messages::cannotWrite(path.toStdString(), file.errorText().toStdString()));
+    return false;
+}
+
+/// The rest of the input, whole.
+std::string readWhole(InputBuffer& input)
+{
+    std::string bytes;
+    while (input.fill(InputBuffer::capacity) > 0) {
+        const std::string_view piece = input.available();
+        bytes += piece;
+        input.consume(piece.size());
+    }
+    return bytes;
+}
+
+/// A descriptor that reads `bytes` from their start (a file in memory); none
+/// after reporting why it could not be made.
+std::optional<int> descriptorOfBytes(const std::string& bytes, std::string_view inputName, DescriptorOutput& errors)
+{
+    const int descriptor = ::memfd_create("quorvel-calc-input", MFD_CLOEXEC);
+    std::size_t written = 0;
+    while (descriptor >= 0 && written < bytes.size()) {
+        const ssize_t count = ::write(descriptor, bytes.data() + written, bytes.size() - written);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0)
+            break;
+        written += static_cast<std::size_t>(count);
+    }
+    if (descriptor < 0 || written < bytes.size() || ::lseek(descriptor, 0, SEEK_SET) != 0) {
+        writeError(errors, messages::cannotRead(inputName, std::strerror(errno)));
+        if (descriptor >= 0)
+            ::close(descriptor);
+        return std::nullopt;
+    }
+    return descriptor;
+}
+
+/// The contest summary after the run's output: text after the log (with an
+/// empty line between), one JSON object after the JSON rows.
+void writeContestSummary(const CommandLine& commandLine, const ContestScoring& scoring, DescriptorOutput& output)
+{
+    const std::vector<quorvel::contest::SectionSummary> sections = scoring.summaries();
+    const StandardOutputKind kind = commandLine.batch.standardOutput;
+    if (kind == StandardOutputKind::Json) {
+        if (commandLine.summary || commandLine.histogram)
+            output.write(quorvel::contest::summaryJson(sections, appendJsonString));
+        return;
+    }
+    if (kind != StandardOutputKind::Log)
+        return;
+    output.write("\n");
+    output.write(quorvel::contest::summaryText(sections));
+    if (commandLine.histogram) {
+        output.write("\n");
+        output.write(quorvel::contest::histogramText(sections));
+    }
+}
+
+/// The differences between an EDI log's claims and the recomputed score, the
+/// records' first and the header's at the end, then what was not checked.
+void reportClaims(const quorvel::contest::ClaimReport& report, DescriptorOutput& errors)
+{
+    for (const auto* list : {&report.recordDifferences, &report.headerDifferences, &report.notes})
+        for (const std::string& text : *list)
+            writeError(errors, text);
+}
+
 int run(const CommandLine& commandLine, DescriptorOutput& output, DescriptorOutput& errors)
 {
     const std::optional<int> descriptor = openInput(commandLine.input, errors);
@@ -239,6 +353,7 @@ int run(const CommandLine& commandLine, DescriptorOutput& output, DescriptorOutp
         return failed;
     if (namesTheInput(commandLine.logFile, "-o", *descriptor, errors) ||
         namesTheInput(commandLine.adifOut, "--adif-out", *descriptor, errors) ||
+        namesTheInput(commandLine.ediOut, "--edi-out", *descriptor, errors) ||
         namesTheInput(commandLine.map, "--map", *descriptor, errors))
         return failed;
     const std::string inputName = commandLine.input == QStringLiteral("-") ? std::string(messages::standardInput)
@@ -249,7 +364,15 @@ int run(const CommandLine& commandLine, DescriptorOutput& output, DescriptorOutp
     // The log file is written as the log grows; a failure to write it shows
     // when it is put in place, at the end.
     std::optional<AtomicFileOutput> logFile;
+    std::optional<AtomicFileOutput> ediOut;
     BatchOptions options = commandLine.batch;
+    // An EDI log is scored whole before the run, for its claims: it is read
+    // into memory (contest logs are small) and then read again from there.
+    std::string ediBytes;
+    std::optional<quorvel::contest::ClaimReport> claims;
+    std::optional<ContestScoring> scoring;
+    std::optional<int> memoryInput;
+    std::optional<InputBuffer> ediInput;
     quorvel::maps::MapContents mapContents;
     if (commandLine.map) {
         mapContents.title = commandLine.input == QStringLiteral("-") ? std::string(messages::standardInput)
@@ -272,13 +395,30 @@ int run(const CommandLine& commandLine, DescriptorOutput& output, DescriptorOutp
                 writeError(errors, messages::adifOutNeedsAdif(format == InputFormat::Edi));
                 return failed;
             }
-            adifOut.emplace(*commandLine.adifOut);
-            if (!adifOut->open()) {
-                writeError(errors, messages::cannotWrite(commandLine.adifOut->toStdString(),
-                                                         adifOut->errorText().toStdString()));
+            if (!openCopy(adifOut, *commandLine.adifOut, errors))
+                return failed;
+        }
+        if (commandLine.ediOut) {
+            if (format != InputFormat::Edi) {
+                writeError(errors, messages::ediOutNeedsEdi);
                 return failed;
             }
+            if (!openCopy(ediOut, *commandLine.ediOut, errors))
+                return failed;
         }
+        if (commandLine.points && format == InputFormat::Edi) {
+            ediBytes = readWhole(input);
+            claims = quorvel::contest::checkClaims(ediBytes);
+            scoring.emplace(*claims);
+            memoryInput = descriptorOfBytes(ediBytes, inputName, errors);
+            if (!memoryInput)
+                return failed;
+            ediInput.emplace(*memoryInput);
+        } else if (commandLine.points) {
+            scoring.emplace();
+        }
+        if (scoring)
+            options.contest = &*scoring;
         if (commandLine.logFile) {
             logFile.emplace(*commandLine.logFile);
             // As the window saves a log: a device is written directly, a file
@@ -294,7 +434,7 @@ int run(const CommandLine& commandLine, DescriptorOutput& output, DescriptorOutp
             readPlainList(input, batch);
             break;
         case InputFormat::Edi:
-            readEdi(input, batch, [&errors](const std::string& text) { writeError(errors, text); });
+            readEdi(ediInput ? *ediInput : input, batch, [&errors](const std::string& text) { writeError(errors, text); });
             break;
         case InputFormat::Adif: {
             std::optional<AdifRewriter> rewriter;
@@ -311,8 +451,17 @@ int run(const CommandLine& commandLine, DescriptorOutput& output, DescriptorOutp
             break;
         }
         batch.finish();
+        if (memoryInput)
+            ::close(*memoryInput);
 
         int status = batch.everyContactTaken() && !mismatches.any ? allTaken : someRefused;
+        if (scoring)
+            writeContestSummary(commandLine, *scoring, output);
+        if (claims) {
+            reportClaims(*claims, errors);
+            if (claims->differs())
+                status = someRefused;
+        }
         if (commandLine.map) {
             const std::string failure =
                 quorvel::maps::writeMapThroughModule(commandLine.map->toStdString(), mapContents, commandLine.mapOptions);
@@ -321,11 +470,13 @@ int run(const CommandLine& commandLine, DescriptorOutput& output, DescriptorOutp
                 status = failed;
             }
         }
-        if (adifOut && !adifOut->commit()) {
-            writeError(errors, messages::cannotWrite(commandLine.adifOut->toStdString(),
-                                                     adifOut->errorText().toStdString()));
-            status = failed;
+        if (ediOut) {
+            ediOut->write(quorvel::contest::rewriteClaims(ediBytes));
+            if (!commitCopy(*ediOut, *commandLine.ediOut, errors))
+                status = failed;
         }
+        if (adifOut && !commitCopy(*adifOut, *commandLine.adifOut, errors))
+            status = failed;
         if (logFile && !commitLogFile(*logFile, *commandLine.logFile, errors))
             status = failed;
         return statusAfterFlushing(status, output, errors);

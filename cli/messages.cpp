@@ -120,6 +120,16 @@ std::string sameOutputTwice(std::string_view path)
     return "-o and --adif-out both name " + std::string(path);
 }
 
+std::string sameOutputTwice(std::string_view first, std::string_view second, std::string_view path)
+{
+    return std::string(first) + " and " + std::string(second) + " both name " + std::string(path);
+}
+
+std::string unknownPointsRule(std::string_view rule)
+{
+    return "--points: no rule \"" + std::string(rule) + "\"; the rule is iaru-r1";
+}
+
 std::string adifOutNeedsAdif(bool isEdi)
 {
     return std::string("--adif-out needs an ADIF or ADX input; this one is ") +

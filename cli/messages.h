@@ -14,7 +14,8 @@ inline constexpr std::string_view programName = "quorvel-calc";
 
 inline constexpr std::string_view usage =
     "usage: quorvel-calc [--own LOCATOR] [--csv | --json] [-o FILE] [--adif-out FILE]\n"
-    "                    [--map FILE [--map-size PIXELS] [--map-radius KM]] [INPUT]\n";
+    "                    [--map FILE [--map-size PIXELS] [--map-radius KM]]\n"
+    "                    [--points iaru-r1] [--summary] [--histogram] [--edi-out FILE] [INPUT]\n";
 
 /// What --help shows after the usage line.
 inline constexpr std::string_view help =
@@ -70,6 +71,26 @@ inline constexpr std::string_view help =
     "  --adif-out FILE  write the ADIF or ADX input again to FILE, each contact's\n"
     "                   DISTANCE field set to its distance in km along its path\n"
     "                   (the long path's for ANT_PATH L)\n"
+    "  --points iaru-r1 score each contact by the IARU Region 1 contest rule: 1\n"
+    "                   point per km between the centres of the 6-character\n"
+    "                   squares (111.2 km per degree), truncated, plus 1; a\n"
+    "                   4-character locator scores 0 and is reported. These are\n"
+    "                   not the distance_km of the window. --csv and --json gain\n"
+    "                   the columns band and points; the log is followed by the\n"
+    "                   summary. An EDI log's claimed score is checked: each\n"
+    "                   difference is reported with its line, and the exit\n"
+    "                   status is 1 when one differs\n"
+    "  --summary        (implies --points iaru-r1) after the output, per log\n"
+    "                   section (EDI [REG1TEST block, ADIF band): contacts,\n"
+    "                   points, ODX, average, squares, fields, duplicates (the\n"
+    "                   same call again on a band scores 0); one JSON object\n"
+    "                   with --json; not with --csv\n"
+    "  --histogram      (implies --points iaru-r1) the scored contacts per 100 km\n"
+    "                   as text bars, per section\n"
+    "  --edi-out FILE   (implies --points iaru-r1) write the EDI input again to\n"
+    "                   FILE with each record's points and the claimed-score\n"
+    "                   header lines (CQSOs, CQSOP, CWWLs, CToSc, CODXC) set to\n"
+    "                   the recomputed values\n"
     "  -h, --help       show this text\n"
     "  --version        show the version\n"
     "  --map FILE       also draw a map of the contacts: FILE ending in .svg, .png\n"
@@ -131,6 +152,11 @@ inline constexpr std::string_view isAFolder = "file to open is a directory";
 std::string outputIsInput(std::string_view option, std::string_view path);
 std::string sameOutputTwice(std::string_view path);
 std::string adifOutNeedsAdif(bool isEdi);
+/// Two output options that name one file.
+std::string sameOutputTwice(std::string_view first, std::string_view second, std::string_view path);
+inline constexpr std::string_view ediOutNeedsEdi = "--edi-out needs an EDI contest log as its input";
+std::string unknownPointsRule(std::string_view rule);
+inline constexpr std::string_view summaryAndCsv = "--summary and --histogram do not go with --csv";
 std::string givenTwice(std::string_view option);
 inline constexpr std::string_view csvAndJson = "--csv and --json exclude each other";
 inline constexpr std::string_view moreThanOneInput = "more than one INPUT given";

@@ -1,6 +1,6 @@
 #include "cli/record_builder.h"
 
-#include "cli/band.h"
+#include "contest/band.h"
 #include "cli/messages.h"
 
 namespace quorvel::cli {
@@ -28,9 +28,9 @@ std::optional<std::int32_t> RecordBuilder::handOver(ContactConsumer& consumer, s
     const std::string_view path = trimBlanks(antennaPath_.text());
     record_.longPath = path == "L" || path == "l";
     if (!band_.empty())
-        record_.band = bandName(band_.text());
+        record_.band = contest::bandName(band_.text());
     else if (!frequency_.empty())
-        record_.band = bandOfFrequency(frequency_.text());
+        record_.band = contest::bandOfFrequency(frequency_.text());
     if (!problem_.empty()) {
         record_.problem = problem_;
         record_.line = problemLine_;

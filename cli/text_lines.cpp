@@ -1,6 +1,6 @@
 #include "cli/text_lines.h"
 
-#include "cli/band.h"
+#include "contest/band.h"
 #include "cli/input_format.h"
 #include "cli/messages.h"
 
@@ -208,7 +208,7 @@ void readEdi(InputBuffer& input, ContactConsumer& consumer, const EdiNotice& not
             firstTextBefore = lineNumber;
         if (!inQsoRecords) {
             if (inHeader && startsWithIgnoringCase(text, "pband="))
-                band = bandOfEdiBand(text.substr(6));
+                band = contest::bandOfEdiBand(text.substr(6));
             if (inHeader && startsWithIgnoringCase(text, "pwwlo=")) {
                 ownLocator.clear();
                 ownLocator.append(text.substr(6));

@@ -6,6 +6,7 @@
 #include "cli/contact_record.h"
 #include "cli/input_buffer.h"
 #include "cli/text_lines.h"
+#include "contest/edi_claims.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -169,10 +170,27 @@ std::string checkAdxCopy(std::string_view bytes)
     return {};
 }
 
+/// The claims of an EDI log: the rewritten log agrees with its own check, and
+/// rewriting it again changes nothing.
+std::string checkEdiClaims(std::string_view bytes)
+{
+    (void)contest::checkClaims(bytes);
+    const std::string rewritten = contest::rewriteClaims(bytes);
+    const contest::ClaimReport again = contest::checkClaims(rewritten);
+    if (again.differs())
+        return "the rewritten log's claims differ: " +
+               (again.recordDifferences.empty() ? again.headerDifferences.front() : again.recordDifferences.front());
+    if (contest::rewriteClaims(rewritten) != rewritten)
+        return "rewriting the rewritten log changes it";
+    return {};
+}
+
 }  // namespace
 
 std::string check(Subject subject, std::string_view bytes)
 {
+    if (subject == Subject::EdiClaims)
+        return checkEdiClaims(bytes);
     if (subject == Subject::AdifCopy)
         return checkAdifCopy(bytes);
     if (subject == Subject::AdxCopy)
@@ -196,6 +214,7 @@ std::string check(Subject subject, std::string_view bytes)
             break;
         case Subject::AdifCopy:
         case Subject::AdxCopy:
+        case Subject::EdiClaims:
             break;
         }
     });
@@ -207,6 +226,7 @@ bool subjectNamed(std::string_view name, Subject& subject)
     constexpr std::pair<std::string_view, Subject> names[] = {
         {"plain_list", Subject::PlainList}, {"edi", Subject::Edi},           {"adif", Subject::Adif},
         {"adx", Subject::Adx},              {"adif_copy", Subject::AdifCopy}, {"adx_copy", Subject::AdxCopy},
+        {"edi_claims", Subject::EdiClaims},
     };
     for (const auto& [known, which] : names)
         if (known == name) {

@@ -1,4 +1,4 @@
-#include "cli/band.h"
+#include "contest/band.h"
 
 #include "cli/adif_file.h"
 #include "cli/text_lines.h"
@@ -11,6 +11,9 @@
 namespace quorvel::cli {
 namespace {
 
+using contest::bandName;
+using contest::bandOfEdiBand;
+using contest::bandOfFrequency;
 using test::RecordingConsumer;
 using test::TemporaryFile;
 

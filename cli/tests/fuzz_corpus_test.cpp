@@ -30,7 +30,7 @@ TEST(FuzzCorpus, EveryStoredInputPassesTheChecksOfItsReader)
         }
         EXPECT_GT(inputs, 0u) << folder.path();
     }
-    EXPECT_EQ(folders, 6u) << "a corpus for every reader and rewriter";
+    EXPECT_EQ(folders, 7u) << "a corpus for every reader and rewriter";
 }
 
 }  // namespace

@@ -155,7 +155,8 @@ const std::string threeContactsLog = "IO91WM    474 km.\n"
 
 const std::string usageLine =
     "usage: quorvel-calc [--own LOCATOR] [--csv | --json] [-o FILE] [--adif-out FILE]\n"
-    "                    [--map FILE [--map-size PIXELS] [--map-radius KM]] [INPUT]\n";
+    "                    [--map FILE [--map-size PIXELS] [--map-radius KM]]\n"
+    "                    [--points iaru-r1] [--summary] [--histogram] [--edi-out FILE] [INPUT]\n";
 
 const std::string csvHeader = "locator,latitude,longitude,direction,distance_km,record,call,qso_date,time_on,"
                               "own_locator,latitude_deg,longitude_deg,course_deg,long_path_course_deg,long_path_km,path";
@@ -549,7 +550,8 @@ TEST(QuorvelCalc, HelpAndVersion)
         SCOPED_TRACE(arguments.join(' ').toStdString());
         const Result result = run(arguments);
         EXPECT_TRUE(result.out.starts_with(usageLine)) << result.out;
-        for (const char* option : {"--own LOCATOR", "--set-own LOCATOR", "--csv", "--json", "-o FILE", "--adif-out FILE", "-h, --help",
+        for (const char* option : {"--own LOCATOR", "--set-own LOCATOR", "--csv", "--json", "-o FILE", "--adif-out FILE",
+                                   "-h, --help", "--points iaru-r1", "--summary", "--histogram", "--edi-out FILE",
                                    "--version", "MY_GRIDSQUARE", "GRIDSQUARE_EXT", "PWWLo", "ADX", "Exit status"})
             EXPECT_NE(result.out.find(option), std::string::npos) << option;
         EXPECT_NE(result.out.find(csvHeader.substr(0, 30)), std::string::npos);
@@ -609,6 +611,14 @@ TEST(QuorvelCalc, UsageErrorsExitWithTwoAndWriteNothing)
          "--map and -o both name same.svg"},
         {{QStringLiteral("--adif-out"), QStringLiteral("same.pdf"), QStringLiteral("--map"), QStringLiteral("same.pdf")},
          "--map and --adif-out both name same.pdf"},
+        {{QStringLiteral("--points"), QStringLiteral("arrl")}, "--points: no rule \"arrl\"; the rule is iaru-r1"},
+        {{QStringLiteral("--points")}, "Missing value after '--points'."},
+        {{QStringLiteral("--points=iaru-r1"), QStringLiteral("--points=iaru-r1")}, "--points given more than once"},
+        {{QStringLiteral("--csv"), QStringLiteral("--summary")}, "--summary and --histogram do not go with --csv"},
+        {{QStringLiteral("--csv"), QStringLiteral("--histogram")}, "--summary and --histogram do not go with --csv"},
+        {{QStringLiteral("--edi-out=a"), QStringLiteral("--edi-out=b")}, "--edi-out given more than once"},
+        {{QStringLiteral("-o"), QStringLiteral("same.edi"), QStringLiteral("--edi-out"), QStringLiteral("same.edi")},
+         "-o and --edi-out both name same.edi"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
@@ -1151,6 +1161,8 @@ TEST(QuorvelCalc, AnOutputFileThatNamesTheInputIsRefusedBeforeAnythingIsWritten)
          "-o: " + hardLink.toStdString()},
         {"standard input", {{QStringLiteral("--adif-out"), input}, {}, input, {}},
          "--adif-out: " + input.toStdString()},
+        {"--edi-out", {{QStringLiteral("--edi-out"), hardLink, input}, {}, {}, {}},
+         "--edi-out: " + hardLink.toStdString()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1797,6 +1809,158 @@ TEST(QuorvelCalc, TheLogsLimitDoesNotFailARunThatAskedForRowsOrACopy)
     EXPECT_EQ(alone.err, "quorvel-calc: record 32768 (line 32769): Integer overflow: the log holds the window's "
                          "32767 contacts and refuses this one and the 4 contacts after it\n");
     EXPECT_EQ(alone.exitCode, 1);
+}
+
+// ---------------------------------------------------------------------------
+// Contest logs: points, the summary, the claimed score and its rewriting.
+
+QString contestFixture(const char* name)
+{
+    return QStringLiteral(QUORVEL_CONTEST_FIXTURES "/") + QString::fromUtf8(name);
+}
+
+const std::string rightClaimsSummary = "Section 1: PA0XYZ JO31IX, 2m\n"
+                                       "  contacts        6\n"
+                                       "  points          1220\n"
+                                       "  average points  203.3\n"
+                                       "  ODX             G4XYZ IO91WM 473 km\n"
+                                       "  squares         4\n"
+                                       "  fields          2\n"
+                                       "  duplicates      1\n"
+                                       "    line 20: dl1abc (first on line 16)\n"
+                                       "  not scored      1\n"
+                                       "    line 18: OK1KPA JN58: a 4-character locator scores 0\n";
+
+TEST(QuorvelCalcContest, ARightClaimPassesAndTheLogIsFollowedByTheSummary)
+{
+    const Result plain = run({contestFixture("right-claims.edi")});
+    for (const char* option : {"--points=iaru-r1", "--summary"}) {
+        SCOPED_TRACE(option);
+        const Result result = run({QString::fromLatin1(option), contestFixture("right-claims.edi")});
+        EXPECT_EQ(result.out, plain.out + "\n" + rightClaimsSummary);
+        EXPECT_EQ(result.err, "");
+        EXPECT_EQ(result.exitCode, 0);
+    }
+    // From standard input, read whole and then again.
+    const Result piped = run({QStringLiteral("--points=iaru-r1")}, readBytes(contestFixture("right-claims.edi")));
+    EXPECT_EQ(piped.out, plain.out + "\n" + rightClaimsSummary);
+    EXPECT_EQ(piped.exitCode, 0);
+}
+
+TEST(QuorvelCalcContest, WrongClaimsAreReportedByLineAndExitWithOne)
+{
+    const Result result = run({QStringLiteral("--points=iaru-r1"), contestFixture("wrong-claims.edi")});
+    EXPECT_EQ(result.err, "quorvel-calc: line 19: G4XYZ IO91WM claims 475 points, recomputed 474\n"
+                          "quorvel-calc: line 8: CQSOP claims 1234, recomputed 1220\n"
+                          "quorvel-calc: line 12: CODXC claims DL1ABC;JO62QM;458, recomputed G4XYZ;IO91WM;473\n");
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.out.find(rightClaimsSummary), std::string::npos) << result.out;
+    // Without the option the claims are not looked at.
+    EXPECT_EQ(run({contestFixture("wrong-claims.edi")}).exitCode, 0);
+}
+
+TEST(QuorvelCalcContest, RowsGainBandAndPoints)
+{
+    const Result csv = run({QStringLiteral("--csv"), QStringLiteral("--points=iaru-r1"), contestFixture("two-bands.adi")});
+    const std::vector<std::string> lines = linesOf(csv.out);
+    ASSERT_EQ(lines.size(), 5u) << csv.out;
+    EXPECT_TRUE(lines[0].ends_with(",long_path_km,path,band,points")) << lines[0];
+    // BAND, FREQ, another band, and the same call again on 2m.
+    EXPECT_TRUE(lines[1].ends_with(",2m,458")) << lines[1];
+    EXPECT_TRUE(lines[2].ends_with(",2m,474")) << lines[2];
+    EXPECT_TRUE(lines[3].ends_with(",70cm,458")) << lines[3];
+    EXPECT_TRUE(lines[4].ends_with(",2m,0")) << lines[4];
+    // The window's distance stays in its own column.
+    EXPECT_NE(lines[1].find(",459,1,DL1ABC,"), std::string::npos) << lines[1];
+
+    const Result edi = run({QStringLiteral("--json"), QStringLiteral("--points=iaru-r1"), contestFixture("rover.edi")});
+    const std::vector<std::string> rows = linesOf(edi.out);
+    ASSERT_EQ(rows.size(), 5u) << edi.out;  // --points alone adds no summary to JSON rows
+    EXPECT_TRUE(rows[0].ends_with(",\"band\":\"70cm\",\"points\":458}")) << rows[0];
+    EXPECT_TRUE(rows[1].ends_with(",\"band\":\"70cm\",\"points\":0}")) << rows[1];
+    EXPECT_TRUE(rows[3].ends_with(",\"band\":\"70cm\",\"points\":0}")) << rows[3];  // the duplicate
+    EXPECT_TRUE(rows[4].ends_with(",\"band\":\"70cm\",\"points\":372}")) << rows[4];
+}
+
+TEST(QuorvelCalcContest, SummaryAsJsonAndAsHistogram)
+{
+    const Result json = run({QStringLiteral("--json"), QStringLiteral("--summary"), contestFixture("two-bands.adi")});
+    const std::vector<std::string> lines = linesOf(json.out);
+    ASSERT_EQ(lines.size(), 5u) << json.out;
+    const std::string& summary = lines[4];
+    EXPECT_TRUE(summary.starts_with("{\"sections\":[{\"section\":1,\"name\":\"\",\"band\":\"2m\",\"contacts\":3,"
+                                    "\"scored_contacts\":2,\"points\":932,")) << summary;
+    EXPECT_NE(summary.find("\"duplicates\":[{\"line\":6,\"call\":\"DL1ABC\",\"first_line\":3}]"), std::string::npos);
+    EXPECT_NE(summary.find("{\"section\":2,\"name\":\"\",\"band\":\"70cm\",\"contacts\":1,"), std::string::npos);
+    EXPECT_EQ(json.exitCode, 0);
+
+    // A call that is not UTF-8 comes out as valid JSON, as in the rows.
+    const Result latin1 = run({QStringLiteral("--json"), QStringLiteral("--summary")},
+                              QByteArray("[REG1TEST;1]\nPWWLo=JO31IX\n[QSORecords;1]\n"
+                                         "240504;1405;F\xe9X;1;59;001;59;012;;JO62QM;458;;N;N;\n"));
+    EXPECT_NE(latin1.out.find("\"odx\":{\"call\":\"F\xef\xbf\xbdX\",\"locator\":\"JO62QM\",\"km\":457}"),
+              std::string::npos)
+        << latin1.out;
+
+    const Result bars = run({QStringLiteral("--histogram"), contestFixture("rover.edi")});
+    EXPECT_NE(bars.out.find("Section 2: PA0XYZ/P JO22OB, 70cm\n"
+                            "          0-99 km | 0\n"
+                            "       100-199 km | 0\n"
+                            "       200-299 km | 0\n"
+                            "       300-399 km |# 1\n"
+                            "       400-499 km | 0\n"
+                            "       500-599 km |# 1\n"),
+              std::string::npos)
+        << bars.out;
+}
+
+TEST(QuorvelCalcContest, EdiOutSetsOnlyTheClaimsAndReadsBackToTheSameScore)
+{
+    QTemporaryDir directory;
+    ASSERT_TRUE(directory.isValid());
+    const QString copy = directory.filePath(QStringLiteral("fixed.edi"));
+    const Result result = run({QStringLiteral("--edi-out"), copy, contestFixture("wrong-claims.edi")});
+    EXPECT_EQ(result.exitCode, 1);  // the input's claims still differ
+    const std::vector<std::string> before = linesOf(readBytes(contestFixture("wrong-claims.edi")).toStdString());
+    const std::vector<std::string> after = linesOf(readBytes(copy).toStdString());
+    ASSERT_EQ(after.size(), before.size());
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        if (i + 1 == 8)
+            EXPECT_EQ(after[i], "CQSOP=1220\r");
+        else if (i + 1 == 12)
+            EXPECT_EQ(after[i], "CODXC=G4XYZ;IO91WM;473\r");
+        else if (i + 1 == 19)
+            EXPECT_EQ(after[i], "240504;1420;G4XYZ;1;59;004;59;005;;IO91WM;474;;N;N;\r");
+        else
+            EXPECT_EQ(after[i], before[i]) << "line " << i + 1;
+    }
+    const Result again = run({QStringLiteral("--summary"), copy});
+    EXPECT_EQ(again.err, "");
+    EXPECT_EQ(again.exitCode, 0);
+    EXPECT_NE(again.out.find(rightClaimsSummary), std::string::npos);
+    EXPECT_EQ(entriesOf(directory.path()), QStringList{QStringLiteral("fixed.edi")}) << "no temporary file is left";
+
+    // Claim lines missing from a header are added at its end.
+    const QString rover = directory.filePath(QStringLiteral("rover.edi"));
+    EXPECT_EQ(run({QStringLiteral("--edi-out"), rover, contestFixture("rover.edi")}).exitCode, 1);
+    const Result roverAgain = run({QStringLiteral("--points=iaru-r1"), rover});
+    EXPECT_EQ(roverAgain.err, "");
+    EXPECT_EQ(roverAgain.exitCode, 0);
+}
+
+TEST(QuorvelCalcContest, EdiOutRefusesOtherInputs)
+{
+    QTemporaryDir directory;
+    ASSERT_TRUE(directory.isValid());
+    const QString copy = directory.filePath(QStringLiteral("copy.edi"));
+    for (const char* name : {"wsjtx.adi", "plain.txt", "contest.adx"}) {
+        SCOPED_TRACE(name);
+        const Result result = run({QStringLiteral("--edi-out"), copy, fixture(name)});
+        EXPECT_EQ(result.err, "quorvel-calc: --edi-out needs an EDI contest log as its input\n");
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.exitCode, 2);
+        EXPECT_TRUE(entriesOf(directory.path()).isEmpty());
+    }
 }
 
 }  // namespace

@@ -1,11 +1,12 @@
-// The band of a contact, as a map colours it: ADIF's BAND, or the band that
-// its FREQ (MHz) or an EDI log's PBand ("144 MHz", "1,3 GHz") lies in.
+// The band of a contact, as a map colours it and a contest scores it: ADIF's
+// BAND, or the band that its FREQ (MHz) or an EDI log's PBand ("144 MHz",
+// "1,3 GHz") lies in.
 #pragma once
 
 #include <string>
 #include <string_view>
 
-namespace quorvel::cli {
+namespace quorvel::contest {
 
 /// The band's name in small letters ("20m", "70cm"); BAND as written, in
 /// small letters and without blanks around it.
@@ -19,4 +20,4 @@ std::string bandOfFrequency(std::string_view megahertz);
 /// MHz or GHz, MHz when none), a decimal comma or point.
 std::string bandOfEdiBand(std::string_view pband);
 
-}  // namespace quorvel::cli
+}  // namespace quorvel::contest

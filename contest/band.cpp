@@ -1,9 +1,9 @@
-#include "cli/band.h"
+#include "contest/band.h"
 
 #include <charconv>
 #include <string>
 
-namespace quorvel::cli {
+namespace quorvel::contest {
 
 namespace {
 
@@ -96,4 +96,4 @@ std::string bandOfEdiBand(std::string_view pband)
     return bandOf(value);
 }
 
-}  // namespace quorvel::cli
+}  // namespace quorvel::contest
