@@ -301,10 +301,16 @@ const BatchRun::CentreFields* BatchRun::makeCentreFields(CentreFields& fields, c
                                                         const ShortText<6>& hemisphere)
 {
     // The coordinate box's text of a stored angle with its hemisphere text,
-    // as the calculation shows it (locator.h), and its degrees.
+    // as the calculation shows it (locator.h).
+    return makeFields(fields, angle, coordinateText(angle, hemisphere));
+}
+
+const BatchRun::CentreFields* BatchRun::makeFields(CentreFields& fields, const Real48& angle,
+                                                  std::string_view coordinate)
+{
     char degrees[32];
     const std::string_view degreesText(degrees, static_cast<std::size_t>(putDegrees(degrees, angle) - degrees));
-    if (!fields.degrees.assign(degreesText) || !fields.coordinate.assignCsvOfAnsi(coordinateText(angle, hemisphere)))
+    if (!fields.degrees.assign(degreesText) || !fields.coordinate.assignCsvOfAnsi(coordinate))
         return nullptr;
     return &fields;
 }
@@ -373,16 +379,25 @@ void BatchRun::writeCsvRow(const ContactRecord& record)
     if (!csvTexts_)
         csvTexts_ = std::make_unique<CsvTexts>();
     // A six-character locator's coordinate texts are those of its stored
-    // centre and hemisphere texts (ContactCalculator::gridCoordinateTexts);
-    // other lengths have texts of their own.
+    // centre and hemisphere texts (ContactCalculator::gridCoordinateTexts).
     const CentreKey centre = calculator_.confirmedCentre();
     const std::optional<std::int16_t> direction = calculator_.direction();
-    if (locator.size() != 6 || !centre.known() || (direction && (*direction < 0 || *direction >= 360))) {
+    if ((locator.size() == 6 && !centre.known()) || (direction && (*direction < 0 || *direction >= 360))) {
         writeRow(record);
         return;
     }
-    const CentreFields* latitude = centreFields(centre.latitude, state.Latitude, state.NorthSouth);
-    const CentreFields* longitude = centreFields(CentresPerAxis + centre.longitude, state.Longitude, state.EastWest);
+    // A cell of another length has texts of its own, made for its row alone.
+    CentreFields cellLatitude, cellLongitude;
+    const CentreFields* latitude = nullptr;
+    const CentreFields* longitude = nullptr;
+    if (locator.size() == 6) {
+        latitude = centreFields(centre.latitude, state.Latitude, state.NorthSouth);
+        longitude = centreFields(CentresPerAxis + centre.longitude, state.Longitude, state.EastWest);
+    } else {
+        const CoordinateTexts coordinates = calculator_.gridCoordinateTexts();
+        latitude = makeFields(cellLatitude, state.Latitude, coordinates.latitude);
+        longitude = makeFields(cellLongitude, state.Longitude, coordinates.longitude);
+    }
     RowPiece<16>* directionField = direction ? &csvTexts_->directions[*direction] : nullptr;
     if (!latitude || !longitude ||
         (directionField && directionField->length == 0 &&
