@@ -83,6 +83,10 @@ private:
     void appendLogLine(const LineText& line);
     /// A JSON row (or a CSV row, by the same steps as the JSON one).
     void writeRow(const ContactRecord& record);
+    /// A JSON row as writeRow makes it, written straight into the output's
+    /// buffer when its texts need no more than escaped quotes, backslashes and
+    /// the degree sign; any other goes the way of writeRow.
+    void writeJsonRow(const ContactRecord& record);
     /// A CSV row from pieces made once: those of each centre's angle, of each
     /// direction and of each course (a cell of another length than six makes
     /// its angles' pieces for its row). Any row they do not cover goes the way
