@@ -6,6 +6,7 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <unistd.h>
 
 namespace quorvel::cli {
 
@@ -59,7 +60,11 @@ void SpillBuffer::drain(Reader&& reader)
         reader(std::string_view(chunk.data(), got));
     if (std::ferror(file_))
         throw HoldError(messages::cannotHoldRecord(std::strerror(errno)));
+    // Emptied, not only rewound: the next spill, maybe smaller, must not be
+    // followed by this one's bytes when it is read back.
     std::rewind(file_);
+    if (::ftruncate(::fileno(file_), 0) != 0)
+        throw HoldError(messages::cannotHoldRecord(std::strerror(errno)));
     spilled_ = false;
 }
 
@@ -163,6 +168,10 @@ void AdifRewriter::flush(std::optional<std::int32_t> distanceKm)
                     writeDistanceField(*distanceKm);
                 chunk.remove_prefix(1);
                 break;
+            default:
+                // Only what this file wrote is read back; anything else means
+                // the held bytes are damaged, and the copy cannot go on.
+                throw HoldError(messages::cannotHoldRecord("the held record is damaged"));
             }
         }
     });

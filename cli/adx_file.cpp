@@ -1,5 +1,6 @@
 #include "cli/adx_file.h"
 
+#include "cli/markup_limits.h"
 #include "cli/messages.h"
 #include "cli/record_builder.h"
 
@@ -18,6 +19,9 @@ namespace {
 /// The most the XML reader is fed without giving a token, and the most a
 /// record held for the copy may hold.
 constexpr std::size_t maxPiece = 4 * 1024 * 1024;
+/// The most elements, comments and processing instructions a record held for
+/// the copy may hold; each costs a few hundred bytes of memory there.
+constexpr std::size_t maxHeldMarkup = 50'000;
 
 /// The wanted field of this name, in any case as Qt compares names.
 std::optional<RecordField> wantedField(QStringView name)
@@ -81,16 +85,30 @@ private:
         const std::size_t available = input_.fill(1);
         if (available == 0)
             return false;
-        fedSinceToken_ += available;
+        // The bytes before an excess of attributes or depth are read as usual,
+        // so that the records before it count; the excess ends the reading
+        // when the XML reader needs more.
+        const std::size_t taken = limits_.scan(input_.available().substr(0, available));
+        if (taken == 0)
+            // The input's line counts on to the excess, which is the next byte.
+            throw AdxError(input_.line(), limits_.excess() == MarkupLimits::Excess::Attributes
+                                              ? messages::xmlTooManyAttributes(MarkupLimits::maxAttributes)
+                                              : messages::xmlNestedTooDeep(MarkupLimits::maxDepth));
+        fedSinceToken_ += taken;
         if (fedSinceToken_ > maxPiece)
             throw AdxError(static_cast<std::size_t>(xml_.lineNumber()), std::string(messages::xmlPieceTooLong));
-        xml_.addData(QByteArray(input_.available().data(), static_cast<qsizetype>(available)));
-        input_.consume(available);
+        xml_.addData(QByteArray(input_.available().data(), static_cast<qsizetype>(taken)));
+        input_.consume(taken);
         return true;
     }
 
     void take(QXmlStreamReader::TokenType token)
     {
+        // The XML reader takes a DOCTYPE anywhere; the document is not
+        // well-formed with one inside an element, and the copy could not hold it.
+        if (token == QXmlStreamReader::DTD && depth_ > 0)
+            throw AdxError(static_cast<std::size_t>(xml_.lineNumber()),
+                           messages::xmlNotWellFormed(messages::xmlDoctypeInsideElement));
         if (!inRecord_) {
             if (token == QXmlStreamReader::StartElement && isNamed(xml_.name(), "RECORD"))
                 startRecord();
@@ -135,7 +153,10 @@ private:
     /// element; the copy has one there, as loggers write it.
     void writeOutside(QXmlStreamReader::TokenType token)
     {
-        writer_->writeCurrentToken(xml_);
+        if (token == QXmlStreamReader::Characters && !xml_.isCDATA())
+            writeText(xml_.text());
+        else
+            writer_->writeCurrentToken(xml_);
         if (token == QXmlStreamReader::StartDocument)
             writer_->writeCharacters(QStringLiteral("\n"));
     }
@@ -148,7 +169,8 @@ private:
         recordLine_ = static_cast<std::size_t>(xml_.lineNumber());
         builder_.clear();
         held_.clear();
-        heldSize_ = 0;
+        recordStart_ = xml_.characterOffset();
+        heldMarkup_ = 0;
     }
 
     void startField()
@@ -192,11 +214,14 @@ private:
         default:
             break;
         }
-        heldSize_ += static_cast<std::size_t>(held.name.size() + held.text.size()) * 2 + sizeof held;
-        for (const QXmlStreamAttribute& attribute : held.attributes)
-            heldSize_ += static_cast<std::size_t>(attribute.qualifiedName().size() + attribute.value().size()) * 2;
-        if (heldSize_ > maxPiece)
+        // The record's size as the file shows it: at least as many bytes as
+        // the XML reader has characters.
+        if (static_cast<std::size_t>(xml_.characterOffset() - recordStart_) > maxPiece)
             throw AdxError(static_cast<std::size_t>(xml_.lineNumber()), std::string(messages::xmlRecordTooLarge));
+        if (token != QXmlStreamReader::Characters && token != QXmlStreamReader::EndElement &&
+            ++heldMarkup_ > maxHeldMarkup)
+            throw AdxError(static_cast<std::size_t>(xml_.lineNumber()),
+                           messages::xmlRecordTooManyElements(maxHeldMarkup));
         held_.push_back(std::move(held));
     }
 
@@ -228,7 +253,7 @@ private:
             if (token.cdata)
                 writer_->writeCDATA(token.text);
             else
-                writer_->writeCharacters(token.text);
+                writeText(token.text);
             break;
         case QXmlStreamReader::Comment:
             writer_->writeComment(token.text);
@@ -242,6 +267,23 @@ private:
         default:
             break;
         }
+    }
+
+    /// Text as characters, a carriage return as "&#13;": written raw, it would
+    /// be read back as a line feed.
+    void writeText(QStringView text)
+    {
+        while (true) {
+            const qsizetype carriageReturn = text.indexOf(u'\r');
+            if (carriageReturn < 0)
+                break;
+            if (carriageReturn > 0)
+                writer_->writeCharacters(text.first(carriageReturn).toString());
+            writer_->writeEntityReference(QStringLiteral("#13"));
+            text = text.sliced(carriageReturn + 1);
+        }
+        if (!text.isEmpty())
+            writer_->writeCharacters(text.toString());
     }
 
     void writeHeld(std::optional<std::int32_t> distance)
@@ -287,7 +329,7 @@ private:
                 writeToken(token);
             if (distance && !hasDistanceElement && i == lastFieldEnd) {
                 if (!blanksBefore.isEmpty())
-                    writer_->writeCharacters(blanksBefore);
+                    writeText(blanksBefore);
                 writer_->writeTextElement(QStringLiteral("DISTANCE"), digits);
             }
         }
@@ -308,8 +350,10 @@ private:
     CappedText* field_ = nullptr;
     bool fieldIsDistance_ = false;
 
+    MarkupLimits limits_;
     std::vector<HeldToken> held_;
-    std::size_t heldSize_ = 0;
+    qint64 recordStart_ = 0;
+    std::size_t heldMarkup_ = 0;
 };
 
 }  // namespace

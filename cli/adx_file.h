@@ -17,15 +17,20 @@ namespace quorvel::cli {
 /// buffer at a time. Per record the first GRIDSQUARE, GRIDSQUARE_EXT,
 /// MY_GRIDSQUARE, MY_GRIDSQUARE_EXT, CALL, QSO_DATE and TIME_ON child elements
 /// are taken, without the blanks around their text; element names count in
-/// any case. An element or text of more than 4 MiB ends the reading with an
-/// AdxError, as XML that is not well-formed does.
+/// any case. An element or text of more than 4 MiB, an element of more than
+/// MarkupLimits::maxAttributes attributes, elements nested deeper than
+/// MarkupLimits::maxDepth and a DOCTYPE inside an element end the reading with
+/// an AdxError, as XML that is not well-formed does; the records before them
+/// are read.
 ///
 /// With `copy`, the document is written there again token by token: each
 /// DISTANCE element of a record with a distance gets the distance in km as its
 /// text, a record with a distance and no DISTANCE element gets one after its
 /// last field (preceded by the blanks that precede that field), and everything
-/// else is written as it was read. A record of more than 4 MiB cannot be held
-/// for that, and ends the reading with an AdxError.
+/// else is written as it was read (a carriage return in text as "&#13;"). A
+/// record of more than 4 MiB, or of more than 50,000 elements, comments and
+/// processing instructions, cannot be held for that, and ends the reading with
+/// an AdxError.
 void readAdx(InputBuffer& input, ContactConsumer& consumer, QIODevice* copy);
 
 }  // namespace quorvel::cli

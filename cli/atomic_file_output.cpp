@@ -2,6 +2,9 @@
 
 #include <QFileInfo>
 
+#include <cerrno>
+#include <cstring>
+
 namespace quorvel::cli {
 
 AtomicFileOutput::AtomicFileOutput(const QString& path) : path_(path), file_(path), direct_(path) {}
@@ -62,12 +65,27 @@ void AtomicFileOutput::write(std::string_view bytes)
     buffer_.append(bytes);
 }
 
+namespace {
+
+/// The reason a write or flush of `file` failed. Qt words some failures of a
+/// short write as "Unknown error"; the system's own reason is then in errno.
+QString writeFailure(const QFileDevice& file, int error)
+{
+    if (error != 0 && error != EINTR)
+        return QString::fromLocal8Bit(std::strerror(error));
+    return file.errorString();
+}
+
+}  // namespace
+
 void AtomicFileOutput::writeOut(std::string_view bytes)
 {
     QFileDevice& file = device();
-    if (failure_ == Failure::None &&
-        file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()))
-        fail(Failure::Write, file.errorString());
+    if (failure_ != Failure::None)
+        return;
+    errno = 0;
+    if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()))
+        fail(Failure::Write, writeFailure(file, errno));
 }
 
 void AtomicFileOutput::flush()
@@ -99,8 +117,9 @@ bool AtomicFileOutput::commitStreamed()
     flush();
     // commit() flushes Qt's own buffer too, but does not notice when that
     // fails, and would put a short file in the old one's place.
+    errno = 0;
     if (failure_ == Failure::None && !file_.flush())
-        fail(Failure::Write, file_.errorString());
+        fail(Failure::Write, writeFailure(file_, errno));
     if (failure_ != Failure::None) {
         // Discards the temporary file.
         file_.cancelWriting();
@@ -117,8 +136,9 @@ bool AtomicFileOutput::commitStreamed()
 bool AtomicFileOutput::commitToDevice()
 {
     flush();
+    errno = 0;
     if (failure_ == Failure::None && !direct_.flush())
-        fail(Failure::Write, direct_.errorString());
+        fail(Failure::Write, writeFailure(direct_, errno));
     direct_.close();
     if (failure_ == Failure::None && direct_.error() != QFileDevice::NoError)
         fail(Failure::Write, direct_.errorString());

@@ -23,6 +23,27 @@ bool holdsAdifTag(std::string_view text)
     return false;
 }
 
+/// Whether a line of `text` begins, after blanks, with an EDI log's header
+/// ("[REG1TEST", or "[REGITEST" as it is sometimes mistyped) or its
+/// "[QSORecords;" section: mail lines may come before them.
+bool holdsEdiLine(std::string_view text)
+{
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t first = text.find_first_not_of(" \t", at);
+        if (first == std::string_view::npos)
+            break;
+        const std::string_view rest = text.substr(first);
+        if (startsWithIgnoringCase(rest, "[reg1test") || startsWithIgnoringCase(rest, "[regitest") ||
+            startsWithIgnoringCase(rest, "[qsorecords;"))
+            return true;
+        const std::size_t lineBreak = text.find_first_of("\r\n", first);
+        if (lineBreak == std::string_view::npos)
+            break;
+        at = lineBreak + 1;
+    }
+    return false;
+}
+
 }  // namespace
 
 InputFormat detectFormat(std::string_view start)
@@ -33,7 +54,7 @@ InputFormat detectFormat(std::string_view start)
     const std::string_view text = first == std::string_view::npos ? std::string_view() : start.substr(first);
     if (startsWithIgnoringCase(text, "<?xml") || startsWithIgnoringCase(text, "<adx"))
         return InputFormat::Adx;
-    if (startsWithIgnoringCase(text, "[reg1test"))
+    if (holdsEdiLine(text))
         return InputFormat::Edi;
     if (holdsAdifTag(text))
         return InputFormat::Adif;

@@ -14,7 +14,8 @@ inline constexpr std::size_t FormatLookahead = 64 * 1024;
 /// The form of an input from its first bytes (up to FormatLookahead), a UTF-8
 /// byte order mark and blanks or line breaks at the start left aside:
 /// - ADX when it begins with "<?xml" or "<ADX";
-/// - EDI when its first line begins with "[REG1TEST";
+/// - EDI when a line begins, after blanks, with "[REG1TEST" (or "[REGITEST", a
+///   typing error that logs have) or "[QSORecords;";
 /// - ADIF when it holds an <EOH> tag or a field tag <NAME:LENGTH...>;
 /// - otherwise a plain list.
 /// Tag and section names count in any mix of small letters and capitals.

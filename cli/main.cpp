@@ -151,15 +151,16 @@ bool namesTheInput(const std::optional<QString>& path, std::string_view option, 
     return true;
 }
 
-/// Puts the log file in place; false after reporting a failure, in the words
-/// of the window's own save. A log the window cannot open is still written,
-/// with a warning.
+/// Puts the log file in place; false after reporting a failure: one to create
+/// the file in the words of the window's own save, one to write it with the
+/// file and the system's reason. A log the window cannot open is still
+/// written, with a warning.
 bool commitLogFile(AtomicFileOutput& file, const QString& path, DescriptorOutput& errors)
 {
     if (!file.commit()) {
         namespace documentMessages = quorvel::documents::messages;
         writeError(errors, file.failure() == AtomicFileOutput::Failure::Write
-                               ? std::string(documentMessages::streamWriteError)
+                               ? messages::cannotWrite(path.toStdString(), file.errorText().toStdString())
                                : documentMessages::cannotCreateFile + path.toStdString());
         return false;
     }
@@ -189,6 +190,13 @@ int run(const CommandLine& commandLine, DescriptorOutput& output, DescriptorOutp
     BatchOptions options = commandLine.batch;
     return reportingInputErrors(inputName, errors, [&] {
         input.fill(FormatLookahead);
+        // Every reader takes bytes of an ASCII superset; UTF-16 (UTF-32 too,
+        // whose little-endian mark begins as UTF-16's) would come out as a
+        // refusal of each line.
+        if (input.available().starts_with("\xFF\xFE") || input.available().starts_with("\xFE\xFF")) {
+            writeError(errors, messages::cannotRead(inputName, messages::utf16NotSupported));
+            return failed;
+        }
         const InputFormat format = detectFormat(input.available());
         if (commandLine.adifOut) {
             if (format != InputFormat::Adif && format != InputFormat::Adx) {
@@ -217,7 +225,7 @@ int run(const CommandLine& commandLine, DescriptorOutput& output, DescriptorOutp
             readPlainList(input, batch);
             break;
         case InputFormat::Edi:
-            readEdi(input, batch);
+            readEdi(input, batch, [&errors](const std::string& text) { writeError(errors, text); });
             break;
         case InputFormat::Adif: {
             std::optional<AdifRewriter> rewriter;

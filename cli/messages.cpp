@@ -34,6 +34,13 @@ std::string fieldPastTheEnd(std::string_view fieldName, std::string_view lengthT
            " runs past the end of the input, which ends " + std::to_string(bytesLeft) + " bytes after its tag";
 }
 
+std::string linesBeforeEdiLog(std::size_t first, std::size_t last)
+{
+    const std::string place =
+        first == last ? "line " + std::to_string(first) : "lines " + std::to_string(first) + " to " + std::to_string(last);
+    return place + ": text before the EDI log's first section, skipped";
+}
+
 std::string tooFewEdiFields(std::string_view text, bool cut, std::size_t fields, std::size_t needed)
 {
     return quoted(text, cut) + " is not a QSO record: " + std::to_string(fields) + " fields, the locator is field " +
@@ -88,6 +95,22 @@ std::string givenTwice(std::string_view option)
 std::string xmlNotWellFormed(std::string_view reason)
 {
     return "not well-formed ADX: " + controlsEscaped(reason);
+}
+
+std::string xmlRecordTooManyElements(std::size_t limit)
+{
+    return "an ADX record of more than " + std::to_string(limit) +
+           " elements, comments and processing instructions, which quorvel-calc does not copy";
+}
+
+std::string xmlTooManyAttributes(std::size_t limit)
+{
+    return "an XML element with more than " + std::to_string(limit) + " attributes, which quorvel-calc does not read";
+}
+
+std::string xmlNestedTooDeep(std::size_t limit)
+{
+    return "XML elements nested more than " + std::to_string(limit) + " deep, which quorvel-calc does not read";
 }
 
 std::string cannotHoldRecord(std::string_view reason)

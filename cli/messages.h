@@ -82,6 +82,8 @@ std::string notALocator(std::string_view text, bool cut);
 std::string ownNotALocator(std::string_view fieldName, std::string_view text, bool cut);
 /// An ADIF field whose length runs past the end of the input.
 std::string fieldPastTheEnd(std::string_view fieldName, std::string_view lengthText, std::size_t bytesLeft);
+/// Lines with text before an EDI log's first section, which are skipped.
+std::string linesBeforeEdiLog(std::size_t first, std::size_t last);
 std::string tooFewEdiFields(std::string_view text, bool cut, std::size_t fields, std::size_t needed);
 
 /// The line at the end that counts the skipped records.
@@ -108,6 +110,11 @@ inline constexpr std::string_view xmlPieceTooLong =
     "an XML element or text of more than 4 MiB, which quorvel-calc does not read";
 inline constexpr std::string_view xmlRecordTooLarge =
     "an ADX record of more than 4 MiB, which quorvel-calc does not copy";
+std::string xmlRecordTooManyElements(std::size_t limit);
+std::string xmlTooManyAttributes(std::size_t limit);
+std::string xmlNestedTooDeep(std::size_t limit);
+inline constexpr std::string_view xmlDoctypeInsideElement = "a DOCTYPE inside an element";
+inline constexpr std::string_view utf16NotSupported = "UTF-16 is not supported; save it as UTF-8";
 std::string cannotHoldRecord(std::string_view reason);
 
 inline constexpr std::string_view outOfMemory = "out of memory";

@@ -85,7 +85,93 @@ void readPlainList(InputBuffer& input, ContactConsumer& consumer)
     }
 }
 
-void readEdi(InputBuffer& input, ContactConsumer& consumer)
+namespace {
+
+/// Reads the next line as readLine() does, and splits it at ';' as it goes: the
+/// first fields.size() fields, each capped and without the blanks around it,
+/// and `count`, how many fields the line has. A long line keeps all its fields
+/// countable, as only `line` itself is capped.
+template <std::size_t N>
+bool readFieldLine(InputBuffer& input, CappedText& line, std::array<CappedText, N>& fields, std::size_t& count)
+{
+    const auto isBreak = [](char c) { return c == '\n' || c == '\r'; };
+    // The usual line lies whole in the buffer and ends in LF or CR LF: split
+    // at once, as the steps below would split it.
+    const std::string_view buffered = input.available();
+    const auto lineBreak = std::find_if(buffered.begin(), buffered.end(), isBreak);
+    const auto end = static_cast<std::size_t>(lineBreak - buffered.begin());
+    if (lineBreak != buffered.end() &&
+        (*lineBreak == '\n' || (end + 1 < buffered.size() && buffered[end + 1] == '\n'))) {
+        std::string_view rest = buffered.substr(0, end);
+        line.clear();
+        line.append(rest);
+        line.trim();
+        bool more = true;
+        for (CappedText& field : fields) {
+            field.clear();
+            if (!more)
+                continue;
+            const std::size_t separator = rest.find(';');
+            field.append(rest.substr(0, separator));
+            field.trim();
+            more = separator != std::string_view::npos;
+            if (more)
+                rest.remove_prefix(separator + 1);
+        }
+        count = 1 + static_cast<std::size_t>(std::count(buffered.begin(), lineBreak, ';'));
+        input.consumeWithoutBreaks(end);
+        if (*lineBreak == '\r')
+            input.consume(2);
+        else
+            input.consumeLineFeed();
+        return true;
+    }
+    line.clear();
+    for (CappedText& field : fields)
+        field.clear();
+    count = 1;
+    if (input.atEnd())
+        return false;
+    while (input.fill(1) > 0) {
+        const std::string_view bytes = input.available();
+        const auto partBreak = std::find_if(bytes.begin(), bytes.end(), isBreak);
+        const auto partEnd = static_cast<std::size_t>(partBreak - bytes.begin());
+        std::string_view part = bytes.substr(0, partEnd);
+        line.append(part);
+        while (true) {
+            const std::size_t separator = part.find(';');
+            if (count <= N)
+                fields[count - 1].append(part.substr(0, separator));
+            if (separator == std::string_view::npos)
+                break;
+            ++count;
+            part.remove_prefix(separator + 1);
+        }
+        input.consumeWithoutBreaks(partEnd);
+        if (partBreak == bytes.end())
+            continue;
+        const bool carriageReturn = bytes[partEnd] == '\r';
+        input.consume(1);
+        if (carriageReturn && input.fill(1) > 0 && input.available().front() == '\n')
+            input.consume(1);
+        break;
+    }
+    line.trim();
+    for (CappedText& field : fields)
+        field.trim();
+    return true;
+}
+
+/// The header line that starts a log: "[REG1TEST", also as "[REGITEST", a typing
+/// error that logs as contest robots receive them have.
+bool startsLog(std::string_view text)
+{
+    return startsWithIgnoringCase(text, "[reg1test") || startsWithIgnoringCase(text, "[regitest");
+}
+
+}  // namespace
+
+void readEdi(InputBuffer& input, ContactConsumer& consumer, const EdiNotice& notice)
 {
     skipByteOrderMark(input);
     CappedText line;
@@ -93,21 +179,30 @@ void readEdi(InputBuffer& input, ContactConsumer& consumer)
     bool hasOwnLocator = false;
     bool inHeader = false;
     bool inQsoRecords = false;
+    bool sectionSeen = false;
+    std::size_t firstTextBefore = 0;  ///< the first line with text before any section
     ContactRecord record;
+    std::array<CappedText, ediLocatorField> fields;
+    std::size_t count = 0;
     while (true) {
         const std::size_t lineNumber = input.line();
-        if (!readLine(input, line))
+        if (!readFieldLine(input, line, fields, count))
             break;
         const std::string_view text = line.text();
         if (text.starts_with('[')) {
+            if (!sectionSeen && firstTextBefore > 0 && notice)
+                notice(messages::linesBeforeEdiLog(firstTextBefore, lineNumber - 1));
+            sectionSeen = true;
             inQsoRecords = startsWithIgnoringCase(text, "[qsorecords");
-            inHeader = startsWithIgnoringCase(text, "[reg1test");
+            inHeader = startsLog(text);
             if (inHeader) {
                 hasOwnLocator = false;
                 ownLocator.clear();
             }
             continue;
         }
+        if (!sectionSeen && firstTextBefore == 0 && !line.empty())
+            firstTextBefore = lineNumber;
         if (!inQsoRecords) {
             if (inHeader && startsWithIgnoringCase(text, "pwwlo=")) {
                 ownLocator.clear();
@@ -125,17 +220,6 @@ void readEdi(InputBuffer& input, ContactConsumer& consumer)
         record.hasOwnGrid = hasOwnLocator;
         record.ownGrid.append(ownLocator);
         record.ownGridName = messages::ediOwnLocatorName;
-
-        std::array<std::string_view, ediLocatorField> fields;
-        std::size_t count = 0;
-        std::string_view rest = text;
-        while (count < fields.size()) {
-            const std::size_t separator = rest.find(';');
-            fields[count++] = trimBlanks(rest.substr(0, separator));
-            if (separator == std::string_view::npos)
-                break;
-            rest.remove_prefix(separator + 1);
-        }
         if (count < ediLocatorField) {
             record.problem = messages::tooFewEdiFields(text, line.cut(), count, ediLocatorField);
             consumer.take(record);

@@ -446,8 +446,8 @@ TEST(QuorvelCalc, AnOutputThatRunsOutOfRoomLeavesTheEarlierFileAsItWas)
     const QString copy = directory.filePath(QStringLiteral("copy.adi"));
     const QString log = directory.filePath(QStringLiteral("log.qvl"));
     const Case cases[] = {
-        {QStringLiteral("--adif-out"), adif, copy, "quorvel-calc: cannot write " + copy.toStdString() + ": "},
-        {QStringLiteral("-o"), list, log, "quorvel-calc: Stream write error\n"},
+        {QStringLiteral("--adif-out"), adif, copy, "quorvel-calc: cannot write " + copy.toStdString() + ": File too large\n"},
+        {QStringLiteral("-o"), list, log, "quorvel-calc: cannot write " + log.toStdString() + ": File too large\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.option.toStdString());
@@ -461,7 +461,7 @@ TEST(QuorvelCalc, AnOutputThatRunsOutOfRoomLeavesTheEarlierFileAsItWas)
         Invocation limited{{c.option, c.output, c.input}, {}, {}, {}};
         limited.fileSizeLimit = static_cast<rlim_t>(size - 100);
         const Result result = run(limited);
-        EXPECT_TRUE(result.err.starts_with(c.message)) << result.err;
+        EXPECT_EQ(result.err, c.message);
         EXPECT_EQ(result.exitCode, 2);
         EXPECT_EQ(fileBytes(c.output), QByteArray("earlier\n"));
     }
@@ -1159,6 +1159,373 @@ TEST(QuorvelCalc, AClosedStandardOutputEndsOnlyWhatGoesThere)
     EXPECT_TRUE(fileBytes(logFile).endsWith("Total  : 105140000 km.\r\nBest   :    5257 km.\r\nAverage:    5257 km.\r\n"));
     EXPECT_EQ(fileBytes(copy).count("<DISTANCE:4>5257"), records);
     EXPECT_EQ(withoutDistances(fileBytes(copy)).text, log);
+}
+
+// ---------------------------------------------------------------------------
+// Crafted inputs: records and documents at and past the sizes the readers hold.
+
+// A record too large for memory is held in a temporary file; the next one,
+// smaller but also held there, must be read back alone, not followed by the
+// rest of the first.
+TEST(QuorvelCalc, TwoRecordsHeldInATemporaryFileAreEachCopiedOnce)
+{
+    QTemporaryDir directory;
+    ASSERT_TRUE(directory.isValid());
+    const QByteArray first(5'000'000, 'x');
+    const QByteArray second(4'500'000, 'y');
+    const QByteArray log = "ADIF\n<EOH>\n<COMMENT:5000000>" + first + " <GRIDSQUARE:6>IO91WM <EOR>\n<COMMENT:4500000>" +
+                           second + " <GRIDSQUARE:6>JN58TD <EOR>\n<GRIDSQUARE:6>KP20LE <EOR>\n";
+    const QString input = directory.filePath(QStringLiteral("large.adi"));
+    writeBytes(input, log);
+    const QString copy = directory.filePath(QStringLiteral("copy.adi"));
+    const Result result = run({QStringLiteral("--adif-out"), copy, input});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, threeContactsLog);
+    const WithoutDistances written = withoutDistances(fileBytes(copy));
+    EXPECT_EQ(written.distances, (std::vector<std::string>{"474", "553", "1448"}));
+    EXPECT_TRUE(written.text == log) << "the copy holds " << written.text.size() << " bytes besides its distances";
+}
+
+/// An ADX document of these records, one a line from line 3.
+QByteArray adxDocument(const QByteArray& records)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ADX><HEADER><PROGRAMID>T</PROGRAMID></HEADER><RECORDS>\n" +
+           records + "</RECORDS></ADX>\n";
+}
+
+QByteArray adxRecord(const char* grid, const QByteArray& more = {})
+{
+    return "<RECORD><GRIDSQUARE>" + QByteArray(grid) + "</GRIDSQUARE>" + more + "</RECORD>\n";
+}
+
+// An element with very many attributes, or nesting without end, costs the XML
+// reader more than its size: they are refused where they start, after the
+// records before them are read, with or without a copy.
+TEST(QuorvelCalc, AdxMarkupPastItsLimitsIsRefusedWhereItStarts)
+{
+    QTemporaryDir directory;
+    ASSERT_TRUE(directory.isValid());
+    const auto attributes = [](int count) {
+        QByteArray text;
+        for (int i = 0; i < count; ++i)
+            text += " a" + QByteArray::number(i) + "=\"1\"";
+        return text;
+    };
+    const auto nested = [](int depth) {
+        return QByteArray("<X>").repeated(depth) + QByteArray("</X>").repeated(depth);
+    };
+    const QByteArray first = adxRecord("IO91WM");
+    const std::string firstRow = "IO91WM    474 km.\n";
+    struct Case {
+        const char* what;
+        QByteArray document;
+        std::string out;  ///< the log's lines before the totals (all of it after a refusal)
+        std::string err;
+    };
+    const Case cases[] = {
+        {"256 attributes",
+         adxDocument(first + "<RECORD><COMMENT" + attributes(256) + ">x</COMMENT><GRIDSQUARE>JN58TD</GRIDSQUARE></RECORD>\n"),
+         firstRow + "JN58TD    553 km.\n", ""},
+        {"257 attributes", adxDocument(first + "<RECORD" + attributes(257) + "><GRIDSQUARE>JN58TD</GRIDSQUARE></RECORD>\n"),
+         firstRow,
+         "quorvel-calc: line 4: an XML element with more than 256 attributes, which quorvel-calc does not read\n"},
+        {"tens of thousands of attributes",
+         adxDocument(first + "<RECORD" + attributes(60000) + "><GRIDSQUARE>JN58TD</GRIDSQUARE></RECORD>\n"), firstRow,
+         "quorvel-calc: line 4: an XML element with more than 256 attributes, which quorvel-calc does not read\n"},
+        // ADX, RECORDS, RECORD and a field: 28 more levels inside a field make 32.
+        {"32 levels", adxDocument(first + adxRecord("JN58TD", "<APP>" + nested(28) + "</APP>")),
+         firstRow + "JN58TD    553 km.\n", ""},
+        {"33 levels", adxDocument(first + adxRecord("JN58TD", "<APP>\n" + nested(29) + "</APP>")), firstRow,
+         "quorvel-calc: line 5: XML elements nested more than 32 deep, which quorvel-calc does not read\n"},
+        {"deep nesting inside a namespace declaration",
+         adxDocument(first + "<q:R xmlns:q=\"urn:q\">" + nested(200000) + "</q:R>\n"), firstRow,
+         "quorvel-calc: line 4: XML elements nested more than 32 deep, which quorvel-calc does not read\n"},
+    };
+    const std::string totals = "\nTotal  :";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString copy = directory.filePath(QStringLiteral("copy.adx"));
+        for (const bool withCopy : {false, true}) {
+            QStringList arguments;
+            if (withCopy)
+                arguments << QStringLiteral("--adif-out") << copy;
+            const Result result = run(arguments, c.document);
+            EXPECT_EQ(result.err, c.err);
+            EXPECT_EQ(result.exitCode, c.err.empty() ? 0 : 2);
+            if (c.err.empty())
+                EXPECT_TRUE(result.out.starts_with(c.out + totals)) << result.out;
+            else
+                EXPECT_EQ(result.out, c.out);
+        }
+    }
+}
+
+// A carriage return given as "&#13;" is text; written raw into the copy, it
+// would read back as a line feed, or with the line feed after it as one.
+TEST(QuorvelCalc, ACarriageReturnInAdxTextStaysOneInTheCopy)
+{
+    QTemporaryDir directory;
+    ASSERT_TRUE(directory.isValid());
+    const QString copy = directory.filePath(QStringLiteral("copy.adx"));
+    const QByteArray document =
+        adxDocument(adxRecord("IO91WM", "<COMMENT>a&#13;b&#13;&#10;c</COMMENT>") + "&#13;" +
+                    adxRecord("JN58TD", "<NOTES>&#13;</NOTES>\n<QTH>x</QTH>&#13;\n"));
+    const Result result = run({QStringLiteral("--adif-out"), copy}, document);
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const QByteArray written = fileBytes(copy);
+    EXPECT_FALSE(written.contains('\r')) << written.toStdString();
+    QStringList texts;
+    QXmlStreamReader xml(written);
+    while (!xml.atEnd())
+        if (xml.readNext() == QXmlStreamReader::Characters && xml.text().contains(u'\r'))
+            texts << xml.text().toString();
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("a\rb\r\nc"), QStringLiteral("\n\r"), QStringLiteral("\r"),
+                                  QStringLiteral("\r\n")}));
+}
+
+// A DOCTYPE belongs before the root element; the XML reader takes one inside
+// an element too, and the copy would lose it.
+TEST(QuorvelCalc, ADoctypeInsideAnAdxElementIsNotWellFormed)
+{
+    QTemporaryDir directory;
+    ASSERT_TRUE(directory.isValid());
+    const QString copy = directory.filePath(QStringLiteral("copy.adx"));
+    writeBytes(copy, "an earlier copy");
+    const QByteArray document = adxDocument(adxRecord("IO91WM") + "<RECORD>\n<!DOCTYPE x [<!ENTITY e \"1\">]>" +
+                                            "<GRIDSQUARE>JN58TD</GRIDSQUARE></RECORD>\n");
+    for (const bool withCopy : {false, true}) {
+        QStringList arguments;
+        if (withCopy)
+            arguments << QStringLiteral("--adif-out") << copy;
+        const Result result = run(arguments, document);
+        EXPECT_EQ(result.err, "quorvel-calc: line 5: not well-formed ADX: a DOCTYPE inside an element\n");
+        EXPECT_EQ(result.exitCode, 2);
+    }
+    EXPECT_EQ(fileBytes(copy), "an earlier copy");
+    // Before the root element it is read, and copied.
+    QByteArray before = adxDocument(adxRecord("IO91WM"));
+    before.insert(before.indexOf('\n') + 1, "<!DOCTYPE ADX>\n");
+    const Result result = run({QStringLiteral("--adif-out"), copy}, before);
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_TRUE(fileBytes(copy).contains("<!DOCTYPE ADX>"));
+}
+
+// The limit on a record held for the copy is its size in the file.
+TEST(QuorvelCalc, AnAdxRecordIsHeldForTheCopyUpToFourMebibytesOfTheFile)
+{
+    QTemporaryDir directory;
+    ASSERT_TRUE(directory.isValid());
+    const QString copy = directory.filePath(QStringLiteral("copy.adx"));
+    constexpr int mebibyte = 1024 * 1024;
+    // Texts in pieces between elements, as a record with many fields has them.
+    const auto record = [](int bytes) {
+        const QByteArray field = "<APP>" + QByteArray(1000, 'x') + "</APP>\n";
+        return adxRecord("JN58TD", field.repeated(bytes / field.size()));
+    };
+    const QByteArray fits = record(4 * mebibyte - 1000);
+    const QByteArray tooLarge = record(4 * mebibyte + 10000);
+    const Result fitting = run({QStringLiteral("--adif-out"), copy}, adxDocument(adxRecord("IO91WM") + fits));
+    EXPECT_EQ(fitting.err, "");
+    EXPECT_EQ(fitting.exitCode, 0);
+    EXPECT_EQ(contentOf(fileBytes(copy)).distances, (std::vector<std::string>{"474", "553"}));
+
+    const Result refused = run({QStringLiteral("--adif-out"), copy}, adxDocument(adxRecord("IO91WM") + tooLarge));
+    EXPECT_TRUE(refused.err.starts_with("quorvel-calc: line ")) << refused.err;
+    EXPECT_TRUE(refused.err.ends_with(": an ADX record of more than 4 MiB, which quorvel-calc does not copy\n"))
+        << refused.err;
+    EXPECT_EQ(refused.exitCode, 2);
+    // Without a copy nothing is held.
+    EXPECT_EQ(run({}, adxDocument(adxRecord("IO91WM") + tooLarge)).exitCode, 0);
+}
+
+/// A small EDI log from IO91WM of these QSO lines, with this header line.
+QByteArray ediLog(const QByteArray& header, const QByteArray& qsoLines)
+{
+    return header + "\r\nTName=Test\r\nPCall=G0AAA\r\nPWWLo=IO91WM\r\n[QSORecords;2]\r\n" + qsoLines + "[END;T]\r\n";
+}
+
+// A QSO line's fields are counted on the whole line, however long its
+// exchange; the message still shows the line cut.
+TEST(QuorvelCalc, AnEdiQsoLineIsReadWholeWhateverItsLength)
+{
+    const QByteArray exchange(600, 'E');
+    const QByteArray lines = "240504;1405;DL1ABC;1;59;001;59;012;" + exchange + ";JO62QM;459;;N;N;\r\n" +
+                             "240504;1412;OK1KPA;1;59;002;59;034;" + exchange + ";JN58\r\n" +
+                             "240504;1420;G4XYZ;1;59;003;59;" + exchange + "\r\n";
+    const Result result = run({QStringLiteral("--csv")}, ediLog("[REG1TEST;1]", lines));
+    const std::vector<Row> rows = csvRows(result.out);
+    ASSERT_EQ(rows.size(), 2u) << result.err;
+    EXPECT_EQ(rows[0].at("locator"), "JO62QM");
+    EXPECT_EQ(rows[0].at("call"), "DL1ABC");
+    EXPECT_EQ(rows[1].at("locator"), "JN58");
+    EXPECT_EQ(rows[1].at("time_on"), "1412");
+    EXPECT_EQ(result.err, "quorvel-calc: line 8: \"240504;1420;G4XYZ;1;59;003;59;" + std::string(10, 'E') +
+                              "...\" is not a QSO record: 8 fields, the locator is field 10\n");
+    EXPECT_EQ(result.exitCode, 1);
+}
+
+// Logs as a contest robot receives them: the mail's lines before the header,
+// the header mistyped, or no header at all before the QSO section.
+TEST(QuorvelCalc, AnEdiLogIsFoundAfterTheLinesOfAMail)
+{
+    const QByteArray lines = "240504;1405;DL1ABC;1;59;001;59;012;;JO62QM;459;;N;N;\r\n"
+                             "240504;1412;OK1KPA;1;59;002;59;034;;JN58;494;;N;N;\r\n";
+    const Result plain = run({}, ediLog("[REG1TEST;1]", lines));
+    ASSERT_EQ(plain.exitCode, 0) << plain.err;
+    ASSERT_EQ(plain.err, "");
+    struct Case {
+        const char* what;
+        QByteArray log;
+        std::string err;
+    };
+    const QByteArray mail = "From: robot@contest.example\r\nSubject: Re: log\r\n\r\n> Your log follows\r\n";
+    const Case cases[] = {
+        {"after a mail", mail + ediLog("[REG1TEST;1]", lines),
+         "quorvel-calc: lines 1 to 4: text before the EDI log's first section, skipped\n"},
+        {"mistyped", ediLog("[REGITEST;1]", lines), ""},
+        {"mistyped, in small letters, after one line", "Log:\n" + ediLog("[regitest;1]", lines),
+         "quorvel-calc: line 1: text before the EDI log's first section, skipped\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Result result = run({}, c.log);
+        EXPECT_EQ(result.out, plain.out);
+        EXPECT_EQ(result.err, c.err);
+        EXPECT_EQ(result.exitCode, 0);
+    }
+    // Without a header the contacts have no own locator of the log's.
+    const Result sectionOnly = run({QStringLiteral("--csv")}, mail + "[QSORecords;2]\r\n" + lines);
+    EXPECT_EQ(sectionOnly.err, "quorvel-calc: lines 1 to 4: text before the EDI log's first section, skipped\n");
+    EXPECT_EQ(csvRows(sectionOnly.out).size(), 2u);
+}
+
+/// The text in UTF-16 with its byte order mark, little- or big-endian.
+QByteArray utf16(const QByteArray& text, bool bigEndian)
+{
+    QByteArray bytes = bigEndian ? QByteArray("\xFE\xFF") : QByteArray("\xFF\xFE");
+    for (const char c : text) {
+        const char pair[2] = {bigEndian ? '\0' : c, bigEndian ? c : '\0'};
+        bytes.append(pair, 2);
+    }
+    return bytes;
+}
+
+// A file saved as UTF-16 is refused once, not line by line.
+TEST(QuorvelCalc, AUtf16InputIsRefusedOnce)
+{
+    QTemporaryDir directory;
+    ASSERT_TRUE(directory.isValid());
+    const QString copy = directory.filePath(QStringLiteral("copy.adx"));
+    const QByteArray texts[] = {
+        adxDocument(adxRecord("IO91WM")),
+        "<EOH>\n<GRIDSQUARE:6>IO91WM <EOR>\n",
+        "IO91WM\nJN58TD\n",
+    };
+    for (const QByteArray& text : texts) {
+        for (const bool bigEndian : {false, true}) {
+            SCOPED_TRACE(text.left(10).toStdString() + (bigEndian ? " big-endian" : " little-endian"));
+            const QString input = directory.filePath(QStringLiteral("utf16"));
+            writeBytes(input, utf16(text, bigEndian));
+            const Result result = run({input});
+            EXPECT_EQ(result.err, "quorvel-calc: cannot read " + input.toStdString() +
+                                      ": UTF-16 is not supported; save it as UTF-8\n");
+            EXPECT_EQ(result.out, "");
+            EXPECT_EQ(result.exitCode, 2);
+            EXPECT_EQ(run({QStringLiteral("--adif-out"), copy, input}).exitCode, 2);
+            EXPECT_FALSE(QFile::exists(copy));
+        }
+    }
+}
+
+// Fields in an ADIF header describe the file, not the first contact.
+TEST(QuorvelCalc, FieldsOfAnAdifHeaderGoIntoNoRow)
+{
+    const QByteArray log = "<CALL:5>HDR1A <QSO_DATE:8>19990101 <TIME_ON:4>0000 <MY_GRIDSQUARE:4>AA00 <EOH>\n"
+                           "<CALL:5>DL1AB <GRIDSQUARE:4>JO62 <EOR>\n<GRIDSQUARE:6>IO91WM <EOR>\n";
+    const Result result = run({QStringLiteral("--csv")}, log);
+    EXPECT_EQ(result.err, "");
+    const std::vector<Row> rows = csvRows(result.out);
+    ASSERT_EQ(rows.size(), 2u);
+    for (const Row& row : rows) {
+        EXPECT_EQ(row.at("qso_date"), "");
+        EXPECT_EQ(row.at("time_on"), "");
+    }
+    EXPECT_EQ(rows[0].at("call"), "DL1AB");
+    EXPECT_EQ(rows[1].at("call"), "");
+    // Measured as without the header: its MY_GRIDSQUARE is no record's.
+    const QByteArray withoutHeader = log.mid(log.indexOf("<EOH>") + 5);
+    EXPECT_EQ(result.out, run({QStringLiteral("--csv")}, withoutHeader).out);
+}
+
+// Device nodes as outputs, on a /dev of the test's own: a tmpfs mounted over
+// /dev in a private mount namespace, so that a fault replaces only its nodes,
+// never the machine's. Each node must stay the device it was.
+TEST(QuorvelCalc, OutputsOntoDevicesAreWrittenIntoThemAndTheNodesStay)
+{
+    QProcess probe;
+    probe.start(QStringLiteral("unshare"), {QStringLiteral("-m"), QStringLiteral("true")});
+    if (!probe.waitForFinished(10000) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
+        GTEST_SKIP() << "no private mount namespace here (unshare -m is not permitted), so no /dev of the test's own";
+    QTemporaryDir directory;
+    ASSERT_TRUE(directory.isValid());
+    const QString input = directory.filePath(QStringLiteral("in.adi"));
+    writeBytes(input, "<EOH>\n<GRIDSQUARE:6>IO91WM <EOR>\n<GRIDSQUARE:6>JN58TD <EOR>\n");
+    // set -e: nothing runs unless the tmpfs is in place over /dev.
+    const QString script = QStringLiteral(R"sh(set -e
+mount -t tmpfs quorvel-test-dev /dev
+[ "$(stat -f -c %T /dev)" = tmpfs ]
+mknod -m 666 /dev/null c 1 3
+mknod -m 666 /dev/full c 1 7
+mknod -m 666 /dev/zero c 1 5
+mknod -m 666 /dev/urandom c 1 9
+ln -s /proc/self/fd /dev/fd
+ln -s /proc/self/fd/1 /dev/stdout
+set +e
+node() { stat -c %F "$1"; }
+"$CALC" --adif-out /dev/null "$IN" > "$DIR/null.out"; echo "--adif-out /dev/null: $?"; node /dev/null
+"$CALC" -o /dev/null "$IN" > /dev/null; echo "-o /dev/null: $?"; node /dev/null
+(exec > /dev/null; "$CALC" --adif-out /dev/stdout "$IN"; echo "--adif-out /dev/stdout: $?" >&2); node /dev/null
+"$CALC" --adif-out /dev/full "$IN" > /dev/null 2> "$DIR/full.err"; echo "--adif-out /dev/full: $?"; node /dev/full
+"$CALC" -o /dev/full "$IN" > /dev/null 2>> "$DIR/full.err"; echo "-o /dev/full: $?"; node /dev/full
+)sh");
+    QProcess shell;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("CALC"), QStringLiteral(QUORVEL_CALC_PATH));
+    environment.insert(QStringLiteral("IN"), input);
+    environment.insert(QStringLiteral("DIR"), directory.path());
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    shell.setProcessEnvironment(environment);
+    shell.start(QStringLiteral("unshare"), {QStringLiteral("-m"), QStringLiteral("--propagation"),
+                                            QStringLiteral("private"), QStringLiteral("bash"), QStringLiteral("-c"),
+                                            script});
+    ASSERT_TRUE(shell.waitForFinished(60000));
+    const std::string err = shell.readAllStandardError().toStdString();
+    ASSERT_EQ(shell.exitCode(), 0) << err;
+    EXPECT_EQ(shell.readAllStandardOutput().toStdString(), "--adif-out /dev/null: 0\n"
+                                                           "character special file\n"
+                                                           "-o /dev/null: 0\n"
+                                                           "character special file\n"
+                                                           "character special file\n"
+                                                           "--adif-out /dev/full: 2\n"
+                                                           "character special file\n"
+                                                           "-o /dev/full: 2\n"
+                                                           "character special file\n");
+    EXPECT_EQ(err, "--adif-out /dev/stdout: 0\n");
+    EXPECT_EQ(fileBytes(directory.filePath(QStringLiteral("null.out"))).toStdString(), run({input}).out);
+    EXPECT_EQ(fileBytes(directory.filePath(QStringLiteral("full.err"))).toStdString(),
+              "quorvel-calc: cannot write /dev/full: No space left on device\n"
+              "quorvel-calc: cannot write /dev/full: No space left on device\n");
+
+    // A symbolic link to a regular file is followed: the file gets the copy,
+    // and the link stays.
+    const QString target = directory.filePath(QStringLiteral("target.adi"));
+    const QString link = directory.filePath(QStringLiteral("link.adi"));
+    writeBytes(target, "earlier");
+    ASSERT_TRUE(QFile::link(target, link));
+    EXPECT_EQ(run({QStringLiteral("--adif-out"), link, input}).exitCode, 0);
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(withoutDistances(fileBytes(target)).text, fileBytes(input));
 }
 
 }  // namespace

@@ -134,7 +134,11 @@ TEST(InputFormat, TheFormIsToldFromTheFirstBytes)
         {"ADX after a byte order mark", "\xEF\xBB\xBF<?xml version=\"1.0\"?>", InputFormat::Adx},
         {"EDI", "[REG1TEST;1]\r\nTName=Test\r\n", InputFormat::Edi},
         {"EDI in small letters", "\r\n[reg1test;1]\r\n", InputFormat::Edi},
-        {"EDI's name later is no EDI", "IO91WM\n[REG1TEST;1]\n", InputFormat::PlainList},
+        {"EDI after the lines of a mail", "From: robot@contest\r\nSubject: log\r\n\r\n  [REG1TEST;1]\r\n", InputFormat::Edi},
+        {"EDI's header mistyped", "[RegITest;1]\r\n", InputFormat::Edi},
+        {"EDI's QSO section without a header", "x\n[QSORecords;12]\n", InputFormat::Edi},
+        {"EDI's name within a line is no EDI", "IO91WM [REG1TEST;1]\n", InputFormat::PlainList},
+        {"a section of another name is no EDI", "IO91WM\n[QSO;1]\n[REG1TES]\n", InputFormat::PlainList},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

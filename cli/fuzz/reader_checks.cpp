@@ -1,0 +1,219 @@
+#include "cli/fuzz/reader_checks.h"
+
+#include "cli/adif_file.h"
+#include "cli/adif_rewriter.h"
+#include "cli/adx_file.h"
+#include "cli/contact_record.h"
+#include "cli/input_buffer.h"
+#include "cli/text_lines.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QXmlStreamReader>
+
+#include <cstdint>
+#include <sys/mman.h>
+#include <optional>
+#include <stdexcept>
+#include <unistd.h>
+
+namespace quorvel::cli::fuzz {
+
+namespace {
+
+/// The bytes behind a file descriptor, as the readers take their input.
+class InputFile {
+public:
+    explicit InputFile(std::string_view bytes) : descriptor_(::memfd_create("input", MFD_CLOEXEC))
+    {
+        if (descriptor_ < 0)
+            throw std::runtime_error("no file in memory");
+        std::size_t written = 0;
+        while (written < bytes.size()) {
+            const ssize_t done = ::write(descriptor_, bytes.data() + written, bytes.size() - written);
+            if (done <= 0)
+                throw std::runtime_error("the input cannot be written");
+            written += static_cast<std::size_t>(done);
+        }
+        ::lseek(descriptor_, 0, SEEK_SET);
+    }
+    ~InputFile() { ::close(descriptor_); }
+    InputFile(const InputFile&) = delete;
+    InputFile& operator=(const InputFile&) = delete;
+    int descriptor() const { return descriptor_; }
+
+private:
+    int descriptor_;
+};
+
+/// Checks what every record must be, and answers with a distance when asked to.
+class CheckingConsumer : public ContactConsumer {
+public:
+    CheckingConsumer(bool numbered, bool distances) : numbered_(numbered), distances_(distances) {}
+
+    std::optional<std::int32_t> take(const ContactRecord& record) override
+    {
+        ++records_;
+        const auto capped = [](const CappedText& text) { return text.text().size() <= CappedText::limit; };
+        if (!capped(record.grid) || !capped(record.ownGrid) || !capped(record.call) || !capped(record.qsoDate) ||
+            !capped(record.timeOn))
+            fail("a field longer than the cap");
+        if (numbered_ && record.number != records_)
+            fail("record " + std::to_string(record.number) + " handed over as the " + std::to_string(records_) + "th");
+        if (record.line < lastLine_)
+            fail("line " + std::to_string(record.line) + " after line " + std::to_string(lastLine_));
+        lastLine_ = record.line;
+        if (record.hasGrid && record.grid.empty())
+            fail("a grid that is empty");
+        if (!distances_ || !record.hasGrid || !record.problem.empty())
+            return std::nullopt;
+        return static_cast<std::int32_t>(record.number % 20000);
+    }
+
+    std::size_t records() const { return records_; }
+    const std::string& fault() const { return fault_; }
+
+private:
+    void fail(const std::string& what)
+    {
+        if (fault_.empty())
+            fault_ = what;
+    }
+
+    bool numbered_;
+    bool distances_;
+    std::size_t records_ = 0;
+    std::size_t lastLine_ = 0;
+    std::string fault_;
+};
+
+class StringSink : public ByteSink {
+public:
+    void write(std::string_view bytes) override { text.append(bytes); }
+    std::string text;
+};
+
+/// Reads with `read`; the errors that end a reading are no fault.
+template <typename Read>
+bool readingEnds(Read&& read)
+{
+    try {
+        read();
+        return true;
+    } catch (const InputError&) {
+    } catch (const AdxError&) {
+    } catch (const HoldError&) {
+    }
+    return false;
+}
+
+std::string checkAdifCopy(std::string_view bytes)
+{
+    // Without distances the copy is the input, byte for byte.
+    {
+        InputFile file(bytes);
+        InputBuffer input(file.descriptor());
+        CheckingConsumer consumer(true, false);
+        StringSink copy;
+        AdifRewriter rewriter(copy);
+        if (readingEnds([&] { readAdif(input, consumer, &rewriter); }) && copy.text != bytes)
+            return "the copy without distances differs from the input";
+        if (!consumer.fault().empty())
+            return consumer.fault();
+    }
+    // With them, the copy holds as many records.
+    InputFile file(bytes);
+    InputBuffer input(file.descriptor());
+    CheckingConsumer consumer(true, true);
+    StringSink copy;
+    AdifRewriter rewriter(copy);
+    if (!readingEnds([&] { readAdif(input, consumer, &rewriter); }))
+        return consumer.fault();
+    if (!consumer.fault().empty())
+        return consumer.fault();
+    InputFile again(copy.text);
+    InputBuffer copyInput(again.descriptor());
+    CheckingConsumer copyConsumer(true, false);
+    readingEnds([&] { readAdif(copyInput, copyConsumer, nullptr); });
+    if (copyConsumer.records() != consumer.records())
+        return "the copy holds " + std::to_string(copyConsumer.records()) + " records, the input " +
+               std::to_string(consumer.records());
+    return {};
+}
+
+std::string checkAdxCopy(std::string_view bytes)
+{
+    InputFile file(bytes);
+    InputBuffer input(file.descriptor());
+    CheckingConsumer consumer(true, true);
+    QBuffer copy;
+    copy.open(QIODevice::WriteOnly);
+    if (!readingEnds([&] { readAdx(input, consumer, &copy); }))
+        return consumer.fault();
+    if (!consumer.fault().empty())
+        return consumer.fault();
+    // A document read whole is copied as well-formed XML, with its records.
+    QXmlStreamReader xml(copy.data());
+    while (!xml.atEnd())
+        xml.readNext();
+    if (xml.hasError())
+        return "the copy is not well-formed: " + xml.errorString().toStdString();
+    InputFile again(copy.data().toStdString());
+    InputBuffer copyInput(again.descriptor());
+    CheckingConsumer copyConsumer(true, false);
+    if (!readingEnds([&] { readAdx(copyInput, copyConsumer, nullptr); }))
+        return "the copy cannot be read again";
+    if (copyConsumer.records() != consumer.records())
+        return "the copy holds " + std::to_string(copyConsumer.records()) + " records, the input " +
+               std::to_string(consumer.records());
+    return {};
+}
+
+}  // namespace
+
+std::string check(Subject subject, std::string_view bytes)
+{
+    if (subject == Subject::AdifCopy)
+        return checkAdifCopy(bytes);
+    if (subject == Subject::AdxCopy)
+        return checkAdxCopy(bytes);
+    InputFile file(bytes);
+    InputBuffer input(file.descriptor());
+    CheckingConsumer consumer(subject == Subject::Adif || subject == Subject::Adx, false);
+    readingEnds([&] {
+        switch (subject) {
+        case Subject::PlainList:
+            readPlainList(input, consumer);
+            break;
+        case Subject::Edi:
+            readEdi(input, consumer, [](const std::string&) {});
+            break;
+        case Subject::Adif:
+            readAdif(input, consumer, nullptr);
+            break;
+        case Subject::Adx:
+            readAdx(input, consumer, nullptr);
+            break;
+        case Subject::AdifCopy:
+        case Subject::AdxCopy:
+            break;
+        }
+    });
+    return consumer.fault();
+}
+
+bool subjectNamed(std::string_view name, Subject& subject)
+{
+    constexpr std::pair<std::string_view, Subject> names[] = {
+        {"plain_list", Subject::PlainList}, {"edi", Subject::Edi},           {"adif", Subject::Adif},
+        {"adx", Subject::Adx},              {"adif_copy", Subject::AdifCopy}, {"adx_copy", Subject::AdxCopy},
+    };
+    for (const auto& [known, which] : names)
+        if (known == name) {
+            subject = which;
+            return true;
+        }
+    return false;
+}
+
+}  // namespace quorvel::cli::fuzz
