@@ -71,6 +71,13 @@ bool isPlainCsvText(std::string_view text)
     return plain;
 }
 
+/// The own locator as the rows name it: the standard position by the locator
+/// whose centre it is.
+std::string_view rowOwnLocator(std::string_view own)
+{
+    return own == DefaultOwnLocator ? StandardPositionLocator : own;
+}
+
 template <typename Integer>
 void appendOptionalNumber(std::string& out, const std::optional<Integer>& value, std::string_view none)
 {
@@ -101,7 +108,7 @@ BatchRun::BatchRun(InputFormat format, const BatchOptions& options, DescriptorOu
     logWanted_ = options.standardOutput == StandardOutputKind::Log || options.keepLog || options.logFile;
     // Rows alone need no result lines.
     calculator_.setResultLinesWanted(logWanted_);
-    rowsWanted_ = options.standardOutput != StandardOutputKind::Log || options.distancesWanted;
+    rowsWanted_ = options.standardOutput != StandardOutputKind::Log || options.distancesWanted || options.map;
     if (options.standardOutput == StandardOutputKind::Csv) {
         output_.write(CsvHeader);
         output_.write("\n");
@@ -111,6 +118,9 @@ BatchRun::BatchRun(InputFormat format, const BatchOptions& options, DescriptorOu
         if (!own)
             throw std::invalid_argument("the own locator is not a locator");
         appendLogLine(own->logLine);
+    } else if (options.standardPositionChosen) {
+        // As the window's Standard locator command logs it.
+        appendLogLine(StandardOwnLocatorLine);
     }
 }
 
@@ -133,10 +143,13 @@ std::optional<std::int32_t> BatchRun::take(const ContactRecord& record)
     }
     try {
         if (!makeRoom()) {
-            refuse(record, quorvel::messages::integerOverflow);
+            // The window's "Integer overflow" for every one of them, told once at the end.
+            if (refusedPastLimit_++ == 0)
+                firstRefusedPlace_ = messages::recordPlace(numbersRecords(format_), record.number, record.line);
+            everyContactTaken_ = false;
             return std::nullopt;
         }
-        if (!options_.ownLocator && !changeOwnLocator(record))
+        if (!changeOwnLocator(record))
             return std::nullopt;
         const std::optional<Confirmation> confirmation = calculator_.confirmGrid(locator);
         appendLogLine(confirmation->logLine);
@@ -149,11 +162,34 @@ std::optional<std::int32_t> BatchRun::take(const ContactRecord& record)
         refuse(record, error.what());
         return std::nullopt;
     }
+    fromStandardPosition_ += measuredFromStandard_;
+    // ADIF's DISTANCE is the distance along the signal's path.
+    std::int32_t distance = calculator_.distanceKm();
+    longPathUsed_ = false;
+    if (record.longPath) {
+        if (const std::optional<std::int32_t> longPathKm = calculator_.greatCircle().longPathKm) {
+            distance = *longPathKm;
+            longPathUsed_ = true;
+        }
+    }
     if (options_.standardOutput == StandardOutputKind::Csv)
         writeCsvRow(record);
     else if (options_.standardOutput == StandardOutputKind::Json)
         writeJsonRow(record);
-    return calculator_.distanceKm();
+    if (options_.map)
+        addToMap(record);
+    return distance;
+}
+
+void BatchRun::addToMap(const ContactRecord& record)
+{
+    const CalcState& state = calculator_.state();
+    options_.map->setOwnPosition(calculator_.ownLocator(),
+                                 {state.OwnLatitude.exactDouble(), state.OwnLongitude.exactDouble()});
+    scratch_.assign(locator_.data(), record.grid.text().size());
+    options_.map->addContact(scratch_, {state.Latitude.exactDouble(), state.Longitude.exactDouble()},
+                             calculator_.distanceKm(), record.hasCall ? std::string(record.call.text()) : std::string(),
+                             record.band);
 }
 
 bool BatchRun::makeRoom()
@@ -177,7 +213,17 @@ bool BatchRun::makeRoom()
 
 bool BatchRun::changeOwnLocator(const ContactRecord& record)
 {
+    measuredFromStandard_ = false;
     if (!record.hasOwnGrid) {
+        // The record names none: the one given for the run, else the standard position.
+        if (options_.ownLocator) {
+            if (calculator_.ownLocator() != *options_.ownLocator)
+                appendLogLine(calculator_.changeOwnLocatorTo(*options_.ownLocator)->logLine);
+            return true;
+        }
+        // A window's log without an own-locator line was measured by the window
+        // from its standard position: nothing was left out there.
+        measuredFromStandard_ = !options_.standardPositionChosen && format_ != InputFormat::WindowLog;
         if (calculator_.ownLocator() == DefaultOwnLocator)
             return true;
         calculator_.restoreStandardLocator();
@@ -362,13 +408,13 @@ void BatchRun::writeCsvRow(const ContactRecord& record)
     // centre and then copied, and texts that need no quotes. Any other goes
     // the way of the JSON rows, field by field.
     const CalcState& state = calculator_.state();
-    // take() lets only a grid locator through (capitals and digits, at most 10:
+    // take() lets only a grid locator through (capitals and digits, at most 12:
     // isGridLocator), which confirmGrid keeps as the locator text; the own
     // locator is one too, or the default own locator. Neither needs quotes.
     const std::string_view locator = state.LocatorText;
-    const std::string_view own = calculator_.ownLocator();
+    const std::string_view own = rowOwnLocator(calculator_.ownLocator());
     const std::string_view call = record.call.text();
-    const std::string_view qsoDate = record.qsoDate.text();
+    const std::string_view qsoDate = rowDate(record);
     const std::string_view timeOn = record.timeOn.text();
     const bool shortTexts = locator.size() <= 10 && own.size() <= 10 &&
                             call.size() + qsoDate.size() + timeOn.size() <= 3 * CappedText::limit;
@@ -460,7 +506,13 @@ void BatchRun::writeCsvRow(const ContactRecord& record)
     }
     if (path.longPathKm)
         out = putNumber(out, *path.longPathKm);
-    *out++ = '\n';
+    if (longPathUsed_) {
+        std::memcpy(out, ",long\n", 6);
+        out += 6;
+    } else {
+        std::memcpy(out, ",short\n", 7);
+        out += 7;
+    }
     output_.commit(static_cast<std::size_t>(out - row));
 }
 
@@ -551,9 +603,9 @@ void BatchRun::writeJsonRow(const ContactRecord& record)
     number(distanceKey.data(), distanceKey.size(), std::optional<std::int32_t>(calculator_.distanceKm()));
     number(recordKey.data(), recordKey.size(), std::optional<long long>(static_cast<long long>(record.number)));
     text(callKey.data(), callKey.size(), record.hasCall, record.call.text(), false);
-    text(qsoDateKey.data(), qsoDateKey.size(), record.hasQsoDate, record.qsoDate.text(), false);
+    text(qsoDateKey.data(), qsoDateKey.size(), record.hasQsoDate, rowDate(record), false);
     text(timeOnKey.data(), timeOnKey.size(), record.hasTimeOn, record.timeOn.text(), false);
-    text(ownKey.data(), ownKey.size(), true, calculator_.ownLocator(), true);
+    text(ownKey.data(), ownKey.size(), true, rowOwnLocator(calculator_.ownLocator()), true);
     if (!out) {
         writeRow(record);
         return;
@@ -566,8 +618,9 @@ void BatchRun::writeJsonRow(const ContactRecord& record)
     number(courseKey.data(), courseKey.size(), path.courseDegrees);
     number(longPathCourseKey.data(), longPathCourseKey.size(), path.longPathCourseDegrees);
     number(longPathKmKey.data(), longPathKmKey.size(), path.longPathKm);
-    std::memcpy(out, "}\n", 2);
-    output_.commit(static_cast<std::size_t>(out + 2 - row));
+    const std::string_view pathField = longPathUsed_ ? ",\"path\":\"long\"}\n" : ",\"path\":\"short\"}\n";
+    std::memcpy(out, pathField.data(), pathField.size());
+    output_.commit(static_cast<std::size_t>(out + pathField.size() - row));
 }
 
 void BatchRun::writeRow(const ContactRecord& record)
@@ -630,11 +683,11 @@ void BatchRun::writeRow(const ContactRecord& record)
     key("call");
     inputField(record.hasCall, record.call.text());
     key("qso_date");
-    inputField(record.hasQsoDate, record.qsoDate.text());
+    inputField(record.hasQsoDate, rowDate(record));
     key("time_on");
     inputField(record.hasTimeOn, record.timeOn.text());
     key("own_locator");
-    calculationText(calculator_.ownLocator());
+    calculationText(rowOwnLocator(calculator_.ownLocator()));
     key("latitude_deg");
     appendDegrees(row, state.Latitude);
     key("longitude_deg");
@@ -645,8 +698,27 @@ void BatchRun::writeRow(const ContactRecord& record)
     appendOptionalNumber(row, path.longPathCourseDegrees, none);
     key("long_path_km");
     appendOptionalNumber(row, path.longPathKm, none);
+    key("path");
+    // Texts that need no escaping, in CSV as they are, in JSON in quotes.
+    if (csv)
+        row += longPathUsed_ ? "long" : "short";
+    else
+        row += longPathUsed_ ? "\"long\"" : "\"short\"";
     row += csv ? "\n" : "}\n";
     output_.write(row);
+}
+
+std::string_view BatchRun::rowDate(const ContactRecord& record)
+{
+    const std::string_view date = record.qsoDate.text();
+    if (format_ != InputFormat::Edi || date.size() != 6 ||
+        !std::all_of(date.begin(), date.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return date;
+    // REG1TEST dates have two-digit years; the format is younger than 1980.
+    const bool lastCentury = date[0] >= '8';
+    std::memcpy(widenedDate_, lastCentury ? "19" : "20", 2);
+    std::memcpy(widenedDate_ + 2, date.data(), 6);
+    return std::string_view(widenedDate_, sizeof widenedDate_);
 }
 
 void BatchRun::finish()
@@ -675,10 +747,13 @@ void BatchRun::finish()
     }
     if (withoutGrid_ > 0)
         errors_.write(messages::line(messages::recordsWithoutGrid(withoutGrid_, numbersRecords(format_))));
-    if (leftOutOfLog_ > 0) {
+    if (refusedPastLimit_ > 0)
+        errors_.write(messages::line(firstRefusedPlace_ + ": " + messages::logLimitRefused(refusedPastLimit_)));
+    // Rows or a copy were asked for and are whole: the log's limit does not fail the run.
+    if (leftOutOfLog_ > 0)
         errors_.write(messages::line(messages::logLimitReached(leftOutOfLog_)));
-        everyContactTaken_ = false;
-    }
+    if (fromStandardPosition_ > 0)
+        errors_.write(messages::line(messages::measuredFromStandardPosition(fromStandardPosition_)));
 }
 
 }  // namespace quorvel::cli

@@ -2,16 +2,20 @@
 // as the main window would take its locators, and what each output gets.
 //
 //     reader (text_lines.h, adif_file.h, adx_file.h)
-//        -> BatchRun::take(record)     own locator, confirmation, counting
+//        -> BatchRun::take(record)     own locator (the record's, else --own or the
+//                                      station's, else the standard position),
+//                                      confirmation, counting
 //           -> the log                 standard output or -o, at most 32767 contacts
 //           -> a CSV or JSON row       standard output, no limit
 //           -> the distance            returned to the reader for --adif-out
+//           -> the map                 --map, each distinct locator once
 //        -> BatchRun::finish()         total lines and closing messages
 #pragma once
 
 #include "cli/contact_record.h"
 #include "cli/output_stream.h"
 #include "entry/contact_calculator.h"
+#include "maps/map_contents.h"
 
 #include <array>
 #include <cstdint>
@@ -24,10 +28,15 @@
 namespace quorvel::cli {
 
 /// The first row of the CSV output: the five columns the batch command has
-/// always written, then those of the record and of the great circle.
+/// always written, then those of the record and of the great circle, and the
+/// path ("short" or "long") whose distance a copy of the log gets.
 inline constexpr std::string_view CsvHeader =
     "locator,latitude,longitude,direction,distance_km,record,call,qso_date,time_on,own_locator,"
-    "latitude_deg,longitude_deg,course_deg,long_path_course_deg,long_path_km";
+    "latitude_deg,longitude_deg,course_deg,long_path_course_deg,long_path_km,path";
+
+/// The locator whose centre is the standard position, as the rows name it (the
+/// window's label shows ZO31VO, which is no locator).
+inline constexpr std::string_view StandardPositionLocator = "JO31IX";
 
 /// Writes the text in capitals (a to z becoming A to Z) to `capitals` and
 /// tells whether they are a grid locator (isGridLocator). Six ASCII
@@ -38,10 +47,11 @@ bool isCapitalGridLocator(std::string_view text, char* capitals);
 enum class StandardOutputKind { Log, Csv, Json };
 
 struct BatchOptions {
-    /// A locator of any supported length, in capitals: every record is measured
+    /// A locator of any supported length, in capitals (--own, else the
+    /// station's locator): every record that names no own locator is measured
     /// from it, and the log begins with its own-locator line (Change answered
-    /// No, then the locator confirmed). None: each record's own locator, or the
-    /// default.
+    /// No, then the locator confirmed). None: such records are measured from
+    /// the standard position.
     std::optional<std::string> ownLocator;
     StandardOutputKind standardOutput = StandardOutputKind::Log;
     /// The log is also kept for a log file (-o).
@@ -51,6 +61,13 @@ struct BatchOptions {
     ByteSink* logFile = nullptr;
     /// Distances go back into a copy of the input (--adif-out).
     bool distancesWanted = false;
+    /// The standard position was asked for (--own ZO31VO, without ownLocator):
+    /// the log begins with its line, and no closing message counts the
+    /// contacts measured from it.
+    bool standardPositionChosen = false;
+    /// Every contact also goes onto this map (--map), past the log's limit
+    /// too; not owned.
+    maps::MapContents* map = nullptr;
 };
 
 /// The consumer of an input's records. Messages go to `errors` as they arise.
@@ -64,14 +81,17 @@ public:
     std::optional<std::int32_t> take(const ContactRecord& record) override;
 
     /// The log's total lines (Print answered Yes: an empty line, Total, Best,
-    /// Average) and the closing messages: how many records had no grid, and how
-    /// many contacts went past the log's limit while rows went on.
+    /// Average) and the closing messages: how many records had no grid, how
+    /// many contacts went past the log's limit (left out of it while rows went
+    /// on, or refused), and how many were measured from the standard position
+    /// without being asked to.
     void finish();
 
     /// The log with its total lines, '\n' after every line, Windows-1252; kept
     /// only with BatchOptions::keepLog.
     const std::string& log() const { return log_; }
-    /// Whether every record with a grid gave a contact (and found room in the log).
+    /// Whether every record with a grid gave a contact (and, when neither rows
+    /// nor a copy were asked for, found room in the log).
     bool everyContactTaken() const { return everyContactTaken_; }
 
 private:
@@ -81,6 +101,8 @@ private:
     bool makeRoom();
     bool changeOwnLocator(const ContactRecord& record);
     void appendLogLine(const LineText& line);
+    /// Puts the contact just confirmed onto the map.
+    void addToMap(const ContactRecord& record);
     /// A JSON row (or a CSV row, by the same steps as the JSON one).
     void writeRow(const ContactRecord& record);
     /// A JSON row as writeRow makes it, written straight into the output's
@@ -92,6 +114,9 @@ private:
     /// its angles' pieces for its row). Any row they do not cover goes the way
     /// of writeRow.
     void writeCsvRow(const ContactRecord& record);
+    /// The record's date as the rows give it: always YYYYMMDD, an EDI date
+    /// (YYMMDD) widened.
+    std::string_view rowDate(const ContactRecord& record);
 
     /// A CSV field with the comma after it, made once and then copied into
     /// rows whole: a copy of known size, after which the row goes on behind
@@ -151,6 +176,15 @@ private:
     std::string frozenTotals_;
     std::size_t leftOutOfLog_ = 0;
     std::size_t withoutGrid_ = 0;
+    /// Contacts refused past the log's limit (no rows, no copy) and where the first one stood.
+    std::size_t refusedPastLimit_ = 0;
+    std::string firstRefusedPlace_;
+    /// Contacts measured from the standard position without being asked to.
+    std::size_t fromStandardPosition_ = 0;
+    bool measuredFromStandard_ = false;
+    /// Whether the last contact's distance for a copy is the long path's.
+    bool longPathUsed_ = false;
+    char widenedDate_[8] = {};
     bool everyContactTaken_ = true;
     std::string log_;
     std::string row_;

@@ -18,6 +18,7 @@ enum class InputFormat {
     Adif,       ///< ADIF's tagged form (.adi)
     Adx,        ///< ADIF's XML form (.adx)
     Edi,        ///< REG1TEST, the IARU Region 1 VHF contest log
+    WindowLog,  ///< the log as Quorvel's window saves it (window_log_file.h)
 };
 
 /// Whether messages name a record by number and line (ADIF, ADX) or by its line
@@ -44,6 +45,10 @@ struct ContactRecord {
     CappedText ownGrid;
     std::string_view ownGridName;
 
+    /// The contact went along the long path (ADIF's ANT_PATH L): the distance
+    /// that a copy of the log gets is the long path's.
+    bool longPath = false;
+
     /// For the rows, empty when the input has none.
     bool hasCall = false;
     bool hasQsoDate = false;
@@ -51,6 +56,9 @@ struct ContactRecord {
     CappedText call;
     CappedText qsoDate;
     CappedText timeOn;
+    /// The band for the map: ADIF's BAND or the band of its FREQ, EDI's PBand;
+    /// empty when the record names none.
+    std::string band;
 
     /// Set when the reader itself refuses the record (a field that runs past
     /// the end of the input, a line that is no QSO record): the reason, without
@@ -60,13 +68,14 @@ struct ContactRecord {
     void clear()
     {
         number = line = 0;
-        hasGrid = hasOwnGrid = hasCall = hasQsoDate = hasTimeOn = false;
+        hasGrid = hasOwnGrid = hasCall = hasQsoDate = hasTimeOn = longPath = false;
         grid.clear();
         ownGrid.clear();
         ownGridName = {};
         call.clear();
         qsoDate.clear();
         timeOn.clear();
+        band.clear();
         problem.clear();
     }
 };

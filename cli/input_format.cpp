@@ -1,5 +1,7 @@
 #include "cli/input_format.h"
 
+#include "cli/window_log_file.h"
+
 #include <algorithm>
 
 namespace quorvel::cli {
@@ -58,6 +60,8 @@ InputFormat detectFormat(std::string_view start)
         return InputFormat::Edi;
     if (holdsAdifTag(text))
         return InputFormat::Adif;
+    if (looksLikeWindowLog(text))
+        return InputFormat::WindowLog;
     return InputFormat::PlainList;
 }
 

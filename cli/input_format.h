@@ -17,6 +17,8 @@ inline constexpr std::size_t FormatLookahead = 64 * 1024;
 /// - EDI when a line begins, after blanks, with "[REG1TEST" (or "[REGITEST", a
 ///   typing error that logs have) or "[QSORecords;";
 /// - ADIF when it holds an <EOH> tag or a field tag <NAME:LENGTH...>;
+/// - the window's log when its first line that is not blank is one of the
+///   window's result, own-locator or total lines;
 /// - otherwise a plain list.
 /// Tag and section names count in any mix of small letters and capitals.
 InputFormat detectFormat(std::string_view start);

@@ -21,18 +21,24 @@
 #include "cli/messages.h"
 #include "cli/output_stream.h"
 #include "cli/run_outcome.h"
+#include "cli/station_config.h"
 #include "cli/text_lines.h"
+#include "cli/window_log_file.h"
 #include "documents/log_text.h"
 #include "documents/messages.h"
 #include "geometry/errors.h"
 #include "geometry/grid_cell.h"
+#include "maps/map_contents.h"
+#include "maps/map_loader.h"
 
 #include <QCommandLineParser>
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
 #include <QStringList>
 
 #include <cerrno>
+#include <cmath>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
@@ -53,11 +59,13 @@ struct CommandLine {
     BatchOptions batch;
     std::optional<QString> logFile;
     std::optional<QString> adifOut;
+    std::optional<QString> map;
+    quorvel::maps::MapOptions mapOptions;
     QString input = QStringLiteral("-");
 };
 
 /// The command line, or the exit status when the command ends here (help,
-/// version or a usage error).
+/// version, --set-own or a usage error).
 std::variant<CommandLine, int> parseCommandLine(const QStringList& arguments, DescriptorOutput& output,
                                                 DescriptorOutput& errors)
 {
@@ -72,9 +80,13 @@ std::variant<CommandLine, int> parseCommandLine(const QStringList& arguments, De
     const QCommandLineOption json(QStringLiteral("json"));
     const QCommandLineOption logFile(QStringLiteral("o"), QString(), QStringLiteral("FILE"));
     const QCommandLineOption adifOut(QStringLiteral("adif-out"), QString(), QStringLiteral("FILE"));
+    const QCommandLineOption map(QStringLiteral("map"), QString(), QStringLiteral("FILE"));
+    const QCommandLineOption mapSize(QStringLiteral("map-size"), QString(), QStringLiteral("PIXELS"));
+    const QCommandLineOption mapRadius(QStringLiteral("map-radius"), QString(), QStringLiteral("KM"));
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     const QCommandLineOption version(QStringLiteral("version"));
-    parser.addOptions({own, csv, json, logFile, adifOut, help, version});
+    const QCommandLineOption setOwn(QStringLiteral("set-own"), QString(), QStringLiteral("LOCATOR"));
+    parser.addOptions({own, csv, json, logFile, adifOut, map, mapSize, mapRadius, help, version, setOwn});
     if (!parser.parse(arguments))
         return usageError(parser.errorText().toStdString());
     if (parser.isSet(help)) {
@@ -86,7 +98,13 @@ std::variant<CommandLine, int> parseCommandLine(const QStringList& arguments, De
         output.write(std::string(messages::programName) + " " QUORVEL_VERSION "\n");
         return output.flush() ? allTaken : failed;
     }
-    for (const auto& [option, name] : {std::pair{&own, "--own"}, {&logFile, "-o"}, {&adifOut, "--adif-out"}})
+    if (parser.isSet(setOwn)) {
+        if (parser.optionNames().size() > 1 || !parser.positionalArguments().isEmpty())
+            return usageError(messages::setOwnAlone);
+        return keepStationLocator(parser.value(setOwn).toStdString(), output, errors);
+    }
+    for (const auto& [option, name] : {std::pair{&own, "--own"}, {&logFile, "-o"}, {&adifOut, "--adif-out"},
+                                       {&map, "--map"}, {&mapSize, "--map-size"}, {&mapRadius, "--map-radius"}})
         if (parser.values(*option).size() > 1)
             return usageError(messages::givenTwice(name));
     if (parser.isSet(csv) && parser.isSet(json))
@@ -98,10 +116,13 @@ std::variant<CommandLine, int> parseCommandLine(const QStringList& arguments, De
     CommandLine commandLine;
     if (parser.isSet(own)) {
         const std::string written = parser.value(own).toStdString();
-        const std::string locator = quorvel::capitals(trimBlanks(written));
-        if (!quorvel::isGridLocator(locator))
+        const std::optional<OwnLocatorChoice> choice = ownLocatorChoice(written);
+        if (!choice)
             return usageError("--own: " + messages::notALocator(written, false));
-        commandLine.batch.ownLocator = locator;
+        commandLine.batch.ownLocator = choice->locator;
+        commandLine.batch.standardPositionChosen = !choice->locator;
+    } else if (!takeStationLocator(commandLine.batch, errors)) {
+        return failed;
     }
     if (parser.isSet(csv))
         commandLine.batch.standardOutput = StandardOutputKind::Csv;
@@ -113,6 +134,31 @@ std::variant<CommandLine, int> parseCommandLine(const QStringList& arguments, De
         commandLine.adifOut = parser.value(adifOut);
     if (commandLine.logFile && commandLine.adifOut && sameFile(*commandLine.logFile, *commandLine.adifOut))
         return usageError(messages::sameOutputTwice(commandLine.logFile->toStdString()));
+    for (const auto& [option, name] : {std::pair{&mapSize, "--map-size"}, {&mapRadius, "--map-radius"}})
+        if (parser.isSet(*option) && !parser.isSet(map))
+            return usageError(messages::needsMap(name));
+    if (parser.isSet(map)) {
+        commandLine.map = parser.value(map);
+        if (!quorvel::maps::mapFormatFor(commandLine.map->toStdString()))
+            return usageError(messages::badMapExtension);
+        for (const auto& [other, name] : {std::pair{&commandLine.logFile, "-o"}, {&commandLine.adifOut, "--adif-out"}})
+            if (*other && sameFile(*commandLine.map, **other))
+                return usageError(messages::mapIsAnotherOutput(name, commandLine.map->toStdString()));
+        if (parser.isSet(mapSize)) {
+            bool ok = false;
+            const int pixels = parser.value(mapSize).trimmed().toInt(&ok);
+            if (!ok || pixels < 100 || pixels > 20000)
+                return usageError(messages::badMapSize);
+            commandLine.mapOptions.sizePixels = pixels;
+        }
+        if (parser.isSet(mapRadius)) {
+            bool ok = false;
+            const double km = parser.value(mapRadius).trimmed().toDouble(&ok);
+            if (!ok || !(km > 0) || !std::isfinite(km))
+                return usageError(messages::badMapRadius);
+            commandLine.mapOptions.radiusKm = km;
+        }
+    }
     commandLine.batch.distancesWanted = commandLine.adifOut.has_value();
     if (!inputs.isEmpty())
         commandLine.input = inputs.first();
@@ -151,6 +197,21 @@ bool namesTheInput(const std::optional<QString>& path, std::string_view option, 
     return true;
 }
 
+/// Tells of the window log's lines whose figures differ from the recomputed ones.
+class MismatchReport : public WindowLogChecks {
+public:
+    explicit MismatchReport(DescriptorOutput& errors) : errors_(errors) {}
+    void mismatch(std::size_t line, const std::string& what) override
+    {
+        writeError(errors_, messages::windowLogMismatch(line, what));
+        any = true;
+    }
+    bool any = false;
+
+private:
+    DescriptorOutput& errors_;
+};
+
 /// Puts the log file in place; false after reporting a failure: one to create
 /// the file in the words of the window's own save, one to write it with the
 /// file and the system's reason. A log the window cannot open is still
@@ -177,7 +238,8 @@ int run(const CommandLine& commandLine, DescriptorOutput& output, DescriptorOutp
     if (!descriptor)
         return failed;
     if (namesTheInput(commandLine.logFile, "-o", *descriptor, errors) ||
-        namesTheInput(commandLine.adifOut, "--adif-out", *descriptor, errors))
+        namesTheInput(commandLine.adifOut, "--adif-out", *descriptor, errors) ||
+        namesTheInput(commandLine.map, "--map", *descriptor, errors))
         return failed;
     const std::string inputName = commandLine.input == QStringLiteral("-") ? std::string(messages::standardInput)
                                                                              : commandLine.input.toStdString();
@@ -188,6 +250,13 @@ int run(const CommandLine& commandLine, DescriptorOutput& output, DescriptorOutp
     // when it is put in place, at the end.
     std::optional<AtomicFileOutput> logFile;
     BatchOptions options = commandLine.batch;
+    quorvel::maps::MapContents mapContents;
+    if (commandLine.map) {
+        mapContents.title = commandLine.input == QStringLiteral("-") ? std::string(messages::standardInput)
+                                                                       : QFileInfo(commandLine.input).fileName().toStdString();
+        options.map = &mapContents;
+    }
+    MismatchReport mismatches(errors);
     return reportingInputErrors(inputName, errors, [&] {
         input.fill(FormatLookahead);
         // Every reader takes bytes of an ASCII superset; UTF-16 (UTF-32 too,
@@ -237,10 +306,21 @@ int run(const CommandLine& commandLine, DescriptorOutput& output, DescriptorOutp
         case InputFormat::Adx:
             readAdx(input, batch, adifOut ? &adifOut->device() : nullptr);
             break;
+        case InputFormat::WindowLog:
+            readWindowLog(input, batch, mismatches);
+            break;
         }
         batch.finish();
 
-        int status = batch.everyContactTaken() ? allTaken : someRefused;
+        int status = batch.everyContactTaken() && !mismatches.any ? allTaken : someRefused;
+        if (commandLine.map) {
+            const std::string failure =
+                quorvel::maps::writeMapThroughModule(commandLine.map->toStdString(), mapContents, commandLine.mapOptions);
+            if (!failure.empty()) {
+                writeError(errors, messages::cannotWrite(commandLine.map->toStdString(), failure));
+                status = failed;
+            }
+        }
         if (adifOut && !adifOut->commit()) {
             writeError(errors, messages::cannotWrite(commandLine.adifOut->toStdString(),
                                                      adifOut->errorText().toStdString()));

@@ -1,5 +1,7 @@
 #include "cli/messages.h"
 
+#include "geometry/errors.h"
+
 namespace quorvel::cli::messages {
 
 std::string line(std::string_view text)
@@ -16,6 +18,21 @@ std::string recordPlace(bool numbered, std::size_t number, std::size_t lineNumbe
     if (!numbered)
         return "line " + std::to_string(lineNumber);
     return "record " + std::to_string(number) + " (line " + std::to_string(lineNumber) + ")";
+}
+
+std::string needsMap(std::string_view option)
+{
+    return std::string(option) + " needs --map";
+}
+
+std::string mapIsAnotherOutput(std::string_view option, std::string_view path)
+{
+    return "--map and " + std::string(option) + " both name " + std::string(path);
+}
+
+std::string windowLogMismatch(std::size_t lineNumber, std::string_view what)
+{
+    return "line " + std::to_string(lineNumber) + ": " + std::string(what);
 }
 
 std::string notALocator(std::string_view text, bool cut)
@@ -59,6 +76,28 @@ std::string logLimitReached(std::size_t leftOut)
 {
     return "the log holds the window's 32767 contacts; the " + std::to_string(leftOut) +
            (leftOut == 1 ? " contact" : " contacts") + " after them are left out of it";
+}
+
+std::string logLimitRefused(std::size_t refused)
+{
+    const std::string integerOverflow(quorvel::messages::integerOverflow);
+    if (refused == 1)
+        return integerOverflow + ": the log holds the window's 32767 contacts and refuses this one";
+    return integerOverflow + ": the log holds the window's 32767 contacts and refuses this one and the " +
+           std::to_string(refused - 1) + (refused == 2 ? " contact" : " contacts") + " after it";
+}
+
+std::string measuredFromStandardPosition(std::size_t count)
+{
+    return std::to_string(count) + (count == 1 ? " contact" : " contacts") +
+           " measured from the standard position, the centre of JO31IX, as no own locator was given: "
+           "give it with --own LOCATOR, or keep it with quorvel-calc --set-own LOCATOR";
+}
+
+std::string stationLocatorKept(std::string_view locator, std::string_view path)
+{
+    return "own locator " + std::string(locator) + " kept in " + std::string(path) +
+           "; it counts for every record without its own, unless --own is given\n";
 }
 
 std::string cannotRead(std::string_view what, std::string_view reason)

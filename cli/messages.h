@@ -13,10 +13,12 @@ namespace quorvel::cli::messages {
 inline constexpr std::string_view programName = "quorvel-calc";
 
 inline constexpr std::string_view usage =
-    "usage: quorvel-calc [--own LOCATOR] [--csv | --json] [-o FILE] [--adif-out FILE] [INPUT]\n";
+    "usage: quorvel-calc [--own LOCATOR] [--csv | --json] [-o FILE] [--adif-out FILE]\n"
+    "                    [--map FILE [--map-size PIXELS] [--map-radius KM]] [INPUT]\n";
 
 /// What --help shows after the usage line.
 inline constexpr std::string_view help =
+    "   or: quorvel-calc --set-own LOCATOR\n"
     "\n"
     "Runs the contacts of a log through Quorvel's calculation: the centre of each\n"
     "locator's cell, the distance in km and the antenna direction from the own\n"
@@ -33,35 +35,57 @@ inline constexpr std::string_view help =
     "  EDI            a REG1TEST contest log: the own locator from PWWLo=, one\n"
     "                 contact a line of [QSORecords;N], its locator in the 10th\n"
     "                 field\n"
-    "Locators have 2, 4, 6, 8 or 10 characters, small letters taken as capitals.\n"
-    "A 6-character locator is measured from the centre of its subsquare exactly\n"
-    "as the window does; other lengths from the centre of their cell.\n"
+    "  window log     a log that Quorvel's window saved (.qvl): each result line\n"
+    "                 a contact, whose stated distance is checked, each \"Own Loc.:\"\n"
+    "                 line a new own locator; total lines are checked too\n"
+    "Locators have 2, 4, 6, 8, 10 or 12 characters, small letters taken as\n"
+    "capitals. A 6-character locator is measured from the centre of its subsquare\n"
+    "exactly as the window does; other lengths from the centre of their cell.\n"
     "\n"
     "Output, on standard output: the log as Quorvel's window would hold it, then\n"
     "an empty line and the Total, Best and Average lines, for at most the\n"
     "window's 32767 contacts.\n"
     "\n"
-    "  --own LOCATOR    measure every contact from LOCATOR; the log begins with\n"
-    "                   \"Own Loc.: LOCATOR\". Without it each record's own locator\n"
-    "                   counts (MY_GRIDSQUARE, PWWLo), else the default ZO31VO,\n"
-    "                   and every change of it puts an own-locator line in the log\n"
+    "Each contact is measured from its record's own locator (MY_GRIDSQUARE,\n"
+    "PWWLo); one without it from --own, else from the station's locator that\n"
+    "--set-own keeps, else from the standard position, the centre of JO31IX (the\n"
+    "window's ZO31VO), which a line at the end counts. Every change of the own\n"
+    "locator puts an own-locator line in the log.\n"
+    "\n"
+    "  --own LOCATOR    measure the contacts whose record names no own locator\n"
+    "                   from LOCATOR (ZO31VO: the standard position); the log\n"
+    "                   begins with \"Own Loc.: LOCATOR\"\n"
+    "  --set-own LOCATOR  keep LOCATOR as the station's own locator, in\n"
+    "                   $XDG_CONFIG_HOME/quorvel/quorvel-calc.conf (~/.config\n"
+    "                   without XDG_CONFIG_HOME), for the runs without --own\n"
     "  --csv            write CSV instead, UTF-8, one row per contact, no limit:\n"
     "                   locator,latitude,longitude,direction,distance_km,record,\n"
     "                   call,qso_date,time_on,own_locator,latitude_deg,\n"
-    "                   longitude_deg,course_deg,long_path_course_deg,long_path_km\n"
+    "                   longitude_deg,course_deg,long_path_course_deg,long_path_km,\n"
+    "                   path; qso_date always YYYYMMDD, path long for ANT_PATH L\n"
     "  --json           write one JSON object per contact and line instead, with\n"
     "                   the same fields, numbers as numbers, no limit\n"
     "  -o FILE          also write the log, with its total lines, to FILE as a\n"
     "                   Quorvel log file (Windows-1252, CR LF)\n"
     "  --adif-out FILE  write the ADIF or ADX input again to FILE, each contact's\n"
-    "                   DISTANCE field set to its distance in km\n"
+    "                   DISTANCE field set to its distance in km along its path\n"
+    "                   (the long path's for ANT_PATH L)\n"
     "  -h, --help       show this text\n"
     "  --version        show the version\n"
+    "  --map FILE       also draw a map of the contacts: FILE ending in .svg, .png\n"
+    "                   or .pdf; azimuthal equidistant, centred on the first own\n"
+    "                   locator, directions being great-circle courses (the\n"
+    "                   window's antenna direction is a different figure)\n"
+    "  --map-size PIXELS  the map's side, 100 to 20000 (default 1600)\n"
+    "  --map-radius KM  the distance the map reaches (default: the smallest of\n"
+    "                   250, 500, 1000, 2500, 5000, 10000 km and the whole earth\n"
+    "                   that holds every contact)\n"
     "\n"
     "Output files are written whole, and replace a file of that name only at the\n"
     "end; a FILE that is the input is refused. A record that cannot be taken is\n"
     "reported on standard error and skipped; records without a grid are skipped\n"
-    "and counted in one line at the end.\n"
+    "and counted in one line at the end, as are the contacts past the window log's\n"
+    "limit, which are refused only when neither rows nor a copy were asked for.\n"
     "Exit status: 0 when every contact was taken, 1 when some were refused, 2 for\n"
     "a usage error, an unreadable input or an output that could not be written.\n"
     "See quorvel-calc(1).\n";
@@ -90,6 +114,12 @@ std::string tooFewEdiFields(std::string_view text, bool cut, std::size_t fields,
 std::string recordsWithoutGrid(std::size_t count, bool numbered);
 /// The line at the end when rows went on past the log's limit.
 std::string logLimitReached(std::size_t leftOut);
+/// The line at the end, after the place of the first, when the log alone was
+/// asked for and refused contacts past its limit.
+std::string logLimitRefused(std::size_t refused);
+/// The line at the end that counts the contacts measured from the standard
+/// position because no own locator was given.
+std::string measuredFromStandardPosition(std::size_t count);
 
 std::string cannotRead(std::string_view what, std::string_view reason);
 std::string cannotWrite(std::string_view what, std::string_view reason);
@@ -104,6 +134,18 @@ std::string adifOutNeedsAdif(bool isEdi);
 std::string givenTwice(std::string_view option);
 inline constexpr std::string_view csvAndJson = "--csv and --json exclude each other";
 inline constexpr std::string_view moreThanOneInput = "more than one INPUT given";
+inline constexpr std::string_view setOwnAlone = "--set-own takes no other option and no INPUT";
+/// What --set-own shows on standard output once the locator is kept.
+std::string stationLocatorKept(std::string_view locator, std::string_view path);
+
+inline constexpr std::string_view badMapExtension = "--map: the map's name must end in .svg, .png or .pdf";
+inline constexpr std::string_view badMapSize = "--map-size: PIXELS must be a whole number from 100 to 20000";
+inline constexpr std::string_view badMapRadius = "--map-radius: KM must be a number above 0";
+std::string needsMap(std::string_view option);
+/// --map names the same file as another output.
+std::string mapIsAnotherOutput(std::string_view option, std::string_view path);
+/// A line of a window log whose stated figure differs from the recomputed one.
+std::string windowLogMismatch(std::size_t lineNumber, std::string_view what);
 
 std::string xmlNotWellFormed(std::string_view reason);
 inline constexpr std::string_view xmlPieceTooLong =

@@ -1,5 +1,6 @@
 #include "cli/record_builder.h"
 
+#include "cli/band.h"
 #include "cli/messages.h"
 
 namespace quorvel::cli {
@@ -24,6 +25,12 @@ std::optional<std::int32_t> RecordBuilder::handOver(ContactConsumer& consumer, s
     record_.ownGrid.append(ownGrid_);
     record_.ownGrid.append(ownGridExtension_);
     record_.ownGridName = messages::adifOwnLocatorName;
+    const std::string_view path = trimBlanks(antennaPath_.text());
+    record_.longPath = path == "L" || path == "l";
+    if (!band_.empty())
+        record_.band = bandName(band_.text());
+    else if (!frequency_.empty())
+        record_.band = bandOfFrequency(frequency_.text());
     if (!problem_.empty()) {
         record_.problem = problem_;
         record_.line = problemLine_;
@@ -37,7 +44,7 @@ void RecordBuilder::clear()
 {
     record_.clear();
     seen_.fill(false);
-    for (CappedText* text : {&grid_, &gridExtension_, &ownGrid_, &ownGridExtension_})
+    for (CappedText* text : {&grid_, &gridExtension_, &ownGrid_, &ownGridExtension_, &antennaPath_, &band_, &frequency_})
         text->clear();
     current_ = nullptr;
     problem_.clear();

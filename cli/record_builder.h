@@ -17,10 +17,11 @@
 namespace quorvel::cli {
 
 /// The fields a record is read for.
-enum class RecordField { Grid, GridExtension, OwnGrid, OwnGridExtension, Call, QsoDate, TimeOn };
+enum class RecordField { Grid, GridExtension, OwnGrid, OwnGridExtension, Call, QsoDate, TimeOn, AntennaPath, Band,
+                         Frequency };
 
 /// Each wanted field by its name; a reader compares the names in any case.
-inline constexpr std::array<std::pair<std::string_view, RecordField>, 7> RecordFieldNames = {{
+inline constexpr std::array<std::pair<std::string_view, RecordField>, 10> RecordFieldNames = {{
     {"GRIDSQUARE", RecordField::Grid},
     {"GRIDSQUARE_EXT", RecordField::GridExtension},
     {"MY_GRIDSQUARE", RecordField::OwnGrid},
@@ -28,6 +29,9 @@ inline constexpr std::array<std::pair<std::string_view, RecordField>, 7> RecordF
     {"CALL", RecordField::Call},
     {"QSO_DATE", RecordField::QsoDate},
     {"TIME_ON", RecordField::TimeOn},
+    {"ANT_PATH", RecordField::AntennaPath},
+    {"BAND", RecordField::Band},
+    {"FREQ", RecordField::Frequency},
 }};
 
 /// The record being read. The reader says where each field starts and ends
@@ -74,6 +78,15 @@ public:
             record_.hasTimeOn = true;
             current_ = &record_.timeOn;
             break;
+        case RecordField::AntennaPath:
+            current_ = &antennaPath_;
+            break;
+        case RecordField::Band:
+            current_ = &band_;
+            break;
+        case RecordField::Frequency:
+            current_ = &frequency_;
+            break;
         }
         return current_;
     }
@@ -90,8 +103,8 @@ public:
     void refuse(std::string_view reason, std::size_t line);
 
     /// Passes the record on as record `number`, its grid being GRIDSQUARE with
-    /// GRIDSQUARE_EXT appended and its own locator MY_GRIDSQUARE with
-    /// MY_GRIDSQUARE_EXT; a message about a record without a grid points at
+    /// GRIDSQUARE_EXT appended, its own locator MY_GRIDSQUARE with
+    /// MY_GRIDSQUARE_EXT, and a long path when ANT_PATH is L; a message about a record without a grid points at
     /// `lineWithoutGrid`. Then starts the next record. Returns what the
     /// consumer returns.
     std::optional<std::int32_t> handOver(ContactConsumer& consumer, std::size_t number, std::size_t lineWithoutGrid);
@@ -101,8 +114,8 @@ public:
 
 private:
     ContactRecord record_;
-    std::array<bool, 7> seen_{};
-    CappedText grid_, gridExtension_, ownGrid_, ownGridExtension_;
+    std::array<bool, RecordFieldNames.size()> seen_{};
+    CappedText grid_, gridExtension_, ownGrid_, ownGridExtension_, antennaPath_, band_, frequency_;
     std::size_t gridLine_ = 0;
     CappedText* current_ = nullptr;
     std::string problem_;

@@ -1,5 +1,6 @@
 #include "cli/text_lines.h"
 
+#include "cli/band.h"
 #include "cli/input_format.h"
 #include "cli/messages.h"
 
@@ -177,6 +178,7 @@ void readEdi(InputBuffer& input, ContactConsumer& consumer, const EdiNotice& not
     CappedText line;
     CappedText ownLocator;
     bool hasOwnLocator = false;
+    std::string band;  // PBand of the log
     bool inHeader = false;
     bool inQsoRecords = false;
     bool sectionSeen = false;
@@ -198,12 +200,15 @@ void readEdi(InputBuffer& input, ContactConsumer& consumer, const EdiNotice& not
             if (inHeader) {
                 hasOwnLocator = false;
                 ownLocator.clear();
+                band.clear();
             }
             continue;
         }
         if (!sectionSeen && firstTextBefore == 0 && !line.empty())
             firstTextBefore = lineNumber;
         if (!inQsoRecords) {
+            if (inHeader && startsWithIgnoringCase(text, "pband="))
+                band = bandOfEdiBand(text.substr(6));
             if (inHeader && startsWithIgnoringCase(text, "pwwlo=")) {
                 ownLocator.clear();
                 ownLocator.append(text.substr(6));
@@ -220,6 +225,7 @@ void readEdi(InputBuffer& input, ContactConsumer& consumer, const EdiNotice& not
         record.hasOwnGrid = hasOwnLocator;
         record.ownGrid.append(ownLocator);
         record.ownGridName = messages::ediOwnLocatorName;
+        record.band = band;
         if (count < ediLocatorField) {
             record.problem = messages::tooFewEdiFields(text, line.cut(), count, ediLocatorField);
             consumer.take(record);

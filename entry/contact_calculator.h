@@ -121,7 +121,7 @@ public:
     void resetStatistics();
 
     /// First half of a confirmation for a locator of any length the batch
-    /// command reads: 2, 4, 6, 8 or 10 characters (grid_cell.h), small letters
+    /// command reads: 2, 4, 6, 8, 10 or 12 characters (grid_cell.h), small letters
     /// counting as capitals. Six characters are exactly confirm(text). Any other
     /// length takes the centre of its cell as the confirmed position and then
     /// goes on as confirm does: the count check, the new own locator, the own

@@ -9,9 +9,9 @@
 namespace quorvel {
 
 namespace {
-/// Lowest and highest character of each of the ten positions.
-constexpr std::string_view lowest = "AA00AA00AA";
-constexpr std::string_view highest = "RR99XX99XX";
+/// Lowest and highest character of each of the twelve positions.
+constexpr std::string_view lowest = "AA00AA00AA00";
+constexpr std::string_view highest = "RR99XX99XX99";
 
 /// One axis of the grid: its whole-degree offset, the width of a field and of a
 /// square in degrees, and how many subsquares make a degree.
@@ -25,9 +25,11 @@ constexpr Axis longitudeAxis{-180, 20, 2, 12};
 constexpr Axis latitudeAxis{-90, 10, 1, 24};
 
 /// An extended square is a tenth of a subsquare, an extended subsquare a
-/// twenty-fourth of an extended square.
+/// twenty-fourth of an extended square, and the sixth pair's cell a tenth of an
+/// extended subsquare.
 constexpr int extendedSquaresPerSubsquare = 10;
 constexpr int extendedSubsquaresPerExtendedSquare = 24;
+constexpr int sixthPairCellsPerExtendedSubsquare = 10;
 
 /// The centre in degrees along one axis; `at` is 0 for the longitude's
 /// characters, 1 for the latitude's.
@@ -41,12 +43,15 @@ Extended centreDegrees(std::string_view text, std::size_t at, const Axis& axis)
 
     const int extendedSquaresPerDegree = axis.subsquaresPerDegree * extendedSquaresPerSubsquare;
     const int extendedSubsquaresPerDegree = extendedSquaresPerDegree * extendedSubsquaresPerExtendedSquare;
+    const int sixthPairCellsPerDegree = extendedSubsquaresPerDegree * sixthPairCellsPerExtendedSubsquare;
     if (pairs >= 3)
         degrees += static_cast<Extended>(text[4 + at] - 'A') / axis.subsquaresPerDegree;
     if (pairs >= 4)
         degrees += static_cast<Extended>(text[6 + at] - '0') / extendedSquaresPerDegree;
     if (pairs >= 5)
         degrees += static_cast<Extended>(text[8 + at] - 'A') / extendedSubsquaresPerDegree;
+    if (pairs >= 6)
+        degrees += static_cast<Extended>(text[10 + at] - '0') / sixthPairCellsPerDegree;
 
     switch (pairs) {
     case 1:
@@ -57,22 +62,26 @@ Extended centreDegrees(std::string_view text, std::size_t at, const Axis& axis)
         return degrees + Extended{1} / (2 * axis.subsquaresPerDegree);
     case 4:
         return degrees + Extended{1} / (2 * extendedSquaresPerDegree);
-    default:
+    case 5:
         return degrees + Extended{1} / (2 * extendedSubsquaresPerDegree);
+    default:
+        return degrees + Extended{1} / (2 * sixthPairCellsPerDegree);
     }
 }
-/// Sixteenths of a second of arc: every centre of a cell of 2, 4, 8 or 10
-/// characters is a whole number of them.
-constexpr std::int64_t unitsPerSecond = 16;
+/// 1/32 of a second of arc: every centre of a cell of 2, 4, 8, 10 or 12
+/// characters is a whole number of them (the smallest, the twelve-character
+/// cell, is 1/8 x 1/16 second).
+constexpr std::int64_t unitsPerSecond = 32;
 constexpr std::int64_t unitsPerDegree = 3600 * unitsPerSecond;
 
-/// The exact centre along one axis in sixteenths of a second, signed.
+/// The exact centre along one axis in units of 1/32 second, signed.
 std::int64_t exactCentre(std::string_view text, std::size_t at, const Axis& axis)
 {
     const std::size_t pairs = text.size() / 2;
     const std::int64_t subsquare = unitsPerDegree / axis.subsquaresPerDegree;
     const std::int64_t extendedSquare = subsquare / extendedSquaresPerSubsquare;
     const std::int64_t extendedSubsquare = extendedSquare / extendedSubsquaresPerExtendedSquare;
+    const std::int64_t sixthPairCell = extendedSubsquare / sixthPairCellsPerExtendedSubsquare;
     std::int64_t units = (axis.offset + std::int64_t{axis.fieldWidth} * (text[at] - 'A')) * unitsPerDegree;
     std::int64_t lastCell = axis.fieldWidth * unitsPerDegree;
     if (pairs >= 2) {
@@ -90,6 +99,10 @@ std::int64_t exactCentre(std::string_view text, std::size_t at, const Axis& axis
     if (pairs >= 5) {
         units += extendedSubsquare * (text[8 + at] - 'A');
         lastCell = extendedSubsquare;
+    }
+    if (pairs >= 6) {
+        units += sixthPairCell * (text[10 + at] - '0');
+        lastCell = sixthPairCell;
     }
     return units + lastCell / 2;
 }
@@ -116,7 +129,7 @@ std::string coordinateTextOf(std::int64_t units, std::string_view positive, std:
 
 bool isGridLocator(std::string_view text)
 {
-    if (text.empty() || text.size() > 10 || text.size() % 2 != 0)
+    if (text.empty() || text.size() > 12 || text.size() % 2 != 0)
         return false;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto code = static_cast<unsigned char>(text[i]);

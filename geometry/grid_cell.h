@@ -1,5 +1,5 @@
-// Maidenhead locators of every length the batch command reads (2, 4, 6, 8 or 10
-// characters) and the centre of the cell each one names.
+// Maidenhead locators of every length the batch command reads (2, 4, 6, 8, 10 or
+// 12 characters) and the centre of the cell each one names.
 //
 // A six-character locator is the window's subsquare and goes through its
 // conversion (locator.h), bit for bit. Every other length names a larger or a
@@ -16,9 +16,11 @@
 
 namespace quorvel {
 
-/// Whether the text is a locator of 2, 4, 6, 8 or 10 characters: field letters
-/// A to R, square digits 0 to 9, subsquare letters A to X, extended-square digits
-/// 0 to 9 and extended-subsquare letters A to X, each pair longitude first.
+/// Whether the text is a locator of 2, 4, 6, 8, 10 or 12 characters: field
+/// letters A to R, square digits 0 to 9, subsquare letters A to X,
+/// extended-square digits 0 to 9, extended-subsquare letters A to X and a sixth
+/// pair of digits 0 to 9 (ADIF's GRIDSQUARE_EXT of four characters), each pair
+/// longitude first.
 /// Capitals only: callers turn small letters into capitals first.
 bool isGridLocator(std::string_view text);
 
@@ -31,15 +33,15 @@ struct GridCellCentre {
 /// The centre of the cell a locator names, none when isGridLocator is false.
 ///
 /// Six characters: exactly what convertLocatorCodes stores. Other lengths, in
-/// degrees, with F, D, S, E and X the values of the field letter (A = 0), square
-/// digit, subsquare letter (A = 0), extended digit and extended letter (A = 0),
-/// each pair counting only when the locator has it:
+/// degrees, with F, D, S, E, X and Y the values of the field letter (A = 0),
+/// square digit, subsquare letter (A = 0), extended digit, extended letter
+/// (A = 0) and sixth-pair digit, each pair counting only when the locator has it:
 ///
-///     longitude = -180 + 20 F + 2 D + S/12 + E/120 + X/2880 + half the cell's width
-///     latitude  =  -90 + 10 F +   D + S/24 + E/240 + X/5760 + half the cell's height
+///     longitude = -180 + 20 F + 2 D + S/12 + E/120 + X/2880 + Y/28800 + half the cell's width
+///     latitude  =  -90 + 10 F +   D + S/24 + E/240 + X/5760 + Y/57600 + half the cell's height
 ///
 /// The cell of the last pair is 20 x 10 degrees (2 characters), 2 x 1 (4),
-/// 1/120 x 1/240 (8) or 1/2880 x 1/5760 (10). The whole degrees are summed as
+/// 1/120 x 1/240 (8), 1/2880 x 1/5760 (10) or 1/28800 x 1/57600 (12). The whole degrees are summed as
 /// integers; then, in extended precision and in this order, each fraction is
 /// added, then the half cell, and the sum is multiplied by the extended value
 /// nearest to pi/180 and stored as Real48.
@@ -52,8 +54,8 @@ void storeConfirmedCentre(CalcState& state, const GridCellCentre& centre);
 
 /// The coordinate texts of a cell's centre in the form of the coordinate boxes
 /// (degrees, "º", minutes, "'", seconds, '"', hemisphere; locator.h), for
-/// locators of 2, 4, 8 or 10 characters. The centre is worked out exactly, in
-/// sixteenths of a second (every such centre is a whole number of them), and
+/// locators of 2, 4, 8, 10 or 12 characters. The centre is worked out exactly,
+/// in 1/32 of a second (every such centre is a whole number of them), and
 /// rounded to whole seconds, a half going to the even second: 51º30'0" for a
 /// centre on a half degree, where the window's steps on the stored value could
 /// give 51º29'60". The hemisphere follows the sign as in storeConfirmedCentre.

@@ -39,6 +39,14 @@ ContactRecord recordOf(const Given& given)
     return record;
 }
 
+/// The closing line that counts the contacts measured from the standard position.
+std::string fromStandardPosition(const std::string& count)
+{
+    return "quorvel-calc: " + count +
+           " measured from the standard position, the centre of JO31IX, as no own locator was given: give it "
+           "with --own LOCATOR, or keep it with quorvel-calc --set-own LOCATOR\n";
+}
+
 struct Outcome {
     std::string output;
     std::string errors;
@@ -134,27 +142,48 @@ TEST(BatchRun, EachRecordsOwnLocatorIsTakenWheneverItChanges)
     EXPECT_EQ(outcome.errors,
               "quorvel-calc: record 5 (line 50): the own locator MY_GRIDSQUARE \"IO91YY\" is not a valid locator\n"
               "quorvel-calc: record 8 (line 80): \"JN58T\" is not a valid locator\n"
-              "quorvel-calc: 1 record without a grid skipped\n");
+              "quorvel-calc: 1 record without a grid skipped\n" +
+                  fromStandardPosition("2 contacts"));  // records 1 and 7
     EXPECT_FALSE(outcome.everyContactTaken);
     EXPECT_EQ(outcome.distances, (std::vector<std::optional<std::int32_t>>{553, 923, 0, 1871, std::nullopt,
                                                                            std::nullopt, 474, std::nullopt}));
 }
 
-TEST(BatchRun, AGivenOwnLocatorMeasuresEveryRecord)
+TEST(BatchRun, AGivenOwnLocatorMeasuresEveryRecordThatNamesNone)
 {
     const Outcome outcome = runOf(InputFormat::Edi, {.ownLocator = "JN58TD"},
                                   {{1, "IO91WM", "KP20LE"}, {2, "JN58TD"}, {3, std::nullopt}, {4, std::nullopt}});
     EXPECT_EQ(outcome.output,
               "Own Loc.: JN58TD\n"
-              "IO91WM    923 km.\n"
+              "Own Loc.: KP20LE\n"  // the record's own locator comes first
+              "IO91WM   1824 km.\n"
+              "Own Loc.: JN58TD\n"  // then the given one again
               "JN58TD      0 km.\n"
               "\n"
-              "Total  :     923 km.\n"
-              "Best   :     923 km.\n"
-              "Average:     462 km.\n");
+              "Total  :    1824 km.\n"
+              "Best   :    1824 km.\n"
+              "Average:     912 km.\n");
     EXPECT_EQ(outcome.errors, "quorvel-calc: 2 QSO lines without a locator skipped\n");
     EXPECT_TRUE(outcome.everyContactTaken) << "records without a grid are no error";
     EXPECT_EQ(outcome.log, "") << "kept only for a log file";
+}
+
+TEST(BatchRun, TheStandardPositionAskedForStartsTheLogWithItsLineAndNeedsNoClosingLine)
+{
+    const Outcome outcome = runOf(InputFormat::PlainList, {.ownLocator = {}, .standardPositionChosen = true},
+                                  {{1, "IO91WM"}, {2, "IO91WM", "JN58TD"}, {3, "JN58TD"}});
+    EXPECT_EQ(outcome.output,
+              "Own loc.: ZO31VO\n"
+              "IO91WM    474 km.\n"
+              "Own Loc.: JN58TD\n"
+              "IO91WM    923 km.\n"
+              "Own loc.: ZO31VO\n"
+              "JN58TD    553 km.\n"
+              "\n"
+              "Total  :    1950 km.\n"
+              "Best   :     923 km.\n"
+              "Average:     650 km.\n");
+    EXPECT_EQ(outcome.errors, "");
 }
 
 TEST(BatchRun, CsvAndJsonRowsHoldTheContactAndItsGreatCircle)
@@ -163,22 +192,22 @@ TEST(BatchRun, CsvAndJsonRowsHoldTheContactAndItsGreatCircle)
     const Outcome csv = runOf(InputFormat::Adif, {.ownLocator = {}, .standardOutput = StandardOutputKind::Csv}, records);
     EXPECT_EQ(csv.output,
               std::string(CsvHeader) + "\n" +
-                  "FN31PR,\"41\xC2\xBA" "43'45\"\" N\",\"72\xC2\xBA" "42'30\"\" W\",259\xC2\xBA,5845,3,W1AW,,,ZO31VO,"
-                  "41.729167,-72.708333,292,112,34232\n"
-                  "JO31,\"51\xC2\xBA" "30'0\"\" N\",\"7\xC2\xBA" "0'0\"\" E\",,0,4,,,,JO31,51.500000,7.000000,,,\n");
+                  "FN31PR,\"41\xC2\xBA" "43'45\"\" N\",\"72\xC2\xBA" "42'30\"\" W\",259\xC2\xBA,5845,3,W1AW,,,JO31IX,"
+                  "41.729167,-72.708333,292,112,34232,short\n"
+                  "JO31,\"51\xC2\xBA" "30'0\"\" N\",\"7\xC2\xBA" "0'0\"\" E\",,0,4,,,,JO31,51.500000,7.000000,,,,short\n");
     EXPECT_TRUE(csv.everyContactTaken);
 
     const Outcome json = runOf(InputFormat::Adif, {.ownLocator = {}, .standardOutput = StandardOutputKind::Json}, records);
     EXPECT_EQ(json.output,
               "{\"locator\":\"FN31PR\",\"latitude\":\"41\xC2\xBA" "43'45\\\" N\",\"longitude\":\"72\xC2\xBA"
               "42'30\\\" W\",\"direction\":259,\"distance_km\":5845,\"record\":3,\"call\":\"W1AW\",\"qso_date\":null,"
-              "\"time_on\":null,\"own_locator\":\"ZO31VO\",\"latitude_deg\":41.729167,\"longitude_deg\":-72.708333,"
-              "\"course_deg\":292,\"long_path_course_deg\":112,\"long_path_km\":34232}\n"
+              "\"time_on\":null,\"own_locator\":\"JO31IX\",\"latitude_deg\":41.729167,\"longitude_deg\":-72.708333,"
+              "\"course_deg\":292,\"long_path_course_deg\":112,\"long_path_km\":34232,\"path\":\"short\"}\n"
               "{\"locator\":\"JO31\",\"latitude\":\"51\xC2\xBA" "30'0\\\" N\",\"longitude\":\"7\xC2\xBA" "0'0\\\" E\","
               "\"direction\":null,\"distance_km\":0,\"record\":4,\"call\":null,\"qso_date\":null,\"time_on\":null,"
               "\"own_locator\":\"JO31\",\"latitude_deg\":51.500000,\"longitude_deg\":7.000000,\"course_deg\":null,"
-              "\"long_path_course_deg\":null,\"long_path_km\":null}\n");
-    EXPECT_EQ(json.errors, "");
+              "\"long_path_course_deg\":null,\"long_path_km\":null,\"path\":\"short\"}\n");
+    EXPECT_EQ(json.errors, fromStandardPosition("1 contact"));
 }
 
 // A usual CSV row is put together from texts kept per centre; a row with a
@@ -209,14 +238,14 @@ TEST(BatchRun, CsvRowsOfOneContactAgreeHoweverTheyAreMade)
         row.replace(row.find(",1,W1AW,"), 8, "," + number + "," + call + ",");
         return row;
     };
-    EXPECT_EQ(first, "FN31PR,\"41\xC2\xBA" "43'45\"\" N\",\"72\xC2\xBA" "42'30\"\" W\",259\xC2\xBA,5845,1,W1AW,,,ZO31VO,"
-                     "41.729167,-72.708333,292,112,34232");
+    EXPECT_EQ(first, "FN31PR,\"41\xC2\xBA" "43'45\"\" N\",\"72\xC2\xBA" "42'30\"\" W\",259\xC2\xBA,5845,1,W1AW,,,JO31IX,"
+                     "41.729167,-72.708333,292,112,34232,short");
     EXPECT_EQ(rows[1], withRecordAndCall("2", "\"A,B\""));
     EXPECT_EQ(rows[2], withRecordAndCall("3", "W1AW"));
     EXPECT_EQ(rows[3].substr(0, rows[3].find(",\"")), "FN31");
     EXPECT_EQ(rows[3].find("43'45"), std::string::npos) << "a square's centre, not the subsquare's";
     EXPECT_EQ(rows[4], "FN31PR,\"41\xC2\xBA" "43'45\"\" N\",\"72\xC2\xBA" "42'30\"\" W\",,0,5,W1AW,,,FN31PR,"
-                       "41.729167,-72.708333,,,");
+                       "41.729167,-72.708333,,,,short");
     EXPECT_EQ(rows[5], withRecordAndCall("6", "W1AW"));
 }
 
@@ -235,8 +264,8 @@ TEST(BatchRun, JsonRowsOfOneContactAgreeHoweverTheyAreMade)
     };
     const Outcome json = runOf(InputFormat::Adif, {.ownLocator = {}, .standardOutput = StandardOutputKind::Json}, records);
     const std::string rest =
-        ",\"qso_date\":null,\"time_on\":null,\"own_locator\":\"ZO31VO\",\"latitude_deg\":41.729167,"
-        "\"longitude_deg\":-72.708333,\"course_deg\":292,\"long_path_course_deg\":112,\"long_path_km\":34232}\n";
+        ",\"qso_date\":null,\"time_on\":null,\"own_locator\":\"JO31IX\",\"latitude_deg\":41.729167,"
+        "\"longitude_deg\":-72.708333,\"course_deg\":292,\"long_path_course_deg\":112,\"long_path_km\":34232,\"path\":\"short\"}\n";
     const auto rowOf = [&](const std::string& number, const std::string& call) {
         return "{\"locator\":\"FN31PR\",\"latitude\":\"41\xC2\xBA" "43'45\\\" N\",\"longitude\":\"72\xC2\xBA"
                "42'30\\\" W\",\"direction\":259,\"distance_km\":5845,\"record\":" + number + ",\"call\":" + call + rest;
@@ -254,11 +283,10 @@ TEST(BatchRun, JsonRowsOfOneContactAgreeHoweverTheyAreMade)
     // The square's centre: 73 W, 41.5 N.
     EXPECT_EQ(next(), "{\"locator\":\"FN31\",\"latitude\":\"41\xC2\xBA" "30'0\\\" N\",\"longitude\":\"73\xC2\xBA"
                       "0'0\\\" W\",\"direction\":259,\"distance_km\":5880,\"record\":5,\"call\":null,\"qso_date\":null,"
-                      "\"time_on\":null,\"own_locator\":\"ZO31VO\",\"latitude_deg\":41.500000,\"longitude_deg\":-73.000000,"
-                      "\"course_deg\":292,\"long_path_course_deg\":112,\"long_path_km\":34197}\n");
+                      "\"time_on\":null,\"own_locator\":\"JO31IX\",\"latitude_deg\":41.500000,\"longitude_deg\":-73.000000,"
+                      "\"course_deg\":292,\"long_path_course_deg\":112,\"long_path_km\":34197,\"path\":\"short\"}\n");
     EXPECT_EQ(next().find("{\"locator\":\"FN31PR05KX\","), 0u);
     EXPECT_EQ(row.find("\"own_locator\":\"FN31PR\""), row.find(",\"own_locator\"") + 1);
-    EXPECT_EQ(json.errors, "");
 }
 
 TEST(BatchRun, TheLogStopsAtItsLimitWhileRowsGoOn)
@@ -267,11 +295,12 @@ TEST(BatchRun, TheLogStopsAtItsLimitWhileRowsGoOn)
     for (std::size_t i = 1; i <= 32767 + 3; ++i)
         records.push_back({i, i % 2 ? "IO91WM" : "JN58TD"});
 
-    // Only the log: the window's counter refuses every contact after the limit.
+    // Only the log: the window's counter refuses every contact after the
+    // limit, which one line tells, naming the first.
     const Outcome logOnly = runOf(InputFormat::PlainList, {}, records);
-    EXPECT_EQ(logOnly.errors, "quorvel-calc: line 327680: Integer overflow\n"
-                              "quorvel-calc: line 327690: Integer overflow\n"
-                              "quorvel-calc: line 327700: Integer overflow\n");
+    EXPECT_EQ(logOnly.errors, "quorvel-calc: line 327680: Integer overflow: the log holds the window's 32767 "
+                              "contacts and refuses this one and the 2 contacts after it\n" +
+                                  fromStandardPosition("32767 contacts"));
     EXPECT_FALSE(logOnly.everyContactTaken);
     EXPECT_FALSE(logOnly.distances.back());
 
@@ -279,8 +308,9 @@ TEST(BatchRun, TheLogStopsAtItsLimitWhileRowsGoOn)
     const Outcome both =
         runOf(InputFormat::PlainList, {.ownLocator = {}, .standardOutput = StandardOutputKind::Csv, .keepLog = true}, records);
     EXPECT_EQ(both.errors, "quorvel-calc: the log holds the window's 32767 contacts; the 3 contacts after them are "
-                           "left out of it\n");
-    EXPECT_FALSE(both.everyContactTaken);
+                           "left out of it\n" +
+                               fromStandardPosition("32770 contacts"));
+    EXPECT_TRUE(both.everyContactTaken) << "the rows are whole";
     EXPECT_EQ(std::count(both.output.begin(), both.output.end(), '\n'), 1 + 32767 + 3);
     EXPECT_EQ(both.distances.back(), 553);
     EXPECT_EQ(std::count(both.log.begin(), both.log.end(), '\n'), 32767 + 4);
@@ -291,7 +321,7 @@ TEST(BatchRun, TheLogStopsAtItsLimitWhileRowsGoOn)
 
     // Rows alone have no limit and no message.
     const Outcome rows = runOf(InputFormat::PlainList, {.ownLocator = {}, .standardOutput = StandardOutputKind::Json}, records);
-    EXPECT_EQ(rows.errors, "");
+    EXPECT_EQ(rows.errors, fromStandardPosition("32770 contacts"));
     EXPECT_TRUE(rows.everyContactTaken);
     EXPECT_EQ(std::count(rows.output.begin(), rows.output.end(), '\n'), 32767 + 3);
 }

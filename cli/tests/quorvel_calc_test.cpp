@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <csignal>
 #include <fcntl.h>
@@ -53,14 +54,31 @@ struct Invocation {
     QString standardOutputFile;
     /// The most bytes the command may write to a file (RLIMIT_FSIZE); past it
     /// a write fails with EFBIG.
-    std::optional<rlim_t> fileSizeLimit = std::nullopt;
+    std::optional<rlim_t> fileSizeLimit = std::nullopt;    /// $XDG_CONFIG_HOME for the command; an empty folder of its own when not
+    /// given, so that the configuration of whoever runs the tests counts for none.
+    QString configHome = QString();
+    /// $HOME for the command, with $XDG_CONFIG_HOME set empty; none: as the tests have it.
+    QString home = QString();
 };
+
+/// An empty folder for $XDG_CONFIG_HOME, the same for every run.
+QString emptyConfigHome()
+{
+    static QTemporaryDir folder;
+    return folder.path();
+}
 
 Result run(const Invocation& how)
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"),
+                       how.configHome.isEmpty() ? emptyConfigHome() : how.configHome);
+    if (!how.home.isEmpty()) {
+        environment.insert(QStringLiteral("HOME"), how.home);
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), QString());
+    }
     process.setProcessEnvironment(environment);
     if (!how.standardOutputFile.isEmpty())
         process.setStandardOutputFile(how.standardOutputFile);
@@ -136,10 +154,20 @@ const std::string threeContactsLog = "IO91WM    474 km.\n"
                                      "Average:     825 km.\n";
 
 const std::string usageLine =
-    "usage: quorvel-calc [--own LOCATOR] [--csv | --json] [-o FILE] [--adif-out FILE] [INPUT]\n";
+    "usage: quorvel-calc [--own LOCATOR] [--csv | --json] [-o FILE] [--adif-out FILE]\n"
+    "                    [--map FILE [--map-size PIXELS] [--map-radius KM]] [INPUT]\n";
 
 const std::string csvHeader = "locator,latitude,longitude,direction,distance_km,record,call,qso_date,time_on,"
-                              "own_locator,latitude_deg,longitude_deg,course_deg,long_path_course_deg,long_path_km";
+                              "own_locator,latitude_deg,longitude_deg,course_deg,long_path_course_deg,long_path_km,path";
+
+/// The closing line of a run that measured `count` contacts from the standard
+/// position, no own locator being given.
+std::string fromStandard(int count)
+{
+    return "quorvel-calc: " + std::to_string(count) + (count == 1 ? " contact" : " contacts") +
+           " measured from the standard position, the centre of JO31IX, as no own locator was given: give it "
+           "with --own LOCATOR, or keep it with quorvel-calc --set-own LOCATOR\n";
+}
 
 TEST(QuorvelCalc, APlainListGivesTheWindowsLogThenTheTotalLines)
 {
@@ -159,7 +187,7 @@ TEST(QuorvelCalc, APlainListGivesTheWindowsLogThenTheTotalLines)
                           "Total  :   45188 km.\n"
                           "Best   :   16564 km.\n"
                           "Average:    4108 km.\n");
-    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.err, fromStandard(11));
     EXPECT_EQ(result.exitCode, 0);
 }
 
@@ -174,7 +202,7 @@ TEST(QuorvelCalc, InputsThatAllGiveTheSameThreeContacts)
         SCOPED_TRACE(input);
         const Result result = run({fixture(input)});
         EXPECT_EQ(result.out, threeContactsLog);
-        EXPECT_EQ(result.err, "");
+        EXPECT_EQ(result.err, fromStandard(3));
         EXPECT_EQ(result.exitCode, 0);
     }
 }
@@ -197,7 +225,7 @@ TEST(QuorvelCalc, StandardInputIsReadWithoutInputOrWithADash)
         SCOPED_TRACE(arguments.join(' ').toStdString());
         const Result result = run(arguments, input);
         EXPECT_EQ(result.out, threeContactsLog);
-        EXPECT_EQ(result.err, "");
+        EXPECT_EQ(result.err, fromStandard(3));
         EXPECT_EQ(result.exitCode, 0);
     }
     const Result adif = run({QStringLiteral("-")}, readBytes(fixture("with-header.adi")));
@@ -220,7 +248,8 @@ TEST(QuorvelCalc, BadLinesAreReportedAndSkippedAndTheExitStatusIsOne)
                           "Average:     633 km.\n");
     EXPECT_EQ(result.err, "quorvel-calc: line 2: \"ZO31VO\" is not a valid locator\n"
                           "quorvel-calc: line 6: \"IO91WM JN58TD\" is not a valid locator\n"
-                          "quorvel-calc: line 7: \"jo31i\xC3\xA4\" is not a valid locator\n");
+                          "quorvel-calc: line 7: \"jo31i\xC3\xA4\" is not a valid locator\n" +
+                              fromStandard(4));
     EXPECT_EQ(result.exitCode, 1);
 }
 
@@ -236,7 +265,8 @@ TEST(QuorvelCalc, AdifRecordsWithoutAGridAreSkippedAndCountedAndRefusalsNameReco
                           "Best   :    1448 km.\n"
                           "Average:     742 km.\n");
     EXPECT_EQ(result.err, "quorvel-calc: record 5 (line 7): \"ZO31VO\" is not a valid locator\n"
-                          "quorvel-calc: 1 record without a grid skipped\n");
+                          "quorvel-calc: 1 record without a grid skipped\n" +
+                              fromStandard(4));
     EXPECT_EQ(result.exitCode, 1);
 }
 
@@ -274,10 +304,13 @@ TEST(QuorvelCalc, AnOwnLocatorStartsTheLogAndMeasuresEveryContact)
     EXPECT_NE(km, "    553 km.");
     EXPECT_EQ(result.out.substr(own.size(), 18), "IO91WM" + km + "\n");
 
-    // A given own locator wins over the log's own.
-    const Result overriding = run({QStringLiteral("--own"), QStringLiteral("JO31"), fixture("wsjtx.adi")});
-    EXPECT_TRUE(overriding.out.starts_with("Own Loc.: JO31\nFN42")) << overriding.out;
-    EXPECT_EQ(overriding.out.find("IO91WM"), std::string::npos);
+    // A record's own locator comes before the given one, which counts for
+    // the records that name none.
+    const Result records = run({QStringLiteral("--own"), QStringLiteral("JO31"), fixture("wsjtx.adi")});
+    const Result recordsAlone = run({fixture("wsjtx.adi")});
+    EXPECT_TRUE(records.out.starts_with("Own Loc.: JO31\nOwn Loc.: IO91WM\nFN42")) << records.out;
+    EXPECT_EQ(records.out.substr(std::string("Own Loc.: JO31\n").size()), recordsAlone.out);
+    EXPECT_EQ(records.err, recordsAlone.err);
 }
 
 TEST(QuorvelCalc, CsvKeepsItsFiveColumnsAndAddsTheRecordAndTheGreatCircle)
@@ -291,7 +324,7 @@ TEST(QuorvelCalc, CsvKeepsItsFiveColumnsAndAddsTheRecordAndTheGreatCircle)
     // locator has no direction, no course and no long path.
     EXPECT_TRUE(result.out.starts_with(csvHeader + "\n" +
                                        "JN58TD,\"48\u00BA8'45\"\" N\",\"11\u00BA37'30\"\" E\",,0,1,,,,JN58TD,48.145833,"
-                                       "11.625000,,,\n"
+                                       "11.625000,,,,short\n"
                                        "IO91WM,\"51\u00BA31'15\"\" N\",\"0\u00BA7'30\"\" W\",294\u00BA,923,2,"))
         << result.out;
     // The five columns as they always were, then the rest.
@@ -319,7 +352,7 @@ TEST(QuorvelCalc, TheLogFileIsTheWindowsFormatAlsoWithCsv)
             arguments.prepend(QStringLiteral("--csv"));
         const Result result = run(arguments);
         EXPECT_EQ(result.exitCode, 0);
-        EXPECT_EQ(result.err, "");
+        EXPECT_EQ(result.err, fromStandard(11));
         const Result log = run({fixture("plain.txt")});
 
         QByteArray expected = QByteArray::fromStdString(log.out);
@@ -338,14 +371,14 @@ TEST(QuorvelCalc, ALogFileAboveTheWindowsLimitIsWrittenWithAWarning)
     // one more line to 32766: either side of the 32758 bytes the window opens.
     const QString fits = directory.filePath(QStringLiteral("fits.qvl"));
     const Result below = run({QStringLiteral("-o"), fits}, repeatedLines("IO91WM", 1720));
-    EXPECT_EQ(below.err, "");
+    EXPECT_EQ(below.err, fromStandard(1720));
     EXPECT_EQ(below.exitCode, 0);
     EXPECT_EQ(readBytes(fits).size(), 32747);
     EXPECT_EQ(quorvel::documents::readLogFile(fits).toStdString(), below.out);
 
     const QString tooLong = directory.filePath(QStringLiteral("too-long.qvl"));
     const Result above = run({QStringLiteral("-o"), tooLong}, repeatedLines("IO91WM", 1721));
-    EXPECT_EQ(above.err, "quorvel-calc: warning: " + tooLong.toStdString() +
+    EXPECT_EQ(above.err, fromStandard(1721) + "quorvel-calc: warning: " + tooLong.toStdString() +
                              " holds 32766 bytes, more than the 32758 that Quorvel's window opens; "
                              "the window will refuse it\n");
     EXPECT_EQ(above.exitCode, 0);
@@ -408,7 +441,7 @@ TEST(QuorvelCalc, AnOutputFileThatCannotBeWrittenIsAFailure)
     ASSERT_TRUE(directory.isValid());
     const QString path = directory.filePath(QStringLiteral("no-such-folder/log.qvl"));
     const Result result = run({QStringLiteral("-o"), path}, QByteArray("IO91WM\n"));
-    EXPECT_EQ(result.err, "quorvel-calc: Cannot create file " + path.toStdString() + "\n");
+    EXPECT_EQ(result.err, fromStandard(1) + "quorvel-calc: Cannot create file " + path.toStdString() + "\n");
     EXPECT_EQ(result.exitCode, 2);
     EXPECT_FALSE(QFile::exists(path));
 
@@ -461,13 +494,13 @@ TEST(QuorvelCalc, AnOutputThatRunsOutOfRoomLeavesTheEarlierFileAsItWas)
         Invocation limited{{c.option, c.output, c.input}, {}, {}, {}};
         limited.fileSizeLimit = static_cast<rlim_t>(size - 100);
         const Result result = run(limited);
-        EXPECT_EQ(result.err, c.message);
+        EXPECT_EQ(result.err, fromStandard(c.input == adif ? 5490 : 12137) + c.message);
         EXPECT_EQ(result.exitCode, 2);
         EXPECT_EQ(fileBytes(c.output), QByteArray("earlier\n"));
     }
 }
 
-TEST(QuorvelCalc, TheCounterRefusesThe32768thContactAndEveryOneAfter)
+TEST(QuorvelCalc, TheCounterRefusesThe32768thContactAndEveryOneAfterInOneLine)
 {
     QTemporaryDir directory;
     ASSERT_TRUE(directory.isValid());
@@ -479,9 +512,10 @@ TEST(QuorvelCalc, TheCounterRefusesThe32768thContactAndEveryOneAfter)
         if (withOwn)
             arguments << QStringLiteral("--own") << QStringLiteral("JO31IX");
         const Result result = run(arguments);
-        EXPECT_EQ(result.err, "quorvel-calc: line 32768: Integer overflow\n"
-                              "quorvel-calc: line 32769: \"JN58T\" is not a valid locator\n"
-                              "quorvel-calc: line 32771: Integer overflow\n");
+        EXPECT_EQ(result.err, "quorvel-calc: line 32769: \"JN58T\" is not a valid locator\n"
+                              "quorvel-calc: line 32768: Integer overflow: the log holds the window's 32767 contacts "
+                              "and refuses this one and the 1 contact after it\n" +
+                                  (withOwn ? std::string() : fromStandard(32767)));
         EXPECT_EQ(result.exitCode, 1);
         const std::string log = withOwn ? "Own Loc.: JO31IX\n" : "";
         EXPECT_EQ(result.out.size(), log.size() + 32767 * 18 + 1 + 22 + 21 + 21);
@@ -495,13 +529,13 @@ TEST(QuorvelCalc, TheCounterRefusesThe32768thContactAndEveryOneAfter)
     const Result rows = run({QStringLiteral("--csv"), QStringLiteral("-o"), logFile, path});
     EXPECT_EQ(rows.err, "quorvel-calc: line 32769: \"JN58T\" is not a valid locator\n"
                         "quorvel-calc: the log holds the window's 32767 contacts; the 2 contacts after them are "
-                        "left out of it\n"
-                        "quorvel-calc: warning: " + logFile.toStdString() + " holds 622642 bytes, more than the 32758 "
+                        "left out of it\n" +
+                        fromStandard(32769) + "quorvel-calc: warning: " + logFile.toStdString() + " holds 622642 bytes, more than the 32758 "
                         "that Quorvel's window opens; the window will refuse it\n");
-    EXPECT_EQ(rows.exitCode, 1);
+    EXPECT_EQ(rows.exitCode, 1) << "one line refused";
     EXPECT_EQ(linesOf(rows.out).size(), 1u + 32767 + 2);
     EXPECT_TRUE(rows.out.ends_with("\nKP20LE,\"60\u00BA" "11'15\"\" N\",\"24\u00BA" "57'30\"\" E\",51\u00BA,1448,"
-                                   "32771,,,,ZO31VO,60.187500,24.958333,44,224,38629\n"));
+                                   "32771,,,,JO31IX,60.187500,24.958333,44,224,38629,short\n"));
     QByteArray savedLog = fileBytes(logFile);
     savedLog.replace("\r\n", "\n");
     EXPECT_EQ(savedLog.toStdString(), run({path}).out);
@@ -515,7 +549,7 @@ TEST(QuorvelCalc, HelpAndVersion)
         SCOPED_TRACE(arguments.join(' ').toStdString());
         const Result result = run(arguments);
         EXPECT_TRUE(result.out.starts_with(usageLine)) << result.out;
-        for (const char* option : {"--own LOCATOR", "--csv", "--json", "-o FILE", "--adif-out FILE", "-h, --help",
+        for (const char* option : {"--own LOCATOR", "--set-own LOCATOR", "--csv", "--json", "-o FILE", "--adif-out FILE", "-h, --help",
                                    "--version", "MY_GRIDSQUARE", "GRIDSQUARE_EXT", "PWWLo", "ADX", "Exit status"})
             EXPECT_NE(result.out.find(option), std::string::npos) << option;
         EXPECT_NE(result.out.find(csvHeader.substr(0, 30)), std::string::npos);
@@ -540,7 +574,12 @@ TEST(QuorvelCalc, UsageErrorsExitWithTwoAndWriteNothing)
         {{QStringLiteral("--own")}, "Missing value after '--own'."},
         {{QStringLiteral("--adif-out")}, "Missing value after '--adif-out'."},
         {{QStringLiteral("--csv=yes")}, "Unexpected value after '--csv'."},
-        {{QStringLiteral("--own"), QStringLiteral("ZO31VO")}, "--own: \"ZO31VO\" is not a valid locator"},
+        {{QStringLiteral("--own"), QStringLiteral("ZO31VX")}, "--own: \"ZO31VX\" is not a valid locator"},
+        {{QStringLiteral("--set-own"), QStringLiteral("JO31IX"), QStringLiteral("--csv")},
+         "--set-own takes no other option and no INPUT"},
+        {{QStringLiteral("--set-own"), QStringLiteral("JO31IX"), fixture("plain.txt")},
+         "--set-own takes no other option and no INPUT"},
+        {{QStringLiteral("--set-own"), QStringLiteral("JO3")}, "--set-own: \"JO3\" is not a valid locator"},
         {{QStringLiteral("--own"), QStringLiteral("JO3")}, "--own: \"JO3\" is not a valid locator"},
         {{QStringLiteral("--own"), QStringLiteral("JO31IX4")}, "--own: \"JO31IX4\" is not a valid locator"},
         {{QStringLiteral("--own"), QStringLiteral("JO31IX45AY")}, "--own: \"JO31IX45AY\" is not a valid locator"},
@@ -552,6 +591,24 @@ TEST(QuorvelCalc, UsageErrorsExitWithTwoAndWriteNothing)
          "-o and --adif-out both name same.adi"},
         {{QStringLiteral("--csv"), QStringLiteral("--json")}, "--csv and --json exclude each other"},
         {{fixture("plain.txt"), fixture("plain.txt")}, "more than one INPUT given"},
+        {{QStringLiteral("--map"), QStringLiteral("same.jpg")}, "--map: the map's name must end in .svg, .png or .pdf"},
+        {{QStringLiteral("--map"), QStringLiteral("same")}, "--map: the map's name must end in .svg, .png or .pdf"},
+        {{QStringLiteral("--map=a.png"), QStringLiteral("--map=b.png")}, "--map given more than once"},
+        {{QStringLiteral("--map-size"), QStringLiteral("800")}, "--map-size needs --map"},
+        {{QStringLiteral("--map-radius"), QStringLiteral("800")}, "--map-radius needs --map"},
+        {{QStringLiteral("--map=same.png"), QStringLiteral("--map-size=99")},
+         "--map-size: PIXELS must be a whole number from 100 to 20000"},
+        {{QStringLiteral("--map=same.png"), QStringLiteral("--map-size=20001")},
+         "--map-size: PIXELS must be a whole number from 100 to 20000"},
+        {{QStringLiteral("--map=same.png"), QStringLiteral("--map-size=big")},
+         "--map-size: PIXELS must be a whole number from 100 to 20000"},
+        {{QStringLiteral("--map=same.png"), QStringLiteral("--map-radius=0")}, "--map-radius: KM must be a number above 0"},
+        {{QStringLiteral("--map=same.png"), QStringLiteral("--map-radius=-5")}, "--map-radius: KM must be a number above 0"},
+        {{QStringLiteral("--map=same.png"), QStringLiteral("--map-radius=nan")}, "--map-radius: KM must be a number above 0"},
+        {{QStringLiteral("-o"), QStringLiteral("same.svg"), QStringLiteral("--map"), QStringLiteral("same.svg")},
+         "--map and -o both name same.svg"},
+        {{QStringLiteral("--adif-out"), QStringLiteral("same.pdf"), QStringLiteral("--map"), QStringLiteral("same.pdf")},
+         "--map and --adif-out both name same.pdf"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
@@ -560,7 +617,8 @@ TEST(QuorvelCalc, UsageErrorsExitWithTwoAndWriteNothing)
         EXPECT_EQ(result.out, "");
         EXPECT_EQ(result.exitCode, 2);
     }
-    EXPECT_FALSE(QFile::exists(QStringLiteral("same.adi")));
+    for (const char* name : {"same.adi", "same.jpg", "same", "same.png", "same.svg", "same.pdf"})
+        EXPECT_FALSE(QFile::exists(QString::fromLatin1(name))) << name;
 }
 
 TEST(QuorvelCalc, AnUnreadableInputExitsWithTwo)
@@ -590,7 +648,7 @@ TEST(QuorvelCalc, AStandardOutputThatCannotTakeTheTextIsAFailure)
     if (!QFile::exists(QStringLiteral("/dev/full")))
         GTEST_SKIP() << "no /dev/full";
     const Result result = run({}, QByteArray("IO91WM\n"), QStringLiteral("/dev/full"));
-    EXPECT_EQ(result.err, "quorvel-calc: cannot write standard output: No space left on device\n");
+    EXPECT_EQ(result.err, fromStandard(1) + "quorvel-calc: cannot write standard output: No space left on device\n");
     EXPECT_EQ(result.exitCode, 2);
 }
 
@@ -603,6 +661,10 @@ struct FixtureCase {
     std::string errors;
     int exitCode;
 };
+
+/// The closing line for the fixtures below, which hold no own locator.
+const std::string sevenFromStandard = fromStandard(7);
+const std::string threeFromStandard = fromStandard(3);
 
 const FixtureCase fixtureCases[] = {
     // WSJT-X: FT8 contacts with 4-character grids, one without a grid, each
@@ -670,7 +732,7 @@ const FixtureCase fixtureCases[] = {
      "Total  :    2467 km.\n"
      "Best   :    1449 km.\n"
      "Average:     352 km.\n",
-     "", 0},
+     sevenFromStandard, 0},
     {"grids8.adi",
      "IO91WM12    476 km.\n"
      "JN58TD99    553 km.\n"
@@ -679,7 +741,7 @@ const FixtureCase fixtureCases[] = {
      "Total  :    2474 km.\n"
      "Best   :    1445 km.\n"
      "Average:     825 km.\n",
-     "", 0},
+     threeFromStandard, 0},
 };
 
 TEST(QuorvelCalc, LogsAsLoggersWriteThemGiveTheWindowsLog)
@@ -811,7 +873,7 @@ std::vector<Row> jsonRows(const std::string& json)
                 row[field.key().toStdString()] = "";  // null
             EXPECT_TRUE(value.isString() || value.isDouble() || value.isNull()) << field.key().toStdString();
         }
-        EXPECT_EQ(object.size(), 15) << line;
+        EXPECT_EQ(object.size(), 16) << line;
         rows.push_back(row);
     }
     return rows;
@@ -839,7 +901,7 @@ TEST(QuorvelCalc, RowsAgreeWithCentresAndGreatCirclesWorkedOutIndependently)
         {"wsjtx.adi", {1, 2, 3, 5}, "K1ABC", "20240512", "184500"},
         {"n1mm.adi", {1, 2, 3, 4}, "DL1AB", "20240504", "140512"},
         {"contest.adx", {1, 2, 4}, "OH2XX", "20240601", "0912"},
-        {"rover.edi", {12, 13, 20, 21, 27}, "DL1ABC", "240504", "1405"},
+        {"rover.edi", {12, 13, 20, 21, 27}, "DL1ABC", "20240504", "1405"},  // the date widened
         {"grids.txt", {1, 2, 3, 4, 5, 6, 7}, "", "", ""},
     };
     for (const RowsCase& c : cases) {
@@ -852,7 +914,9 @@ TEST(QuorvelCalc, RowsAgreeWithCentresAndGreatCirclesWorkedOutIndependently)
                 Row row = rows[i];
                 SCOPED_TRACE(row["locator"]);
                 EXPECT_EQ(wholeNumberOf(row["record"]), c.records[i]);
-                const std::string own = row["own_locator"] == "ZO31VO" ? "JO31IX" : row["own_locator"];
+                // The standard position is named by the locator whose centre it is.
+                const std::string own = row["own_locator"];
+                EXPECT_EQ(row["path"], "short");
                 ASSERT_TRUE(handCentres.contains(row["locator"]));
                 ASSERT_TRUE(handCentres.contains(own));
                 const Centre contact = handCentres.at(row["locator"]);
@@ -1105,7 +1169,8 @@ TEST(QuorvelCalc, MessagesShowControlCharactersEscapedAndLongTextsCut)
     const Result result = run({}, input);
     EXPECT_EQ(result.err, "quorvel-calc: line 2: \"JN\\x1B[2J58\" is not a valid locator\n"
                           "quorvel-calc: line 3: \"" + std::string(40, 'Q') + "...\" is not a valid locator\n"
-                          "quorvel-calc: line 4: \"IO91WM\\x07\" is not a valid locator\n");
+                          "quorvel-calc: line 4: \"IO91WM\\x07\" is not a valid locator\n" +
+                              fromStandard(1));
     EXPECT_EQ(result.exitCode, 1);
 
     const Result adif = run({}, "<EOH><CALL:4>W1AW<GRIDSQUARE:8>IO\r\n91\x9B" "1<EOR>");
@@ -1122,7 +1187,8 @@ TEST(QuorvelCalc, AFieldThatRunsPastTheEndIsRefusedWithItsLength)
     const Result result = run({QStringLiteral("--adif-out"), copy}, input);
     EXPECT_EQ(result.out, "IO91WM    474 km.\n\nTotal  :     474 km.\nBest   :     474 km.\nAverage:     474 km.\n");
     EXPECT_EQ(result.err, "quorvel-calc: record 2 (line 4): field \"GRIDSQUARE\" of length 5000000 runs past the "
-                          "end of the input, which ends 38 bytes after its tag\n");
+                          "end of the input, which ends 38 bytes after its tag\n" +
+                              fromStandard(1));
     EXPECT_EQ(result.exitCode, 1);
     // The rest of the input is that field's data, copied as it was.
     EXPECT_EQ(readBytes(copy), "<EOH>\n<GRIDSQUARE:6>IO91WM<DISTANCE:3>474<EOR>\n<CALL:4>W1AW\n"
@@ -1144,6 +1210,9 @@ TEST(QuorvelCalc, AClosedStandardOutputEndsOnlyWhatGoesThere)
     const QString copy = directory.filePath(QStringLiteral("copy.adi"));
 
     QProcess shell;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), emptyConfigHome());
+    shell.setProcessEnvironment(environment);
     shell.start(QStringLiteral("bash"),
                 {QStringLiteral("-c"), QStringLiteral("\"$0\" --csv -o \"$1\" --adif-out \"$2\" \"$3\" | head -1; "
                                                       "exit ${PIPESTATUS[0]}"),
@@ -1250,7 +1319,9 @@ TEST(QuorvelCalc, AdxMarkupPastItsLimitsIsRefusedWhereItStarts)
             if (withCopy)
                 arguments << QStringLiteral("--adif-out") << copy;
             const Result result = run(arguments, c.document);
-            EXPECT_EQ(result.err, c.err);
+            // The records name no own locator: a run that ends well says so at its end.
+            const auto contacts = static_cast<int>(std::count(c.out.begin(), c.out.end(), '\n'));
+            EXPECT_EQ(result.err, c.err.empty() ? fromStandard(contacts) : c.err);
             EXPECT_EQ(result.exitCode, c.err.empty() ? 0 : 2);
             if (c.err.empty())
                 EXPECT_TRUE(result.out.starts_with(c.out + totals)) << result.out;
@@ -1326,7 +1397,7 @@ TEST(QuorvelCalc, AnAdxRecordIsHeldForTheCopyUpToFourMebibytesOfTheFile)
     const QByteArray fits = record(4 * mebibyte - 1000);
     const QByteArray tooLarge = record(4 * mebibyte + 10000);
     const Result fitting = run({QStringLiteral("--adif-out"), copy}, adxDocument(adxRecord("IO91WM") + fits));
-    EXPECT_EQ(fitting.err, "");
+    EXPECT_EQ(fitting.err, fromStandard(2));
     EXPECT_EQ(fitting.exitCode, 0);
     EXPECT_EQ(contentOf(fileBytes(copy)).distances, (std::vector<std::string>{"474", "553"}));
 
@@ -1396,7 +1467,8 @@ TEST(QuorvelCalc, AnEdiLogIsFoundAfterTheLinesOfAMail)
     }
     // Without a header the contacts have no own locator of the log's.
     const Result sectionOnly = run({QStringLiteral("--csv")}, mail + "[QSORecords;2]\r\n" + lines);
-    EXPECT_EQ(sectionOnly.err, "quorvel-calc: lines 1 to 4: text before the EDI log's first section, skipped\n");
+    EXPECT_EQ(sectionOnly.err,
+              "quorvel-calc: lines 1 to 4: text before the EDI log's first section, skipped\n" + fromStandard(2));
     EXPECT_EQ(csvRows(sectionOnly.out).size(), 2u);
 }
 
@@ -1444,7 +1516,7 @@ TEST(QuorvelCalc, FieldsOfAnAdifHeaderGoIntoNoRow)
     const QByteArray log = "<CALL:5>HDR1A <QSO_DATE:8>19990101 <TIME_ON:4>0000 <MY_GRIDSQUARE:4>AA00 <EOH>\n"
                            "<CALL:5>DL1AB <GRIDSQUARE:4>JO62 <EOR>\n<GRIDSQUARE:6>IO91WM <EOR>\n";
     const Result result = run({QStringLiteral("--csv")}, log);
-    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.err, fromStandard(2)) << "the header's own locator is not the records'";
     const std::vector<Row> rows = csvRows(result.out);
     ASSERT_EQ(rows.size(), 2u);
     for (const Row& row : rows) {
@@ -1470,7 +1542,8 @@ TEST(QuorvelCalc, OutputsOntoDevicesAreWrittenIntoThemAndTheNodesStay)
     QTemporaryDir directory;
     ASSERT_TRUE(directory.isValid());
     const QString input = directory.filePath(QStringLiteral("in.adi"));
-    writeBytes(input, "<EOH>\n<GRIDSQUARE:6>IO91WM <EOR>\n<GRIDSQUARE:6>JN58TD <EOR>\n");
+    writeBytes(input, "<EOH>\n<MY_GRIDSQUARE:6>JO31IX <GRIDSQUARE:6>IO91WM <EOR>\n"
+                      "<MY_GRIDSQUARE:6>JO31IX <GRIDSQUARE:6>JN58TD <EOR>\n");
     // set -e: nothing runs unless the tmpfs is in place over /dev.
     const QString script = QStringLiteral(R"sh(set -e
 mount -t tmpfs quorvel-test-dev /dev
@@ -1526,6 +1599,204 @@ node() { stat -c %F "$1"; }
     EXPECT_EQ(run({QStringLiteral("--adif-out"), link, input}).exitCode, 0);
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_EQ(withoutDistances(fileBytes(target)).text, fileBytes(input));
+}
+
+// Where distances are measured from, and what the rows say.
+
+/// A run with $XDG_CONFIG_HOME at `configHome`.
+Result runWithConfig(const QString& configHome, const QStringList& arguments, const QByteArray& input = {})
+{
+    Invocation how{arguments, input, {}, {}};
+    how.configHome = configHome;
+    return run(how);
+}
+
+// A record's own locator first, then --own, then the station's locator kept
+// by --set-own, and only then the standard position, which a closing line
+// counts.
+TEST(QuorvelCalc, TheOwnLocatorComesFromTheRecordThenOwnThenTheKeptLocatorThenTheStandardPosition)
+{
+    QTemporaryDir config;
+    ASSERT_TRUE(config.isValid());
+    const QByteArray log = "<EOH>\n<GRIDSQUARE:6>JN58TD<EOR>\n<GRIDSQUARE:6>JN58TD<MY_GRIDSQUARE:6>IO91WM<EOR>\n"
+                           "<GRIDSQUARE:6>KP20LE<EOR>\n";
+    const Result standard = runWithConfig(config.path(), {}, log);
+    EXPECT_EQ(standard.out, "JN58TD    553 km.\nOwn Loc.: IO91WM\nJN58TD    923 km.\nOwn loc.: ZO31VO\n"
+                            "KP20LE   1448 km.\n\nTotal  :    2924 km.\nBest   :    1448 km.\nAverage:     975 km.\n");
+    EXPECT_EQ(standard.err, fromStandard(2));
+    EXPECT_EQ(standard.exitCode, 0) << "measuring from the standard position is no error";
+
+    const Result kept = runWithConfig(config.path(), {QStringLiteral("--set-own"), QStringLiteral(" kp20le ")});
+    const QString file = config.path() + QStringLiteral("/quorvel/quorvel-calc.conf");
+    EXPECT_EQ(kept.out, "own locator KP20LE kept in " + file.toStdString() +
+                            "; it counts for every record without its own, unless --own is given\n");
+    EXPECT_EQ(kept.err, "");
+    EXPECT_EQ(kept.exitCode, 0);
+    EXPECT_EQ(readBytes(file), "locator=KP20LE\n");
+    EXPECT_EQ(entriesOf(config.path() + QStringLiteral("/quorvel")).size(), 1) << "no file left beside it";
+
+    const Result fromKept = runWithConfig(config.path(), {}, log);
+    EXPECT_EQ(fromKept.out, "Own Loc.: KP20LE\nJN58TD   1591 km.\nOwn Loc.: IO91WM\nJN58TD    923 km.\n"
+                            "Own Loc.: KP20LE\nKP20LE      0 km.\n\nTotal  :    2514 km.\n"
+                            "Best   :    1591 km.\nAverage:     838 km.\n");
+    EXPECT_EQ(fromKept.err, "");
+    EXPECT_EQ(fromKept.exitCode, 0);
+
+    const Result fromOwn = runWithConfig(config.path(), {QStringLiteral("--own"), QStringLiteral("JN58TD")}, log);
+    EXPECT_TRUE(fromOwn.out.starts_with("Own Loc.: JN58TD\nJN58TD      0 km.\nOwn Loc.: IO91WM\nJN58TD    923 km.\n"
+                                        "Own Loc.: JN58TD\nKP20LE   1591 km.\n"))
+        << fromOwn.out;
+    EXPECT_EQ(fromOwn.err, "");
+
+    // The kept locator's line is replaced, the file's other lines stay.
+    writeBytes(file, "# the shack\n  locator = IO91WM\ncolour=blue\nlocator=JN58TD\n");
+    const std::vector<std::string> rows = linesOf(runWithConfig(config.path(), {QStringLiteral("--csv")}, "KP20LE\n").out);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_NE(rows[1].find(",1824,1,,,,IO91WM,"), std::string::npos) << "the first locator= line counts: " << rows[1];
+    EXPECT_EQ(runWithConfig(config.path(), {QStringLiteral("--set-own=JO31")}).exitCode, 0);
+    EXPECT_EQ(readBytes(file), "# the shack\nlocator=JO31\ncolour=blue\nlocator=JN58TD\n");
+
+    // A kept locator that is none fails the run before anything is written.
+    writeBytes(file, "colour=blue\nlocator=JO3\n");
+    const Result broken = runWithConfig(config.path(), {}, log);
+    EXPECT_EQ(broken.err, "quorvel-calc: " + file.toStdString() + ": line 2: \"JO3\" is not a valid locator\n");
+    EXPECT_EQ(broken.out, "");
+    EXPECT_EQ(broken.exitCode, 2);
+    EXPECT_EQ(runWithConfig(config.path(), {QStringLiteral("--own"), QStringLiteral("JO31IX")}, log).exitCode, 0)
+        << "--own needs no kept locator";
+}
+
+TEST(QuorvelCalc, TheKeptLocatorLivesUnderDotConfigWithoutXdgConfigHome)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    Invocation keep{{QStringLiteral("--set-own"), QStringLiteral("IO91WM")}, {}, {}, {}};
+    keep.home = home.path();
+    EXPECT_EQ(run(keep).exitCode, 0);
+    EXPECT_EQ(readBytes(home.path() + QStringLiteral("/.config/quorvel/quorvel-calc.conf")), "locator=IO91WM\n");
+
+    Invocation measure{{}, "JN58TD\n", {}, {}};
+    measure.home = home.path();
+    const Result result = run(measure);
+    EXPECT_TRUE(result.out.starts_with("Own Loc.: IO91WM\nJN58TD    923 km.\n")) << result.out;
+    EXPECT_EQ(result.err, "");
+
+    // A folder that cannot be made is a failure that names the file.
+    writeBytes(home.path() + QStringLiteral("/blocked"), "a file, not a folder\n");
+    const Result blocked = runWithConfig(home.path() + QStringLiteral("/blocked"),
+                                         {QStringLiteral("--set-own"), QStringLiteral("IO91WM")});
+    EXPECT_TRUE(blocked.err.starts_with("quorvel-calc: cannot write " + home.path().toStdString() +
+                                        "/blocked/quorvel/quorvel-calc.conf: "))
+        << blocked.err;
+    EXPECT_EQ(blocked.exitCode, 2);
+}
+
+// The window's label ZO31VO names the standard position, the centre of JO31IX.
+TEST(QuorvelCalc, TheStandardPositionIsJO31IXInTheRowsAndZO31VOAsAnOwnLocator)
+{
+    const QByteArray input = "IO91WM\n";
+    const Result log = run({QStringLiteral("--own"), QStringLiteral("zo31vo")}, input);
+    EXPECT_EQ(log.out, "Own loc.: ZO31VO\nIO91WM    474 km.\n\nTotal  :     474 km.\nBest   :     474 km.\n"
+                       "Average:     474 km.\n");
+    EXPECT_EQ(log.err, "") << "the standard position was asked for";
+    EXPECT_EQ(log.exitCode, 0);
+    for (const QStringList& arguments : {QStringList{QStringLiteral("--csv")},
+                                         QStringList{QStringLiteral("--csv"), QStringLiteral("--own=ZO31VO")}}) {
+        SCOPED_TRACE(arguments.join(' ').toStdString());
+        const std::vector<std::string> rows = linesOf(run(arguments, input).out);
+        ASSERT_EQ(rows.size(), 2u);
+        EXPECT_TRUE(rows[1].ends_with(",474,1,,,,JO31IX,51.520833,-0.125000,267,87,39603,short")) << rows[1];
+    }
+    const Result json = run({QStringLiteral("--json")}, input);
+    EXPECT_NE(json.out.find("\"own_locator\":\"JO31IX\""), std::string::npos) << json.out;
+    // Measured from JO31IX itself, the same figures.
+    const Result fromJo31ix = run({QStringLiteral("--csv"), QStringLiteral("--own"), QStringLiteral("JO31IX")}, input);
+    EXPECT_TRUE(linesOf(fromJo31ix.out)[1].ends_with(",474,1,,,,JO31IX,51.520833,-0.125000,267,87,39603,short"));
+}
+
+// ADIF's DISTANCE is the distance along the signal's path: the long path's
+// for ANT_PATH L.
+TEST(QuorvelCalc, ALongPathContactGetsTheLongPathsDistance)
+{
+    QTemporaryDir directory;
+    ASSERT_TRUE(directory.isValid());
+    const QByteArray log = "<EOH>\n"
+                           "<GRIDSQUARE:6>QF56OD<ANT_PATH:1>L<EOR>\n"
+                           "<GRIDSQUARE:6>QF56OD<ANT_PATH:1>s<EOR>\n"
+                           "<GRIDSQUARE:6>QF56OD<ant_path:1>l<EOR>\n"
+                           "<GRIDSQUARE:6>QF56OD<ANT_PATH:1>G<EOR>\n"
+                           "<GRIDSQUARE:6>JO31IX<ANT_PATH:1>L<EOR>\n";  // no great circle: no long path
+    const QString copy = directory.filePath(QStringLiteral("copy.adi"));
+    const Result result = run({QStringLiteral("--csv"), QStringLiteral("--adif-out"), copy}, log);
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(withoutDistances(readBytes(copy)).distances,
+              (std::vector<std::string>{"23513", "16564", "23513", "16564", "0"}));
+    const std::vector<std::string> rows = linesOf(result.out);
+    ASSERT_EQ(rows.size(), 6u);
+    for (const auto& [row, ending] : {std::pair{1, ",16564,1,,,,JO31IX,-33.854167,151.208333,69,249,23513,long"},
+                                      {2, ",16564,2,,,,JO31IX,-33.854167,151.208333,69,249,23513,short"},
+                                      {3, ",16564,3,,,,JO31IX,-33.854167,151.208333,69,249,23513,long"},
+                                      {4, ",16564,4,,,,JO31IX,-33.854167,151.208333,69,249,23513,short"},
+                                      {5, ",0,5,,,,JO31IX,51.979167,6.708333,,,,short"}})
+        EXPECT_TRUE(rows[static_cast<std::size_t>(row)].ends_with(ending)) << rows[static_cast<std::size_t>(row)];
+    const Result json = run({QStringLiteral("--json")}, log);
+    EXPECT_NE(json.out.find("\"long_path_km\":23513,\"path\":\"long\"}"), std::string::npos) << json.out;
+}
+
+// ADIF 3.1.4 allows a GRIDSQUARE_EXT of four characters: twelve in all, the
+// sixth pair digits, a tenth of the extended subsquare each way.
+TEST(QuorvelCalc, TwelveCharacterLocatorsAreMeasuredFromTheCentreOfTheirCell)
+{
+    const QByteArray log = "<EOH>\n<GRIDSQUARE:8>JN58TD12<GRIDSQUARE_EXT:4>ab34<MY_GRIDSQUARE:8>JN58TD12"
+                           "<MY_GRIDSQUARE_EXT:4>AB35<EOR>\n"
+                           "<GRIDSQUARE:12>IO91WM00AA00<EOR>\n"
+                           "<GRIDSQUARE:12>IO91WM00AA0A<EOR>\n";
+    const Result result = run({QStringLiteral("--csv")}, log);
+    EXPECT_EQ(result.err, "quorvel-calc: record 3 (line 4): \"IO91WM00AA0A\" is not a valid locator\n" +
+                              fromStandard(1));
+    const std::vector<std::string> rows = linesOf(result.out);
+    ASSERT_EQ(rows.size(), 3u);
+    // JN58TD12AB34: 10 + 19/12 + 1/120 + 0/2880 + 3/28800 + 1/57600 degrees
+    // east = 11.591788, and 48 + 3/24 + 2/240 + 1/5760 + 4/57600 + 1/115200
+    // degrees north = 48.133585; the own locator AB35 lies 1/57600 degree
+    // north of it, due north, 1.9 m away (rounded up to 1 km).
+    EXPECT_EQ(rows[1], "JN58TD12AB34,\"48\u00BA8'1\"\" N\",\"11\u00BA35'30\"\" E\",180\u00BA,1,1,,,,"
+                       "JN58TD12AB35,48.133585,11.591788,180,0,40076,short");
+    // IO91WM00AA00: -0.166667 + 1/57600 degrees east, 51.5 + 1/115200 north:
+    // 0 degrees 9 minutes 59.9375 seconds west.
+    EXPECT_TRUE(rows[2].starts_with("IO91WM00AA00,\"51\u00BA30'0\"\" N\",\"0\u00BA10'0\"\" W\"")) << rows[2];
+    EXPECT_NE(rows[2].find(",51.500009,-0.166649,"), std::string::npos) << rows[2];
+}
+
+// More contacts than the window's log holds: with rows or a copy, which are
+// whole, the limit is told once and does not fail the run.
+TEST(QuorvelCalc, TheLogsLimitDoesNotFailARunThatAskedForRowsOrACopy)
+{
+    QTemporaryDir directory;
+    ASSERT_TRUE(directory.isValid());
+    QByteArray log = "<EOH>\n";
+    for (int i = 0; i < 32767 + 5; ++i)
+        log += "<GRIDSQUARE:6>IO91WM<MY_GRIDSQUARE:6>JO31IX<EOR>\n";
+    const QString input = directory.filePath(QStringLiteral("many.adi"));
+    writeBytes(input, log);
+    const QString copy = directory.filePath(QStringLiteral("copy.adi"));
+    const std::string limitLine = "quorvel-calc: the log holds the window's 32767 contacts; the 5 contacts after "
+                                  "them are left out of it\n";
+    const QString logFile = directory.filePath(QStringLiteral("many.qvl"));
+    for (const QStringList& arguments : {QStringList{QStringLiteral("--adif-out"), copy, input},
+                                         QStringList{QStringLiteral("--csv"), QStringLiteral("-o"), logFile, input},
+                                         QStringList{QStringLiteral("--json"), QStringLiteral("-o"), logFile, input}}) {
+        SCOPED_TRACE(arguments.join(' ').toStdString());
+        const Result result = run(arguments);
+        EXPECT_TRUE(result.err.starts_with(limitLine)) << result.err;  // then the log file's size warning
+        EXPECT_EQ(result.exitCode, 0);
+    }
+    EXPECT_EQ(fileBytes(copy).count("<DISTANCE:3>474"), 32767 + 5);
+    // The log alone refuses them, in one line.
+    const Result alone = run({input});
+    EXPECT_EQ(alone.err, "quorvel-calc: record 32768 (line 32769): Integer overflow: the log holds the window's "
+                         "32767 contacts and refuses this one and the 4 contacts after it\n");
+    EXPECT_EQ(alone.exitCode, 1);
 }
 
 }  // namespace

@@ -57,6 +57,7 @@ struct SeenRecord {
     std::optional<std::string> call;
     std::optional<std::string> qsoDate;
     std::optional<std::string> timeOn;
+    std::string band;
     std::string problem;
 };
 
@@ -83,6 +84,7 @@ public:
             seen.qsoDate = std::string(record.qsoDate.text());
         if (record.hasTimeOn)
             seen.timeOn = std::string(record.timeOn.text());
+        seen.band = record.band;
         seen.problem = record.problem;
         records.push_back(seen);
         const std::size_t index = records.size() - 1;

@@ -27,6 +27,9 @@ TEST(GridCell, LocatorsOfEveryLengthAndTheirCharacters)
         {"JOA1", false},        {"JO3A", false},        {"JO31YA", false},       {"JO31AY", false},
         {"JO31IXA2", false},    {"JO31IX1B", false},    {"JO31IX12YA", false},   {"JO31IX12AY", false},
         {"jo31", false},        {"JO31ix", false},      {"JO 31", false},        {"JO31IX\n", false},
+        // A sixth pair of digits (ADIF's GRIDSQUARE_EXT of four characters).
+        {"JO31IX12AB34", true}, {"AA00AA00AA00", true}, {"RR99XX99XX99", true},  {"JO31IX12AB3", false},
+        {"JO31IX12AB3A", false}, {"JO31IX12ABA3", false}, {"JO31IX12AB34AA", false}, {"JO31IX12AB3 ", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -82,6 +85,11 @@ TEST(GridCell, CentresWorkedOutByHand)
          6 + 8.0 / 12 + 1.0 / 120 + 1.0 / 5760},
         {"AA00AA00AA", -90 + 1.0 / 11520, -180 + 1.0 / 5760},
         {"RR99XX99XX", 90 - 1.0 / 11520, 180 - 1.0 / 5760},
+        // A sixth pair, a tenth of that: 1/28800 x 1/57600 degrees.
+        {"JO31IX12AB34", 51 + 23.0 / 24 + 2.0 / 240 + 1.0 / 5760 + 4.0 / 57600 + 1.0 / 115200,
+         6 + 8.0 / 12 + 1.0 / 120 + 3.0 / 28800 + 1.0 / 57600},
+        {"AA00AA00AA00", -90 + 1.0 / 115200, -180 + 1.0 / 57600},
+        {"RR99XX99XX99", 90 - 1.0 / 115200, 180 - 1.0 / 57600},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.locator);
@@ -102,7 +110,7 @@ struct Cell {
 Cell cellOf(const std::string& locator)
 {
     Cell cell{-90 + 10.0 * (locator[1] - 'A'), -180 + 20.0 * (locator[0] - 'A'), 10, 20};
-    const double divisions[] = {10, 24, 10, 24};
+    const double divisions[] = {10, 24, 10, 24, 10};
     for (std::size_t pair = 1; pair < locator.size() / 2; ++pair) {
         const char base = (pair % 2 == 1) ? '0' : 'A';
         cell.height /= divisions[pair - 1];
@@ -115,14 +123,15 @@ Cell cellOf(const std::string& locator)
 
 TEST(GridCell, EveryCentreLiesInTheMiddleOfItsCellAndInsideEveryCellAroundIt)
 {
-    // Ten-character locators spread over the whole grid, and all their prefixes.
+    // Twelve-character locators spread over the whole grid, and all their prefixes.
     for (int i = 0; i < 5000; ++i) {
         const std::string locator = {static_cast<char>('A' + i % 18),          static_cast<char>('A' + (i / 18) % 18),
                                      static_cast<char>('0' + (i * 7) % 10),     static_cast<char>('0' + (i * 3) % 10),
                                      static_cast<char>('A' + (i * 5) % 24),     static_cast<char>('A' + (i * 11) % 24),
                                      static_cast<char>('0' + (i * 13) % 10),    static_cast<char>('0' + (i / 7) % 10),
-                                     static_cast<char>('A' + (i * 17) % 24),    static_cast<char>('A' + (i / 3) % 24)};
-        for (std::size_t length = 2; length <= 10; length += 2) {
+                                     static_cast<char>('A' + (i * 17) % 24),    static_cast<char>('A' + (i / 3) % 24),
+                                     static_cast<char>('0' + (i * 19) % 10),    static_cast<char>('0' + (i / 11) % 10)};
+        for (std::size_t length = 2; length <= 12; length += 2) {
             const std::string prefix = locator.substr(0, length);
             SCOPED_TRACE(prefix);
             const std::optional<GridCellCentre> centre = gridCellCentre(prefix);
@@ -186,6 +195,10 @@ TEST(GridCell, CoordinateTextsOfLargerAndSmallerCellsCarryWholeSeconds)
         {"AA00AA00AA", "90*0'0\" S", "179*59'59\" W"},
         // Just west of Greenwich and south of the equator.
         {"II99XX99XX", "0*0'0\" S", "0*0'1\" W"},
+        // 51 58 00.90625 N and 6 40 30.4375 E: cells of 1/16 x 1/8 second.
+        {"JO31IX12AB34", "51*58'1\" N", "6*40'30\" E"},
+        // 0.03125 seconds from the south pole, 0.0625 from 180 W, which it rounds to.
+        {"AA00AA00AA00", "90*0'0\" S", "180*0'0\" W"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.locator);

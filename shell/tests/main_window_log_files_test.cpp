@@ -6,6 +6,7 @@
 #include "documents/windows1252.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QScopeGuard>
 #include <QWindow>
 
@@ -1146,6 +1147,52 @@ TEST_F(LogFileCommandsTest, AWritableLogInAFolderWithoutWritePermissionIsSaved)
     EXPECT_TRUE(errorTexts().isEmpty()) << shownTexts().join(u' ').toStdString();
     EXPECT_EQ(fileBytes(path).count("\r\n"), 3);
     EXPECT_EQ(entriesOf(folder), QStringList{QStringLiteral("log.qvl")});
+}
+
+}  // namespace
+}  // namespace quorvel::shell::testing_support
+
+namespace quorvel::shell::testing_support {
+namespace {
+
+/// The number of a statistics box or a total line: its digits.
+long long numberIn(const QString& text)
+{
+    QString digits;
+    for (const QChar c : text)
+        if (c.isDigit())
+            digits += c;
+    return digits.toLongLong();
+}
+
+TEST_F(LogFileCommandsTest, ASavedLogGoesThroughQuorvelCalcWithTheWindowsTotals)
+{
+    confirm(QStringLiteral("IO91WM"));
+    confirm(QStringLiteral("JN58TD"));
+    confirm(QStringLiteral("FN31PR"));
+    confirm(QStringLiteral("PM95VQ"));
+    boxes.answerNext(DialogAnswer::Yes);
+    printing.answerNext(false);
+    trigger("Afdrukken1");
+    const long long best = numberIn(text("Edit2"));
+    const long long total = numberIn(text("Edit3"));
+    const long long average = numberIn(text("Edit4"));
+    saveAs(pathOf("evening.qvl"));
+
+    QProcess calc;
+    calc.start(QStringLiteral(QUORVEL_CALC_PATH), {pathOf("evening.qvl")});
+    ASSERT_TRUE(calc.waitForFinished(60000));
+    EXPECT_EQ(calc.exitCode(), 0);
+    EXPECT_EQ(calc.readAllStandardError(), QByteArray());
+    const QStringList lines = QString::fromLatin1(calc.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_TRUE(lines[lines.size() - 3].startsWith(QStringLiteral("Total  :")));
+    EXPECT_EQ(numberIn(lines[lines.size() - 3]), total);
+    EXPECT_EQ(numberIn(lines[lines.size() - 2]), best);
+    EXPECT_EQ(numberIn(lines[lines.size() - 1]), average);
+    // The result lines are the window's own.
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(lines[i], logLines()[i]);
 }
 
 }  // namespace
