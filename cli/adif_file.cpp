@@ -46,8 +46,12 @@ struct Tag {
 /// '<' starts no tag.
 std::optional<Tag> tagAt(std::string_view text)
 {
-    const std::size_t close = text.find_first_of("<>", 1);
-    if (close == std::string_view::npos || text[close] != '>')
+    // The first '<' or '>' after the opening one, byte by byte: find_first_of
+    // looks each byte up in the set with a library call.
+    std::size_t close = 1;
+    while (close < text.size() && text[close] != '<' && text[close] != '>')
+        ++close;
+    if (close == text.size() || text[close] != '>')
         return std::nullopt;
     const std::string_view inside = text.substr(1, close - 1);
     Tag tag;
@@ -91,7 +95,15 @@ public:
     {
         while (input_.fill(1) > 0) {
             const std::string_view bytes = input_.available();
-            const std::size_t open = bytes.find('<');
+            // Between the fields there is mostly a blank or a line break: the
+            // first few bytes are looked at before the library's search.
+            std::size_t open = 0;
+            while (open < bytes.size() && open < 8 && bytes[open] != '<')
+                ++open;
+            if (open == 8)
+                open = bytes.find('<', 8);
+            else if (open == bytes.size())
+                open = std::string_view::npos;
             if (open != 0) {
                 passText(bytes.substr(0, open == std::string_view::npos ? bytes.size() : open));
                 continue;

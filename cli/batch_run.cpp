@@ -177,7 +177,7 @@ std::optional<std::int32_t> BatchRun::take(const ContactRecord& record)
     if (options_.standardOutput == StandardOutputKind::Csv)
         writeCsvRow(record);
     else if (options_.standardOutput == StandardOutputKind::Json)
-        writeRow(record);
+        writeJsonRow(record);
     if (options_.map)
         addToMap(record);
     return distance;
@@ -349,10 +349,16 @@ const BatchRun::CentreFields* BatchRun::makeCentreFields(CentreFields& fields, c
                                                         const ShortText<6>& hemisphere)
 {
     // The coordinate box's text of a stored angle with its hemisphere text,
-    // as the calculation shows it (locator.h), and its degrees.
+    // as the calculation shows it (locator.h).
+    return makeFields(fields, angle, coordinateText(angle, hemisphere));
+}
+
+const BatchRun::CentreFields* BatchRun::makeFields(CentreFields& fields, const Real48& angle,
+                                                  std::string_view coordinate)
+{
     char degrees[32];
     const std::string_view degreesText(degrees, static_cast<std::size_t>(putDegrees(degrees, angle) - degrees));
-    if (!fields.degrees.assign(degreesText) || !fields.coordinate.assignCsvOfAnsi(coordinateText(angle, hemisphere)))
+    if (!fields.degrees.assign(degreesText) || !fields.coordinate.assignCsvOfAnsi(coordinate))
         return nullptr;
     return &fields;
 }
@@ -421,16 +427,25 @@ void BatchRun::writeCsvRow(const ContactRecord& record)
     if (!csvTexts_)
         csvTexts_ = std::make_unique<CsvTexts>();
     // A six-character locator's coordinate texts are those of its stored
-    // centre and hemisphere texts (ContactCalculator::gridCoordinateTexts);
-    // other lengths have texts of their own.
+    // centre and hemisphere texts (ContactCalculator::gridCoordinateTexts).
     const CentreKey centre = calculator_.confirmedCentre();
     const std::optional<std::int16_t> direction = calculator_.direction();
-    if (locator.size() != 6 || !centre.known() || (direction && (*direction < 0 || *direction >= 360))) {
+    if ((locator.size() == 6 && !centre.known()) || (direction && (*direction < 0 || *direction >= 360))) {
         writeRow(record);
         return;
     }
-    const CentreFields* latitude = centreFields(centre.latitude, state.Latitude, state.NorthSouth);
-    const CentreFields* longitude = centreFields(CentresPerAxis + centre.longitude, state.Longitude, state.EastWest);
+    // A cell of another length has texts of its own, made for its row alone.
+    CentreFields cellLatitude, cellLongitude;
+    const CentreFields* latitude = nullptr;
+    const CentreFields* longitude = nullptr;
+    if (locator.size() == 6) {
+        latitude = centreFields(centre.latitude, state.Latitude, state.NorthSouth);
+        longitude = centreFields(CentresPerAxis + centre.longitude, state.Longitude, state.EastWest);
+    } else {
+        const CoordinateTexts coordinates = calculator_.gridCoordinateTexts();
+        latitude = makeFields(cellLatitude, state.Latitude, coordinates.latitude);
+        longitude = makeFields(cellLongitude, state.Longitude, coordinates.longitude);
+    }
     RowPiece<16>* directionField = direction ? &csvTexts_->directions[*direction] : nullptr;
     if (!latitude || !longitude ||
         (directionField && directionField->length == 0 &&
@@ -511,6 +526,113 @@ void BatchRun::writeCsvRow(const ContactRecord& record)
     }
     *out++ = '\n';
     output_.commit(static_cast<std::size_t>(out - row));
+}
+
+namespace {
+
+/// A text as the JSON string that appendJsonString makes of it (of the UTF-8
+/// that appendAnsiAsUtf8 makes of it, for a calculation text), quotes
+/// included, at `out`, which has room for 2 x its size + 3 bytes; returns the
+/// end. Null for a text with a control character or a byte above 0x7F (other
+/// than a calculation text's degree sign), which the library's steps take.
+char* putJsonString(char* out, std::string_view text, bool calculationText)
+{
+    *out++ = '"';
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x80) {
+            if (c == '"' || c == '\\')
+                *out++ = '\\';
+            *out++ = c;
+        } else if (calculationText && c == DegreeSign) {
+            *out++ = '\xC2';
+            *out++ = c;
+        } else {
+            return nullptr;
+        }
+    }
+    *out++ = '"';
+    return out;
+}
+
+/// A number, or null when there is none.
+template <typename Integer>
+char* putOptionalNumber(char* out, const std::optional<Integer>& value)
+{
+    if (value)
+        return putNumber(out, *value);
+    std::memcpy(out, "null", 4);
+    return out + 4;
+}
+
+}  // namespace
+
+void BatchRun::writeJsonRow(const ContactRecord& record)
+{
+    // Straight into the output's buffer, by the steps of writeRow for the
+    // usual texts; a row that holds any other goes the way of writeRow.
+    const CalcState& state = calculator_.state();
+    // Each text at most doubles; the keys and numbers take about 300 bytes.
+    constexpr std::size_t longestRow = 6 * CappedText::limit + 1024;
+    char* const row = output_.room(longestRow);
+    if (!row)
+        return;  // the output failed: it takes no more rows
+    const CoordinateTexts coordinates = calculator_.gridCoordinateTexts();
+    // Each step takes the end so far and gives the new one, null once a text
+    // needs the library's steps.
+    char* out = row;
+    const auto text = [&out](const char* key, std::size_t keySize, bool present, std::string_view bytes,
+                             bool calculationText) {
+        if (!out)
+            return;
+        std::memcpy(out, key, keySize);
+        out += keySize;
+        if (present) {
+            out = putJsonString(out, bytes, calculationText);
+        } else {
+            std::memcpy(out, "null", 4);
+            out += 4;
+        }
+    };
+    const auto number = [&out](const char* key, std::size_t keySize, auto value) {
+        if (!out)
+            return;
+        std::memcpy(out, key, keySize);
+        out = putOptionalNumber(out + keySize, value);
+    };
+    constexpr std::string_view locatorKey = "{\"locator\":", latitudeKey = ",\"latitude\":",
+                               longitudeKey = ",\"longitude\":", directionKey = ",\"direction\":",
+                               distanceKey = ",\"distance_km\":", recordKey = ",\"record\":",
+                               callKey = ",\"call\":", qsoDateKey = ",\"qso_date\":", timeOnKey = ",\"time_on\":",
+                               ownKey = ",\"own_locator\":", latitudeDegreesKey = ",\"latitude_deg\":",
+                               longitudeDegreesKey = ",\"longitude_deg\":", courseKey = ",\"course_deg\":",
+                               longPathCourseKey = ",\"long_path_course_deg\":",
+                               longPathKmKey = ",\"long_path_km\":";
+    text(locatorKey.data(), locatorKey.size(), true, state.LocatorText, true);
+    text(latitudeKey.data(), latitudeKey.size(), true, coordinates.latitude, true);
+    text(longitudeKey.data(), longitudeKey.size(), true, coordinates.longitude, true);
+    number(directionKey.data(), directionKey.size(), calculator_.direction());
+    number(distanceKey.data(), distanceKey.size(), std::optional<std::int32_t>(calculator_.distanceKm()));
+    number(recordKey.data(), recordKey.size(), std::optional<long long>(static_cast<long long>(record.number)));
+    text(callKey.data(), callKey.size(), record.hasCall, record.call.text(), false);
+    text(qsoDateKey.data(), qsoDateKey.size(), record.hasQsoDate, rowDate(record), false);
+    text(timeOnKey.data(), timeOnKey.size(), record.hasTimeOn, record.timeOn.text(), false);
+    text(ownKey.data(), ownKey.size(), true, rowOwnLocator(calculator_.ownLocator()), true);
+    if (!out) {
+        writeRow(record);
+        return;
+    }
+    std::memcpy(out, latitudeDegreesKey.data(), latitudeDegreesKey.size());
+    out = putDegrees(out + latitudeDegreesKey.size(), state.Latitude);
+    std::memcpy(out, longitudeDegreesKey.data(), longitudeDegreesKey.size());
+    out = putDegrees(out + longitudeDegreesKey.size(), state.Longitude);
+    const GreatCircle path = calculator_.greatCircle();
+    number(courseKey.data(), courseKey.size(), path.courseDegrees);
+    number(longPathCourseKey.data(), longPathCourseKey.size(), path.longPathCourseDegrees);
+    number(longPathKmKey.data(), longPathKmKey.size(), path.longPathKm);
+    const std::string_view pathField = longPathUsed_ ? ",\"path\":\"long\"}\n" : ",\"path\":\"short\"}\n";
+    std::memcpy(out, pathField.data(), pathField.size());
+    output_.commit(static_cast<std::size_t>(out + pathField.size() - row));
 }
 
 void BatchRun::writeRow(const ContactRecord& record)

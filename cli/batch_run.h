@@ -109,8 +109,13 @@ private:
     void addToMap(const ContactRecord& record);
     /// A JSON row (or a CSV row, by the same steps as the JSON one).
     void writeRow(const ContactRecord& record);
+    /// A JSON row as writeRow makes it, written straight into the output's
+    /// buffer when its texts need no more than escaped quotes, backslashes and
+    /// the degree sign; any other goes the way of writeRow.
+    void writeJsonRow(const ContactRecord& record);
     /// A CSV row from pieces made once: those of each centre's angle, of each
-    /// direction and of each course. Any row they do not cover goes the way
+    /// direction and of each course (a cell of another length than six makes
+    /// its angles' pieces for its row). Any row they do not cover goes the way
     /// of writeRow.
     void writeCsvRow(const ContactRecord& record);
     /// The record's date as the rows give it: always YYYYMMDD, an EDI date
@@ -143,6 +148,8 @@ private:
     /// Makes the pieces of a centre seen for the first time.
     [[gnu::noinline]] const CentreFields* makeCentreFields(CentreFields& fields, const Real48& angle,
                                                          const ShortText<6>& hemisphere);
+    /// Makes the pieces of an angle whose coordinate box's text is given.
+    static const CentreFields* makeFields(CentreFields& fields, const Real48& angle, std::string_view coordinate);
     /// The digits of a record number in CsvTexts::recordDigits; returns their count.
     std::size_t recordText(std::size_t number);
 

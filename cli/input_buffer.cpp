@@ -51,18 +51,22 @@ void InputBuffer::consume(std::size_t count)
         start_ = end_ = 0;
 }
 
-std::string_view trimBlanks(std::string_view text)
-{
-    constexpr std::string_view blanks = " \t";
-    const std::size_t first = text.find_first_not_of(blanks);
-    if (first == std::string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
-}
-
 namespace {
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 }  // namespace
+
+std::string_view trimBlanks(std::string_view text)
+{
+    // Byte by byte: find_first_not_of looks each byte up in the set with a
+    // library call, and a field has few blanks around it if any.
+    std::size_t first = 0;
+    while (first < text.size() && isBlank(text[first]))
+        ++first;
+    std::size_t end = text.size();
+    while (end > first && isBlank(text[end - 1]))
+        --end;
+    return text.substr(first, end - first);
+}
 
 void CappedText::append(std::string_view bytes)
 {

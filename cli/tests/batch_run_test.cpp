@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -246,6 +247,46 @@ TEST(BatchRun, CsvRowsOfOneContactAgreeHoweverTheyAreMade)
     EXPECT_EQ(rows[4], "FN31PR,\"41\xC2\xBA" "43'45\"\" N\",\"72\xC2\xBA" "42'30\"\" W\",,0,5,W1AW,,,FN31PR,"
                        "41.729167,-72.708333,,,,short");
     EXPECT_EQ(rows[5], withRecordAndCall("6", "W1AW"));
+}
+
+// A usual JSON row goes straight into the output; a call with a byte above
+// ASCII or a control character is written by the library's steps. The same
+// contact gives the same row either way, whatever the call's escapes.
+TEST(BatchRun, JsonRowsOfOneContactAgreeHoweverTheyAreMade)
+{
+    const std::vector<Given> records = {
+        {1, "FN31PR", std::nullopt, "W1AW"},
+        {2, "fn31pr", std::nullopt, "A\"B\\C"},     // quote and backslash escaped
+        {3, "FN31PR", std::nullopt, "DL\xC3\xA4"},  // UTF-8 kept
+        {4, "FN31PR", std::nullopt, "X\x01\xFF"},   // a control character, a byte that is no UTF-8
+        {5, "FN31", std::nullopt, std::nullopt},    // a square, no call
+        {6, "FN31PR05KX", "FN31PR", "W1AW"},        // an extended subsquare inside the own one
+    };
+    const Outcome json = runOf(InputFormat::Adif, {.ownLocator = {}, .standardOutput = StandardOutputKind::Json}, records);
+    const std::string rest =
+        ",\"qso_date\":null,\"time_on\":null,\"own_locator\":\"JO31IX\",\"latitude_deg\":41.729167,"
+        "\"longitude_deg\":-72.708333,\"course_deg\":292,\"long_path_course_deg\":112,\"long_path_km\":34232,\"path\":\"short\"}\n";
+    const auto rowOf = [&](const std::string& number, const std::string& call) {
+        return "{\"locator\":\"FN31PR\",\"latitude\":\"41\xC2\xBA" "43'45\\\" N\",\"longitude\":\"72\xC2\xBA"
+               "42'30\\\" W\",\"direction\":259,\"distance_km\":5845,\"record\":" + number + ",\"call\":" + call + rest;
+    };
+    std::istringstream rows(json.output);
+    std::string row;
+    const auto next = [&] {
+        std::getline(rows, row);
+        return row + "\n";
+    };
+    EXPECT_EQ(next(), rowOf("1", "\"W1AW\""));
+    EXPECT_EQ(next(), rowOf("2", "\"A\\\"B\\\\C\""));
+    EXPECT_EQ(next(), rowOf("3", "\"DL\xC3\xA4\""));
+    EXPECT_EQ(next(), rowOf("4", "\"X\\u0001\xEF\xBF\xBD\""));
+    // The square's centre: 73 W, 41.5 N.
+    EXPECT_EQ(next(), "{\"locator\":\"FN31\",\"latitude\":\"41\xC2\xBA" "30'0\\\" N\",\"longitude\":\"73\xC2\xBA"
+                      "0'0\\\" W\",\"direction\":259,\"distance_km\":5880,\"record\":5,\"call\":null,\"qso_date\":null,"
+                      "\"time_on\":null,\"own_locator\":\"JO31IX\",\"latitude_deg\":41.500000,\"longitude_deg\":-73.000000,"
+                      "\"course_deg\":292,\"long_path_course_deg\":112,\"long_path_km\":34197,\"path\":\"short\"}\n");
+    EXPECT_EQ(next().find("{\"locator\":\"FN31PR05KX\","), 0u);
+    EXPECT_EQ(row.find("\"own_locator\":\"FN31PR\""), row.find(",\"own_locator\"") + 1);
 }
 
 TEST(BatchRun, TheLogStopsAtItsLimitWhileRowsGoOn)
