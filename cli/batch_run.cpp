@@ -630,9 +630,20 @@ void BatchRun::writeJsonRow(const ContactRecord& record)
     number(courseKey.data(), courseKey.size(), path.courseDegrees);
     number(longPathCourseKey.data(), longPathCourseKey.size(), path.longPathCourseDegrees);
     number(longPathKmKey.data(), longPathKmKey.size(), path.longPathKm);
-    const std::string_view pathField = longPathUsed_ ? ",\"path\":\"long\"}\n" : ",\"path\":\"short\"}\n";
+    const std::string_view pathField = longPathUsed_ ? ",\"path\":\"long\"" : ",\"path\":\"short\"";
     std::memcpy(out, pathField.data(), pathField.size());
-    output_.commit(static_cast<std::size_t>(out + pathField.size() - row));
+    out += pathField.size();
+    if (options_.contest) {
+        constexpr std::string_view bandKey = ",\"band\":", pointsKey = ",\"points\":";
+        text(bandKey.data(), bandKey.size(), !contestColumns_.band.empty(), contestColumns_.band, false);
+        if (!out) {
+            writeRow(record);
+            return;
+        }
+        number(pointsKey.data(), pointsKey.size(), std::optional<long long>(contestColumns_.points));
+    }
+    std::memcpy(out, "}\n", 2);
+    output_.commit(static_cast<std::size_t>(out + 2 - row));
 }
 
 void BatchRun::writeRow(const ContactRecord& record)
