@@ -93,6 +93,11 @@ void writeFile(const std::string& path, const std::string& bytes, mode_t mode)
     ::chmod(path.c_str(), mode);
 }
 
+void makeLink(const char* target, const std::string& path)
+{
+    ASSERT_EQ(::symlink(target, path.c_str()), 0) << path;
+}
+
 TEST(AtomicFileOutput, ALogFileEndsAsTheWindowsOwnSave)
 {
     std::vector<int> openReaders;
@@ -106,13 +111,13 @@ TEST(AtomicFileOutput, ALogFileEndsAsTheWindowsOwnSave)
         {"a link is followed and stays a link",
          [](const std::string& folder) {
              writeFile(folder + "/target.qvl", "old\r\n", 0600);
-             ::symlink("target.qvl", (folder + "/link.qvl").c_str());
+             makeLink("target.qvl", folder + "/link.qvl");
              return folder + "/link.qvl";
          }},
         {"a chain of links and a dangling end",
          [](const std::string& folder) {
-             ::symlink("second.qvl", (folder + "/first.qvl").c_str());
-             ::symlink("missing.qvl", (folder + "/second.qvl").c_str());
+             makeLink("second.qvl", folder + "/first.qvl");
+             makeLink("missing.qvl", folder + "/second.qvl");
              return folder + "/first.qvl";
          }},
         {"a folder of that name",
@@ -123,7 +128,7 @@ TEST(AtomicFileOutput, ALogFileEndsAsTheWindowsOwnSave)
         {"no such folder", [](const std::string& folder) { return folder + "/missing/log.qvl"; }},
         {"a link into no such folder",
          [](const std::string& folder) {
-             ::symlink("missing/log.qvl", (folder + "/link.qvl").c_str());
+             makeLink("missing/log.qvl", folder + "/link.qvl");
              return folder + "/link.qvl";
          }},
         {"a FIFO is written directly",
