@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The yardstick: a locator's distance and course as a bare double-precision
 // program would work them out, with no fixed storage format, no texts and no
 // care for the last bits: the centre of the subsquare, the spherical law of

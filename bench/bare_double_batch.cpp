@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bare double-precision batch: every locator of a file through the
 // yardstick of bare_double.h, seen from JO31IX, one line per contact (locator,
 // distance in km, course in degrees). For bench/batch-comparison.

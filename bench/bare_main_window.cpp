@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The yardstick of the window's start-up: a bare Qt 6 QMainWindow, shown.
 // bench/window-start times it against quorvel. With --fusion it first sets the
 // Fusion style that quorvel uses, to tell the style's share; with --label it

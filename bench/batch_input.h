@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The batch programs' shared input reading: a file of locators, one per line,
 // blanks around it ignored, small letters taken as capitals.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How much one contact costs: from the locator's text to its result line, the
 // coordinate and direction texts and the statistics boxes, as the window and
 // quorvel-calc compute them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One contact three ways, in one binary so that they share the machine's state:
 // Quorvel with every text it shows (result line, coordinates, direction and
 // statistics boxes), the bare double-precision yardstick (bare_double.h), and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Hamlib-based equivalent of the batch: every locator of a file through
 // Hamlib's locator2longlat and qrb, seen from JO31IX, one line per contact
 // (locator, distance in km, azimuth in degrees). For bench/batch-comparison.

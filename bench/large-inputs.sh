@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The generated inputs of bench/large-input and bench/reading-speed, sourced
 # by both: make_large_inputs DIR BYTES writes input.adi, input.txt, input.adx,
 # input.edi and huge-record.adi of about BYTES bytes each into DIR.

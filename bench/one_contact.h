@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One contact with everything the main window shows for it, as the benchmarks
 // time it: the confirmation and its log line, the count, the coordinate and
 // direction texts and the four statistics boxes.

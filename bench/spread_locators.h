@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The benchmarks' input: locators spread over the whole grid, the same on every run.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a confirmation costs the main window, with an empty log and with a log
 // of about 32,000 bytes (and one that just fills the view): typing a locator into the locator box and pressing
 // Enter, offscreen. The two should cost the same; an append that copies the

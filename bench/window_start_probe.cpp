@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starts a program and reports, once its first top-level window is mapped,
 // the time from start to map and, after a settling time, its resident memory.
 //

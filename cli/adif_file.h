@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ADIF's tagged form (the .adi file), read as a stream; its copy with each
 // contact's DISTANCE set is written by the rewriter (adif_rewriter.h).
 #pragma once

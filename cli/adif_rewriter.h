@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The copy of an ADIF file (.adi) with each contact's DISTANCE set, every
 // other byte as it was, written as the reader goes through the input.
 #pragma once

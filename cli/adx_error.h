@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What ends the reading of an ADX document, apart from the input's own errors.
 #pragma once
 

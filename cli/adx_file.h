@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ADIF's XML form (the .adx file), read with QXmlStreamReader, and written
 // again with QXmlStreamWriter with each contact's DISTANCE element set.
 #pragma once

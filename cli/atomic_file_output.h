@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An output file that appears whole or not at all (QSaveFile), for the log
 // file of -o and the copy of --adif-out.
 #pragma once

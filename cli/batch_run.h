@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A whole batch: every record of the input through one calculation, in order,
 // as the main window would take its locators, and what each output gets.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a reader hands over for each contact of its input, whatever the format,
 // and the consumer that takes it.
 #pragma once

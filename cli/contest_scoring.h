@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The contest points of a batch run (--points iaru-r1, --summary): each
 // contact's band and points beside its row, and a summary per log section at
 // the end.

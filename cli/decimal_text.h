@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A double with six decimal places, as std::to_chars(..., std::chars_format::fixed, 6)
 // writes it, from the double's exact binary value in whole-number arithmetic:
 // the CSV and JSON rows' degrees, made once per centre, where the library's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whether two names, or a name and an open file, stand for the same file:
 // the same device and inode, whatever symbolic or hard links lead there.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The batch command's input, read as a stream through one fixed buffer, so that
 // an input of any size costs the same memory.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which form an input has, told from its first bytes.
 #pragma once
 

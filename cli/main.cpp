@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quorvel-calc: the contacts of a log (a list of locators, ADIF, ADX or an EDI
 // contest log) through the calculation of the main window, written as its log
 // (with the total lines), as CSV or as JSON lines, and the distances written

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A quick pass over XML bytes before the XML reader gets them, which finds an
 // element with too many attributes or nesting too deep while they cost
 // nothing yet: the reader's own cost grows faster than their size there.

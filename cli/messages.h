@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every text quorvel-calc shows: its usage and help, and its messages on
 // standard error, each of which starts with "quorvel-calc: ".
 #pragma once

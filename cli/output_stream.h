@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the batch command writes: standard output and standard error through
 // one buffer each (output files that appear whole or not at all: atomic_file_output.h).
 #pragma once

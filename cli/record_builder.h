@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One record of a log built from its fields as a reader meets them, whatever
 // the format (ADIF's tags, ADX's elements): the first of each wanted field,
 // and the locators assembled from a grid and its extension.

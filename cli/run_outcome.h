@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How a run of the batch command ends: the exit statuses, messages on standard
 // error, the last flush of standard output, and the errors that end the
 // reading of an input.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The station's own locator, kept between runs in quorvel-calc's configuration
 // file as a `locator=` line: read when a run is given no --own, written by
 // --set-own.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Texts from the input as they go into messages, CSV and JSON.
 //
 // The input's own texts (calls, dates, grids) are taken as UTF-8, as ADX and

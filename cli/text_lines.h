@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading an input line by line: the plain list and the EDI contest log.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The log as the window saves it (a .qvl file): result lines such as
 // "IO91WM    474 km.", own-locator lines "Own Loc.: JN58TD" and "Own loc.: ZO31VO",
 // the total lines "Total  :", "Best   :" and "Average:" that printing appends,

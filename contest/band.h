@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The band of a contact, as a map colours it and a contest scores it: ADIF's
 // BAND, or the band that its FREQ (MHz) or an EDI log's PBand ("144 MHz",
 // "1,3 GHz") lies in.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "contest/edi_claims.h"
 
 #include "contest/band.h"

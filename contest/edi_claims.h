@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The claimed score of a REG1TEST (EDI) contest log checked against the score
 // recomputed by the IARU Region 1 rule, and the log rewritten with the
 // recomputed values.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Contest points of the IARU Region 1 VHF/UHF contests: one point per
 // kilometre between the centres of the two 6-character squares, the distance
 // truncated and 1 added. docs/contest-points.md gives the rule, its sources

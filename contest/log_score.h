@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The score of a contest log, section by section: each contact's points by the
 // IARU Region 1 rule (contest/iaru_points.h), duplicates (the same call again
 // on the same band) at 0, and the section's summary.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The summary of a scored contest log as text, as a distance histogram and as
 // one JSON object. Numbers are written without the locale ('.' as the point).
 #pragma once

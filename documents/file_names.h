@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // File names as the log window's title and the history list show them, and the
 // name under which a remembered file is found again.
 #pragma once

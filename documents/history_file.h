@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The list of remembered log names, kept in "history.lst".
 //
 // One name a line, newest first, Windows-1252, CR LF after every line, the last

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "documents/log_file.h"
 
 #include "documents/log_text.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading and writing log files.
 //
 // A log file is the log's text, byte for byte, in Windows-1252, with CR LF between

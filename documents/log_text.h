@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The log document's text as it is held in memory.
 //
 // In memory the log uses '\n' as its line break; in its file every '\n' stands as

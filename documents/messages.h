@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The messages of the log documents: what the error box says when a file or the
 // printer fails. A message naming a file is followed by the name as given.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's printer: a QPrinter with a line-by-line text channel.
 //
 // The main window owns the one Printer of the program. It shows its print and

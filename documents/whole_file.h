@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writing a file as one piece, shared by the log and history files.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Conversion between the program's texts and the Windows-1252 bytes of its files.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The owner of a contact's sequence and of the calculation state: what the main
 // window's locator box, OK button and Locator menu do to the numbers, without
 // any window. The window, quorvel-calc and the benchmarks all go through it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The character filter of the locator box: a character enters the box only when
 // it is allowed at the position being typed (LocatorLimits) and small letters
 // become capitals. The codes of a confirmed locator come from the box's whole

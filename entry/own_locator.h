@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The own locator: the station's position from which every distance and antenna
 // direction is measured. It is either set (shown in the own-locator label) or
 // awaited: after the Change command the next confirmed locator becomes the own

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Distance and antenna direction from the own position to the confirmed locator.
 //
 // The distance runs along the great circle of a spherical earth of 40076 km

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The calculation state: the confirmed locator, the positions, the distance and
 // the running statistics, with the short texts they are shown through.
 //

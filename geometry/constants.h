@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The numbers the calculation is built on, each written once: pi, the degree
 // factor and the earth radius, in the 64-bit-mantissa extended precision that
 // every step of the calculation works in.

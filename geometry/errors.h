@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The errors of the calculation, carrying the program's own messages.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A short text held in place: a result line, a coordinate, a box's text. The
 // texts of a contact are a few bytes each and are made for every contact, so
 // they live in the object itself; copying one never allocates.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The great circle between the own position and a contact, on the same sphere
 // as the distance (constants.h: EarthRadiusKm, 40076 km round): the initial
 // course of the short path and of the long path, and the length of the long

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Maidenhead locators of every length the batch command reads (2, 4, 6, 8, 10 or
 // 12 characters) and the centre of the cell each one names.
 //

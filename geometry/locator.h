@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // From a confirmed Maidenhead locator to the centre of its subsquare, and the
 // degrees, minutes and seconds texts of a position.
 #pragma once

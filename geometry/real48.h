@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The numeric model of the calculation.
 //
 // Every stored real value is a Real48: six bytes holding a 40-bit significand

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The result line of a counted contact, the statistics boxes and the total lines.
 //
 // Numbers are whole kilometres shown as plain decimal digits, right-aligned by

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The land of Natural Earth (maps/data, made by scripts/make-coastlines),
 // projected and cut to the disc that a map shows.
 #pragma once

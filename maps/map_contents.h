@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a map shows, gathered contact by contact: each distinct locator once
 // (per own position it was worked from), with its count, so that the memory
 // grows with the distinct locators, not with the input.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writing a map through the drawing module (map_module.cpp), which is loaded
 // on first use: the program itself links neither QtGui nor QtSvg.
 #pragma once

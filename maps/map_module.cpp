@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The drawing module, quorvel-map.so: the only part of quorvel-calc that needs
 // QtGui and QtSvg, loaded only for --map (map_loader.h), so that a run without
 // a map starts as fast as before.

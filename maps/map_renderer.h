@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drawing a map of a log's contacts, and writing it as SVG, PNG or PDF.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The azimuthal equidistant projection on the sphere of the distances: a point
 // at D km from the centre lies D km from the middle of the plane, in the
 // direction of its great-circle course, north up. The antipode is the rim.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Run by `cmake --install` after the desktop files are in place: updates the
 # prefix's shared MIME-info database (share/mime) and the MIME cache of its
 # desktop entries (share/applications/mimeinfo.cache), so that file managers

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Drives the real Quorvel program through the desktop's accessibility tree (AT-SPI).
 
 Run under an X server with a session bus, as scripts/check-accessibility and

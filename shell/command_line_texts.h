@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the window program's command line prints: its help, its version line and
 // its usage errors (program_arguments.h reads the command line).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/designed_look.h"
 
 #include "shell/application_icon.h"

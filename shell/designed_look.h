@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's designed look, as far as its form (resources/main_window.ui)
 // cannot give it: the window's frame and place, character heights in pixels,
 // windowless controls, the pictures, the menus' separators and hints, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one way through which the window shows a kind of dialog (the file
 // dialogs, the message boxes, the printing dialogs): a handler, by default the
 // program's own, which shows the real dialog, and which a test replaces to

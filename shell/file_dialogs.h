@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The log's file dialogs: the open dialog and the save dialog of the main window.
 //
 // Every dialog goes through one seam (FileDialogSeam), so that tests can choose a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop's font configuration (fontconfig's), read on a thread of its own
 // while the window program connects to the display: the main window's first
 // text would otherwise wait for it.

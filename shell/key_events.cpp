@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/key_events.h"
 
 #include "documents/windows1252.h"

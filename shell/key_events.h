@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The key presses of the window's boxes, turned into the commands bound to
 // them: Enter, each key as it goes down, and the characters a key types, one
 // Windows-1252 byte at a time, for the locator box's character filter.

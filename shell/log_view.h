@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The log as the main window shows it (the read-only box Memo1): the lines the
 // program appends, the size the log would have in its file, its text, its
 // lines as they stand on the screen, and the text a copy takes or a paste

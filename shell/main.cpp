@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Quorvel: Maidenhead locator distance and bearing for radio amateurs.
 #include "shell/application_icon.h"
 #include "shell/font_configuration.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: the locator box, the results, the statistics, the log and
 // the status line, bound to the contact sequence (entry/contact_calculator.h).
 //

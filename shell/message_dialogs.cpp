@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/message_dialogs.h"
 
 #include "shell/messages.h"

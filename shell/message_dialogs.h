@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's message boxes: questions and notices (showMessage, showMessageAt)
 // and the error box that reports an error escaping an event handler.
 //

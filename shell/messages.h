@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every text the main window shows of its own: its title, questions, notices and
 // the station shown beside the own locator. Texts of the calculation and of the
 // log files come with their errors (geometry/errors.h, documents/).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The printing dialogs of the main window: the print dialog and the printer
 // setup dialog, both on the program's printer.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line of the window program, read before any window or application
 // object exists, so that --help, --version and a usage error need no display.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's three windows: the main window, the About window and the help
 // window, kept until the program ends. The main window is made at start-up; the
 // other two when first asked for, through the main window's signals, which this

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where a window goes on the screen: at its designed position when it fits there,
 // otherwise moved just enough to be seen whole.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The status line's hint: what the pointer is over, or which menu entry is
 // highlighted, decides the text.
 //

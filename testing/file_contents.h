@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bytes of the files a test writes and reads back, and the names in a folder.
 #pragma once
 

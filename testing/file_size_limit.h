@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A full disk for the write-failure tests, without needing one.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Contacts worked out once and checked by every front end of the calculation:
 // the geometry on its own, the contact sequence, the batch command and the
 // window. Seen from the default own position (the centre of JO31IX, labelled

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Great-circle paths worked out once by other formulas, which the plain and the
 // fast great circle are both checked against.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Printed pages read back from a PDF file with poppler-utils.
 #pragma once
 

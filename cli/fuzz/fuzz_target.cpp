@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A libFuzzer target for one reader or rewriter, chosen when it is built
 // (QUORVEL_FUZZ_SUBJECT): a fault found aborts, so that libFuzzer keeps the input.
 #include "cli/fuzz/reader_checks.h"

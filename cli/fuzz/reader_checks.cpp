@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/fuzz/reader_checks.h"
 
 #include "cli/adif_file.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every reader and both rewriters run on arbitrary bytes, with what must hold
 // whatever the bytes are. The fuzz targets call these on the inputs libFuzzer
 // makes; a test calls them on the stored corpora.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An ADIF log written again with the distances set, every other byte as it was.
 #include "cli/adif_file.h"
 #include "cli/adif_rewriter.h"

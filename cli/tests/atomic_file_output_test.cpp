@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The log file of -o, streamed through the atomic output with its direct-write
 // fallback, ends up as the window's own save (documents::writeWholeFile) leaves
 // it: each case is set up twice, saved once each way, and the outcomes

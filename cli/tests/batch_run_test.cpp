@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One calculation over the records of an input: own locators, the log and its
 // limit, the rows and the messages.
 #include "cli/batch_run.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fuzz corpora, one folder per reader or rewriter, kept as tests: every
 // input there, the crafted cases among them, passes the checks that the fuzz
 // targets make.

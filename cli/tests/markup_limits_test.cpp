@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pass that finds too many attributes or too deep a nesting before the
 // XML reader meets them.
 #include "cli/markup_limits.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // QProcess runs the command under test; it wants a QCoreApplication.
 #include <QCoreApplication>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quorvel-calc run on the window's saved logs and with --map, as a user runs it.
 #include <QDir>
 #include <QFile>

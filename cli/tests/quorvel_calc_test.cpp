@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // End-to-end tests: the built quorvel-calc run on the fixture files (logs as
 // today's loggers write them) and on generated inputs, checking standard
 // output, standard error, the files written and the exit status.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The readers of the four input forms, on inputs behind a file descriptor.
 #include "cli/adif_file.h"
 #include "cli/adx_file.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Inputs and outputs for the batch logic's unit tests: bytes behind a file
 // descriptor, and a descriptor whose bytes can be read back.
 #pragma once

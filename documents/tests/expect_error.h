@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Checking that a call fails with one of the program's own messages.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The printing tests need a QGuiApplication for fonts and the print engines.
 #include <QGuiApplication>
 

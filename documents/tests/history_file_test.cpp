@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "documents/history_file.h"
 
 #include "documents/tests/expect_error.h"

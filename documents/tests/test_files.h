@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Helpers of the file tests: fixture files in a fresh temporary folder, and whether
 // permissions can make a read or write fail.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "documents/windows1252.h"
 
 #include "testing/qt_printers.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Locators of 2, 4, 8 and 10 characters through the contact sequence, and a
 // new own locator taken from a log.
 #include "entry/contact_calculator.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The 4,320 longitudes and 4,320 latitudes that the centre of a locator's
 // subsquare can take, worked out once by the exact conversion: their stored
 // Real48 values, sines and cosines in double for the fast distance, and their

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Digit writers for the texts of every contact: whole numbers written as words
 // of eight characters, counts raised digit by digit. std::to_chars (the plain
 // form, as geometry/ uses it) writes the same digits; these write them in place,

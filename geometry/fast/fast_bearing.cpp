@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "geometry/fast/fast_path.h"
 
 #include "geometry/bearing.h"

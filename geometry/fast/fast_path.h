@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fast engine: the calculation of geometry/ (locator.h, bearing.h,
 // totals.h, great_circle.h) worked out from tables and in double precision.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tangents of the half degrees, where the direction's and the great
 // circle's whole degrees round: both read an angle off them instead of an
 // arctangent.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "maps/map_renderer.h"
 
 #include "map_test_support.h"

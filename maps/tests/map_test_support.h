@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Positions of locators for the map tests, worked out from the locator itself.
 #pragma once
 

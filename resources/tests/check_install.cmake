@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a scratch prefix and checks that the program arrives
 # as a desktop application: the programs (the batch command runs from the prefix);
 # the desktop entry, which opens files;

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Formats every manual page of the build (as it will be installed) with groff and
 # all its warnings on; any warning or error fails.
 #   cmake -D GROFF=... "-DPAGES=page.1|other.1" -P check_man_pages.cmake

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package's version follows the project's: the newest entry of
 # debian/changelog names VERSION as its upstream version (with or without a
 # Debian revision or an epoch).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the program's pictures: the globe icon, 32 x 32 in the 16 standard
 // colours and smooth at the other sizes a desktop asks for; the antenna icon and
 // the OK glyph in the 16 colours; and the About picture in true colour, which

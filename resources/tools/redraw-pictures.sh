@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Redraws the program's pictures into resources/images/.
 #   resources/tools/redraw-pictures.sh BUILD_DIRECTORY
 # Builds the drawing program in the given (configured) build directory and lets

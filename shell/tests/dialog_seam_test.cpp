@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dialog seam on a dialog of the test's own: what reaches the handler, and
 // which handler answers while substitutes come and go.
 #include "shell/dialog_seam.h"

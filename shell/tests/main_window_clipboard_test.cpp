@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Select all, Copy and Paste on the log.
 #include "shell/tests/main_window_documents_fixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A log named on the command line (quorvel FILE, as a file manager starts it):
 // opened after the start-up work as Open opens the file its dialog chose.
 #include "shell/tests/main_window_documents_fixture.h"

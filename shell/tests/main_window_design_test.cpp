@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window as designed: controls, bounds, texts, hints, looks and menu.
 #include "shell/tests/main_window_fixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real file, print and printer setup dialogs, inspected while they are open.
 #include "shell/file_dialogs.h"
 #include "shell/tests/main_window_documents_fixture.h"

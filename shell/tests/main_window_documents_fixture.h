@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A started main window whose file and printing dialogs are answered by the test,
 // with helpers for the files of its log documents.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The locator box, the confirmation and the results it shows.
 #include "shell/tests/main_window_fixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A main window started the way the program starts it, in a fresh current
 // directory, with its message boxes answered by the test.
 #pragma once

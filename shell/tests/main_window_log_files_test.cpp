@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The log as a document: New, Open, Save, Save as, the remembered file, Close and
 // the close query, with the save-changes question, "history.lst" and the errors.
 #include "shell/tests/main_window_documents_fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The message layer: the real boxes once, and the guard that turns an escaping
 // error into the error box.
 #include "shell/message_dialogs.h"

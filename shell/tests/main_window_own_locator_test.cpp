@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The own-locator commands Change and Standard locator, and the confirmations
 // that complete them.
 #include "shell/tests/main_window_fixture.h"

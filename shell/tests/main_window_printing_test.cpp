@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Print and Printer setup: the totals, the print dialog, the log's lines on the
 // pages (read back from a PDF file with poppler-utils), Escape during a job, and a
 // second command in the middle of one.

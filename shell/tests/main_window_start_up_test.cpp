@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up: the first activation's work, the history file, and later activations.
 #include "shell/tests/main_window_fixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The status line: the hint of what the pointer is over, or of the highlighted menu entry.
 #include "shell/tests/main_window_fixture.h"
 

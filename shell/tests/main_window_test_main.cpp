@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's tests run on real widgets, headless (QT_QPA_PLATFORM=offscreen).
 #include "shell/application_icon.h"
 #include "shell/program_windows.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quorvel --help, --version and a bad option answer without a display: the real
 // program is run with the X11 platform and no display to connect to, so that
 // starting a window would fail.

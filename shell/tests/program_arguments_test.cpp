@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window program's command line, read without any application object or
 // display: what starts the window, and what ends the program at once.
 

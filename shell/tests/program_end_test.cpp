@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program ends when its main window closes, whatever else is open. This runs
 // the application's own event loop, so it lives in an executable of its own.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Placing a window's designed frame on the screen's available area.
 
 #include "shell/screen_placement.h"

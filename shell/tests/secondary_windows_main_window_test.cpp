@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help and About windows opened from the main window: how they are asked
 // for, and that going there and back leaves the main window as it was.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The About and help windows as designed and as they behave, and the pictures
 // they and the main window show.
 

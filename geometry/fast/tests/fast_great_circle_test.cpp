@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "geometry/great_circle.h"
 #include "geometry/fast/fast_path.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fast calculation returns what the exact one returns, for every locator's
 // centre seen from three own positions: the default (its antipode lies exactly
 // opposite, a central angle of pi), one in the northernmost row (next to the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "geometry/fast/verification/fast_path_check.h"
 
 #include "geometry/bearing.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The proof that the fast calculation returns what the exact one returns: every
 // locator's centre (or every n-th), seen from one own locator, through both, on
 // all cores, with every stored value and text compared.

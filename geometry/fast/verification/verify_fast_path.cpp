@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Compares the fast calculation with the exact one on every locator's centre,
 // 18,662,400 of them, seen from each own locator given, on all cores.
 //
