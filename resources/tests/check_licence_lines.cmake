@@ -2,14 +2,24 @@
 # Every source file names its licence in an SPDX line among its first three
 # lines: C++, CMake, scripts, window designs and man pages. Test inputs
 # (fixtures, fuzz corpora) carry none; debian/copyright covers them.
-file(GLOB_RECURSE candidates RELATIVE ${SOURCE_DIR}
-  ${SOURCE_DIR}/*.cpp ${SOURCE_DIR}/*.h ${SOURCE_DIR}/*.inc ${SOURCE_DIR}/CMakeLists.txt ${SOURCE_DIR}/*.cmake
-  ${SOURCE_DIR}/*.ui ${SOURCE_DIR}/*.qrc ${SOURCE_DIR}/*.desktop ${SOURCE_DIR}/*.py ${SOURCE_DIR}/*.1
-  ${SOURCE_DIR}/scripts/* ${SOURCE_DIR}/bench/* ${SOURCE_DIR}/.ci/*)
+# The project's own folders only: a build tree may lie inside the source tree
+# (a package build's obj-*), and its generated files carry no such line.
+set(folders geometry entry documents shell cli contest maps resources bench testing scripts .ci)
+set(candidates CMakeLists.txt)
+foreach(folder IN LISTS folders)
+  file(GLOB_RECURSE found RELATIVE ${SOURCE_DIR}
+    ${SOURCE_DIR}/${folder}/*.cpp ${SOURCE_DIR}/${folder}/*.h ${SOURCE_DIR}/${folder}/*.inc
+    ${SOURCE_DIR}/${folder}/CMakeLists.txt ${SOURCE_DIR}/${folder}/*.cmake ${SOURCE_DIR}/${folder}/*.ui
+    ${SOURCE_DIR}/${folder}/*.qrc ${SOURCE_DIR}/${folder}/*.desktop ${SOURCE_DIR}/${folder}/*.py
+    ${SOURCE_DIR}/${folder}/*.1)
+  list(APPEND candidates ${found})
+endforeach()
+file(GLOB scripts RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/scripts/* ${SOURCE_DIR}/bench/* ${SOURCE_DIR}/.ci/*)
+list(APPEND candidates ${scripts})
 set(missing)
 foreach(file IN LISTS candidates)
-  # Build trees, the package's copy and the test inputs.
-  if(file MATCHES "^(build[^/]*|debian)/|/fixtures/|/corpus/" OR IS_DIRECTORY ${SOURCE_DIR}/${file})
+  # Test inputs and data.
+  if(file MATCHES "/fixtures/|/corpus/|/data/" OR IS_DIRECTORY ${SOURCE_DIR}/${file})
     continue()
   endif()
   file(STRINGS ${SOURCE_DIR}/${file} head LIMIT_COUNT 3)
