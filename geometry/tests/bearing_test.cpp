@@ -3,6 +3,7 @@
 #include "geometry/constants.h"
 #include "geometry/locator.h"
 #include "testing/golden_contacts.h"
+#include "testing/seen_from_default.h"
 
 #include <gtest/gtest.h>
 
@@ -11,16 +12,7 @@
 namespace quorvel {
 namespace {
 
-/// A state with the default own position and the given locator confirmed.
-CalcState seenFromDefault(std::string_view locator)
-{
-    CalcState state;
-    state.OwnLongitude = DefaultOwnLongitude;
-    state.OwnLatitude = DefaultOwnLatitude;
-    state.LocatorCodes = locatorCodesOf(locator).value();
-    convertLocatorCodes(state);
-    return state;
-}
+using test_support::seenFromDefault;
 
 /// The north-south leg: the distance along the own meridian to the locator's latitude.
 long northSouthLeg(CalcState state)

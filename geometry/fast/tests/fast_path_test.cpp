@@ -7,6 +7,7 @@
 #include "geometry/great_circle.h"
 #include "geometry/locator.h"
 #include "geometry/totals.h"
+#include "testing/seen_from_default.h"
 
 #include <gtest/gtest.h>
 
@@ -22,16 +23,7 @@ namespace {
 
 using fast::Bearing;
 
-/// A state seen from the default own position with the locator converted.
-CalcState seenFromDefault(std::string_view locator)
-{
-    CalcState state;
-    state.OwnLongitude = DefaultOwnLongitude;
-    state.OwnLatitude = DefaultOwnLatitude;
-    state.LocatorCodes = locatorCodesOf(locator).value();
-    convertLocatorCodes(state);
-    return state;
-}
+using test_support::seenFromDefault;
 
 CentreKey keyOf(std::string_view locator) { return centreKeyOf(locatorCodesOf(locator).value()); }
 
