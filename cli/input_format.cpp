@@ -39,10 +39,12 @@ bool holdsEdiLine(std::string_view text)
         if (startsWithIgnoringCase(rest, "[reg1test") || startsWithIgnoringCase(rest, "[regitest") ||
             startsWithIgnoringCase(rest, "[qsorecords;"))
             return true;
-        const std::size_t lineBreak = text.find_first_of("\r\n", first);
-        if (lineBreak == std::string_view::npos)
+        // A loop of its own: find_first_of makes a library call per byte.
+        const auto lineBreak = std::find_if(text.begin() + static_cast<std::ptrdiff_t>(first), text.end(),
+                                            [](char c) { return c == '\r' || c == '\n'; });
+        if (lineBreak == text.end())
             break;
-        at = lineBreak + 1;
+        at = static_cast<std::size_t>(lineBreak - text.begin()) + 1;
     }
     return false;
 }
