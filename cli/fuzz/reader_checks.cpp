@@ -7,12 +7,14 @@
 #include "cli/contact_record.h"
 #include "cli/input_buffer.h"
 #include "cli/text_lines.h"
+#include "cli/window_log_file.h"
 #include "contest/edi_claims.h"
 
 #include <QBuffer>
 #include <QByteArray>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <cstdint>
 #include <sys/mman.h>
 #include <optional>
@@ -93,6 +95,36 @@ class StringSink : public ByteSink {
 public:
     void write(std::string_view bytes) override { text.append(bytes); }
     std::string text;
+};
+
+/// The stated figures' differences: each names a line that a record of the
+/// input reached, in order.
+class CheckingMismatches : public WindowLogChecks {
+public:
+    explicit CheckingMismatches(std::string_view bytes)
+        // At most one line a line end, whichever of CR, LF or CR LF ends them.
+        : lines_(static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n') +
+                                          std::count(bytes.begin(), bytes.end(), '\r')) + 1)
+    {
+    }
+    void mismatch(std::size_t line, const std::string& what) override
+    {
+        if (line == 0 || line > lines_)
+            fail("a difference on line " + std::to_string(line) + " of " + std::to_string(lines_));
+        if (what.empty())
+            fail("a difference without its words");
+    }
+    const std::string& fault() const { return fault_; }
+
+private:
+    void fail(const std::string& what)
+    {
+        if (fault_.empty())
+            fault_ = what;
+    }
+
+    std::size_t lines_;
+    std::string fault_;
 };
 
 /// Reads with `read`; the errors that end a reading are no fault.
@@ -198,7 +230,8 @@ std::string check(Subject subject, std::string_view bytes)
         return checkAdxCopy(bytes);
     InputFile file(bytes);
     InputBuffer input(file.descriptor());
-    CheckingConsumer consumer(subject == Subject::Adif || subject == Subject::Adx, false);
+    CheckingConsumer consumer(subject == Subject::Adif || subject == Subject::Adx, subject == Subject::WindowLog);
+    CheckingMismatches mismatches(bytes);
     readingEnds([&] {
         switch (subject) {
         case Subject::PlainList:
@@ -213,13 +246,16 @@ std::string check(Subject subject, std::string_view bytes)
         case Subject::Adx:
             readAdx(input, consumer, nullptr);
             break;
+        case Subject::WindowLog:
+            readWindowLog(input, consumer, mismatches);
+            break;
         case Subject::AdifCopy:
         case Subject::AdxCopy:
         case Subject::EdiClaims:
             break;
         }
     });
-    return consumer.fault();
+    return consumer.fault().empty() ? mismatches.fault() : consumer.fault();
 }
 
 bool subjectNamed(std::string_view name, Subject& subject)
@@ -227,7 +263,7 @@ bool subjectNamed(std::string_view name, Subject& subject)
     constexpr std::pair<std::string_view, Subject> names[] = {
         {"plain_list", Subject::PlainList}, {"edi", Subject::Edi},           {"adif", Subject::Adif},
         {"adx", Subject::Adx},              {"adif_copy", Subject::AdifCopy}, {"adx_copy", Subject::AdxCopy},
-        {"edi_claims", Subject::EdiClaims},
+        {"edi_claims", Subject::EdiClaims}, {"window_log", Subject::WindowLog},
     };
     for (const auto& [known, which] : names)
         if (known == name) {

@@ -17,6 +17,7 @@ enum class Subject {
     AdifCopy,  ///< the ADIF reader with the rewriter
     AdxCopy,   ///< the ADX reader writing its copy
     EdiClaims, ///< an EDI log's claims checked and rewritten
+    WindowLog, ///< a log the window saved, its stated figures checked
 };
 
 /// Runs `subject` on `bytes`; an empty text when everything held, else what
@@ -25,7 +26,7 @@ enum class Subject {
 std::string check(Subject subject, std::string_view bytes);
 
 /// The subject of a corpus folder's name ("plain_list", "edi", "adif", "adx",
-/// "adif_copy", "adx_copy", "edi_claims"); false for another name.
+/// "adif_copy", "adx_copy", "edi_claims", "window_log"); false for another name.
 bool subjectNamed(std::string_view name, Subject& subject);
 
 }  // namespace quorvel::cli::fuzz
