@@ -2,6 +2,7 @@
 #include "cli/input_format.h"
 
 #include "cli/window_log_file.h"
+#include "contest/edi_log.h"
 
 #include <algorithm>
 
@@ -36,8 +37,7 @@ bool holdsEdiLine(std::string_view text)
         if (first == std::string_view::npos)
             break;
         const std::string_view rest = text.substr(first);
-        if (startsWithIgnoringCase(rest, "[reg1test") || startsWithIgnoringCase(rest, "[regitest") ||
-            startsWithIgnoringCase(rest, "[qsorecords;"))
+        if (contest::startsEdiLog(rest) || startsWithIgnoringCase(rest, "[qsorecords;"))
             return true;
         // A loop of its own: find_first_of makes a library call per byte.
         const auto lineBreak = std::find_if(text.begin() + static_cast<std::ptrdiff_t>(first), text.end(),

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/text_lines.h"
 
-#include "contest/band.h"
 #include "cli/input_format.h"
 #include "cli/messages.h"
+#include "contest/band.h"
+#include "contest/edi_log.h"
 
 #include <algorithm>
 #include <array>
@@ -164,13 +165,6 @@ bool readFieldLine(InputBuffer& input, CappedText& line, std::array<CappedText, 
     return true;
 }
 
-/// The header line that starts a log: "[REG1TEST", also as "[REGITEST", a typing
-/// error that logs as contest robots receive them have.
-bool startsLog(std::string_view text)
-{
-    return startsWithIgnoringCase(text, "[reg1test") || startsWithIgnoringCase(text, "[regitest");
-}
-
 }  // namespace
 
 void readEdi(InputBuffer& input, ContactConsumer& consumer, const EdiNotice& notice)
@@ -197,7 +191,7 @@ void readEdi(InputBuffer& input, ContactConsumer& consumer, const EdiNotice& not
                 notice(messages::linesBeforeEdiLog(firstTextBefore, lineNumber - 1));
             sectionSeen = true;
             inQsoRecords = startsWithIgnoringCase(text, "[qsorecords");
-            inHeader = startsLog(text);
+            inHeader = contest::startsEdiLog(text);
             if (inHeader) {
                 hasOwnLocator = false;
                 ownLocator.clear();

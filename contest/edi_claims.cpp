@@ -2,6 +2,7 @@
 #include "contest/edi_claims.h"
 
 #include "contest/band.h"
+#include "contest/edi_log.h"
 
 #include <algorithm>
 #include <cctype>
@@ -132,33 +133,33 @@ bool nonZeroNumber(std::string_view text)
 std::vector<Section> readSections(const std::vector<Line>& lines)
 {
     std::vector<Section> sections;
-    enum class Part { Outside, Header, Records, Other } part = Part::Outside;
+    enum class Within { Nothing, Header, Records, Other } within = Within::Nothing;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string_view text = trimmed(lines[i].text);
         if (startsWithNoCase(text, "[")) {
-            if (part == Part::Header && !sections.empty())
+            if (within == Within::Header && !sections.empty())
                 sections.back().headerEnd = i;
-            if (startsWithNoCase(text, "[REG1TEST")) {
+            if (startsEdiLog(text)) {
                 sections.emplace_back();
                 sections.back().startLine = i;
                 sections.back().headerEnd = lines.size();
-                part = Part::Header;
+                within = Within::Header;
             } else if (!sections.empty() && startsWithNoCase(text, "[QSORecords")) {
-                part = Part::Records;
+                within = Within::Records;
             } else {
-                part = Part::Other;
+                within = Within::Other;
             }
             continue;
         }
         if (sections.empty() || text.empty())
             continue;
         Section& section = sections.back();
-        if (part == Part::Header) {
+        if (within == Within::Header) {
             const std::size_t equals = text.find('=');
             if (equals != std::string_view::npos)
                 section.header.emplace_back(std::string(trimmed(text.substr(0, equals))),
                                             HeaderLine{i, text.substr(equals + 1)});
-        } else if (part == Part::Records) {
+        } else if (within == Within::Records) {
             std::vector<std::string_view> fields = splitFields(text);
             if (fields.size() < 10)
                 section.shortRecords.push_back(i);

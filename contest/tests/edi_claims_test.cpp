@@ -45,6 +45,21 @@ TEST(EdiClaims, RightClaimsAgree)
     EXPECT_EQ(s.duplicates.size(), 1u);
 }
 
+// Logs as contest robots receive them: "[REGITEST" is a typing error of the
+// header, which the contact reader takes as well.
+TEST(EdiClaims, AMistypedHeaderStartsALogAsTheRightOne)
+{
+    std::string log = fixture("right-claims.edi");
+    const std::size_t header = log.find("[REG1TEST");
+    ASSERT_NE(header, std::string::npos);
+    log.replace(header, 9, "[regitest");
+    const ClaimReport report = checkClaims(log);
+    EXPECT_FALSE(report.differs());
+    ASSERT_EQ(report.sections.size(), 1u);
+    EXPECT_EQ(report.sections[0].points, 1220);
+    EXPECT_EQ(report.sections[0].contacts, 6);
+}
+
 TEST(EdiClaims, WrongClaimsAreReportedWithTheirLines)
 {
     const ClaimReport report = checkClaims(fixture("wrong-claims.edi"));
