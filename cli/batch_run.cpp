@@ -218,15 +218,14 @@ bool BatchRun::changeOwnLocator(const ContactRecord& record)
 {
     measuredFromStandard_ = false;
     if (!record.hasOwnGrid) {
-        // The record names none: the one given for the run, else the standard position.
-        if (options_.ownLocator) {
+        // The record names none: the one given for the run, else the standard
+        // position; a record that states the standard position keeps it.
+        if (options_.ownLocator && !record.ownIsStandard) {
             if (calculator_.ownLocator() != *options_.ownLocator)
                 appendLogLine(calculator_.changeOwnLocatorTo(*options_.ownLocator)->logLine);
             return true;
         }
-        // A window's log without an own-locator line was measured by the window
-        // from its standard position: nothing was left out there.
-        measuredFromStandard_ = !options_.standardPositionChosen && format_ != InputFormat::WindowLog;
+        measuredFromStandard_ = !options_.standardPositionChosen && !record.ownIsStandard;
         if (calculator_.ownLocator() == DefaultOwnLocator)
             return true;
         calculator_.restoreStandardLocator();

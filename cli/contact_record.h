@@ -45,6 +45,10 @@ struct ContactRecord {
     bool hasOwnGrid = false;
     CappedText ownGrid;
     std::string_view ownGridName;
+    /// Without an own grid: the record states that it was measured from the
+    /// standard position (a window's log), which no locator given for the run
+    /// replaces.
+    bool ownIsStandard = false;
 
     /// The contact went along the long path (ADIF's ANT_PATH L): the distance
     /// that a copy of the log gets is the long path's.
@@ -69,7 +73,7 @@ struct ContactRecord {
     void clear()
     {
         number = line = 0;
-        hasGrid = hasOwnGrid = hasCall = hasQsoDate = hasTimeOn = longPath = false;
+        hasGrid = hasOwnGrid = ownIsStandard = hasCall = hasQsoDate = hasTimeOn = longPath = false;
         grid.clear();
         ownGrid.clear();
         ownGridName = {};

@@ -154,6 +154,8 @@ void readWindowLog(InputBuffer& input, ContactConsumer& consumer, WindowLogCheck
                 record.hasOwnGrid = true;
                 record.ownGrid.append(own);
                 record.ownGridName = "Own Loc.";
+            } else {
+                record.ownIsStandard = true;
             }
             const std::optional<std::int32_t> km = consumer.take(record);
             if (!km)

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -22,7 +23,12 @@ struct Result {
 
 Result run(const QStringList& arguments, const QByteArray& input = {})
 {
+    // No station locator of the user running the tests: an empty configuration folder.
+    static const QTemporaryDir configHome;
     QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome.path());
+    process.setProcessEnvironment(environment);
     process.start(QStringLiteral(QUORVEL_CALC_PATH), arguments);
     EXPECT_TRUE(process.waitForStarted());
     process.write(input);
@@ -86,6 +92,24 @@ TEST(QuorvelCalcWindowLog, StatedFiguresThatDifferAndEditedLinesAreBadLines)
     EXPECT_EQ(result.err, "quorvel-calc: line 2: the log says 475 km, recomputed 474 km\n"
                           "quorvel-calc: line 3: not a line of the window's log\n");
     EXPECT_TRUE(result.out.ends_with("Total  :    1027 km.\nBest   :     553 km.\nAverage:     514 km.\n")) << result.out;
+}
+
+// The standard position a window's log states stays its own: neither --own
+// nor a kept locator takes its place.
+TEST(QuorvelCalcWindowLog, ItsStandardPositionStaysWhateverOwnLocatorTheRunIsGiven)
+{
+    const QByteArray log = "IO91WM    474 km.\r\n"
+                           "Own Loc.: JN58TD\r\n"
+                           "IO91WM    923 km.\r\n"
+                           "Own loc.: ZO31VO\r\n"
+                           "IO91WM    474 km.\r\n";
+    const Result result = run({QStringLiteral("--own"), QStringLiteral("JN58TD")}, log);
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    // --own's line first, as for every input; then the log's own positions.
+    EXPECT_TRUE(result.out.starts_with("Own Loc.: JN58TD\nOwn loc.: ZO31VO\nIO91WM    474 km.\nOwn Loc.: JN58TD\n"
+                                       "IO91WM    923 km.\nOwn loc.: ZO31VO\nIO91WM    474 km.\n"))
+        << result.out;
 }
 
 class QuorvelCalcMap : public ::testing::Test {
