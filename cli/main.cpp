@@ -30,8 +30,6 @@
 #include "cli/window_log_file.h"
 #include "documents/log_text.h"
 #include "documents/messages.h"
-#include "geometry/errors.h"
-#include "geometry/grid_cell.h"
 #include "maps/map_contents.h"
 #include "maps/map_loader.h"
 
@@ -153,7 +151,7 @@ std::variant<CommandLine, int> parseCommandLine(const QStringList& arguments, De
     if (parser.isSet(adifOut))
         commandLine.adifOut = parser.value(adifOut);
     if (commandLine.logFile && commandLine.adifOut && sameFile(*commandLine.logFile, *commandLine.adifOut))
-        return usageError(messages::sameOutputTwice(commandLine.logFile->toStdString()));
+        return usageError(messages::sameOutputTwice("-o", "--adif-out", commandLine.logFile->toStdString()));
     for (const auto& [option, name] : {std::pair{&mapSize, "--map-size"}, {&mapRadius, "--map-radius"}})
         if (parser.isSet(*option) && !parser.isSet(map))
             return usageError(messages::needsMap(name));
@@ -163,7 +161,7 @@ std::variant<CommandLine, int> parseCommandLine(const QStringList& arguments, De
             return usageError(messages::badMapExtension);
         for (const auto& [other, name] : {std::pair{&commandLine.logFile, "-o"}, {&commandLine.adifOut, "--adif-out"}})
             if (*other && sameFile(*commandLine.map, **other))
-                return usageError(messages::mapIsAnotherOutput(name, commandLine.map->toStdString()));
+                return usageError(messages::sameOutputTwice("--map", name, commandLine.map->toStdString()));
         if (parser.isSet(mapSize)) {
             bool ok = false;
             const int pixels = parser.value(mapSize).trimmed().toInt(&ok);

@@ -26,11 +26,6 @@ std::string needsMap(std::string_view option)
     return std::string(option) + " needs --map";
 }
 
-std::string mapIsAnotherOutput(std::string_view option, std::string_view path)
-{
-    return "--map and " + std::string(option) + " both name " + std::string(path);
-}
-
 std::string windowLogMismatch(std::size_t lineNumber, std::string_view what)
 {
     return "line " + std::to_string(lineNumber) + ": " + std::string(what);
@@ -114,11 +109,6 @@ std::string cannotWrite(std::string_view what, std::string_view reason)
 std::string outputIsInput(std::string_view option, std::string_view path)
 {
     return std::string(option) + ": " + std::string(path) + " is the input; it is left as it is";
-}
-
-std::string sameOutputTwice(std::string_view path)
-{
-    return "-o and --adif-out both name " + std::string(path);
 }
 
 std::string sameOutputTwice(std::string_view first, std::string_view second, std::string_view path)

@@ -151,7 +151,6 @@ inline constexpr std::string_view standardOutput = "standard output";
 inline constexpr std::string_view isAFolder = "file to open is a directory";
 
 std::string outputIsInput(std::string_view option, std::string_view path);
-std::string sameOutputTwice(std::string_view path);
 std::string adifOutNeedsAdif(bool isEdi);
 /// Two output options that name one file.
 std::string sameOutputTwice(std::string_view first, std::string_view second, std::string_view path);
@@ -169,8 +168,6 @@ inline constexpr std::string_view badMapExtension = "--map: the map's name must 
 inline constexpr std::string_view badMapSize = "--map-size: PIXELS must be a whole number from 100 to 20000";
 inline constexpr std::string_view badMapRadius = "--map-radius: KM must be a number above 0";
 std::string needsMap(std::string_view option);
-/// --map names the same file as another output.
-std::string mapIsAnotherOutput(std::string_view option, std::string_view path);
 /// A line of a window log whose stated figure differs from the recomputed one.
 std::string windowLogMismatch(std::size_t lineNumber, std::string_view what);
 

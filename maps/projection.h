@@ -4,6 +4,8 @@
 // direction of its great-circle course, north up. The antipode is the rim.
 #pragma once
 
+#include "geometry/constants.h"
+
 namespace quorvel::maps {
 
 /// A position on the sphere in radians, north and east positive.
@@ -24,7 +26,7 @@ double earthRadiusKm();
 double rimKm();
 
 /// Degrees to radians and back.
-constexpr double Pi = 3.14159265358979323846;
+constexpr double Pi = static_cast<double>(quorvel::Pi);
 constexpr double radians(double degrees) { return degrees * Pi / 180.0; }
 constexpr double degrees(double radians) { return radians * 180.0 / Pi; }
 
