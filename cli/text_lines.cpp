@@ -110,6 +110,7 @@ bool readFieldLine(InputBuffer& input, CappedText& line, std::array<CappedText, 
         line.append(rest);
         line.trim();
         bool more = true;
+        count = 1;
         for (CappedText& field : fields) {
             field.clear();
             if (!more)
@@ -118,10 +119,14 @@ bool readFieldLine(InputBuffer& input, CappedText& line, std::array<CappedText, 
             field.append(rest.substr(0, separator));
             field.trim();
             more = separator != std::string_view::npos;
-            if (more)
+            if (more) {
                 rest.remove_prefix(separator + 1);
+                ++count;
+            }
         }
-        count = 1 + static_cast<std::size_t>(std::count(buffered.begin(), lineBreak, ';'));
+        // The separators past the kept fields are only counted.
+        if (more)
+            count += static_cast<std::size_t>(std::count(rest.begin(), rest.end(), ';'));
         input.consumeWithoutBreaks(end);
         if (*lineBreak == '\r')
             input.consume(2);
