@@ -143,7 +143,7 @@ void drawGrid(QPainter& painter, const MapLayout& layout, const AzimuthalProject
     }
 }
 
-void drawCirclesAndBearings(QPainter& painter, const MapLayout& layout, double discAngle)
+void drawCirclesAndBearings(QPainter& painter, const MapLayout& layout)
 {
     const double step = circleStepKm(layout.extentKm);
     painter.setBrush(Qt::NoBrush);
@@ -178,7 +178,6 @@ void drawCirclesAndBearings(QPainter& painter, const MapLayout& layout, double d
         const QPointF at(layout.centre.x() + r * std::sin(a), layout.centre.y() - r * std::cos(a));
         painter.drawText(QRectF(at.x() - 40, at.y() - 20, 80, 40), Qt::AlignCenter, label);
     }
-    (void)discAngle;
 }
 
 struct Placed {
@@ -281,7 +280,7 @@ void drawMap(QPainter& painter, const MapContents& contents, const MapLayout& la
         painter.drawPath(landPath);
         drawGrid(painter, layout, projection, discAngle);
     }
-    drawCirclesAndBearings(painter, layout, discAngle);
+    drawCirclesAndBearings(painter, layout);
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(InkColour, std::max(1.5, size / 600)));
     painter.drawEllipse(layout.centre, layout.discPixels, layout.discPixels);

@@ -231,7 +231,7 @@ std::string check(Subject subject, std::string_view bytes)
     InputFile file(bytes);
     InputBuffer input(file.descriptor());
     CheckingConsumer consumer(subject == Subject::Adif || subject == Subject::Adx, subject == Subject::WindowLog);
-    CheckingMismatches mismatches(bytes);
+    std::string mismatchFault;
     readingEnds([&] {
         switch (subject) {
         case Subject::PlainList:
@@ -246,16 +246,19 @@ std::string check(Subject subject, std::string_view bytes)
         case Subject::Adx:
             readAdx(input, consumer, nullptr);
             break;
-        case Subject::WindowLog:
+        case Subject::WindowLog: {
+            CheckingMismatches mismatches(bytes);
             readWindowLog(input, consumer, mismatches);
+            mismatchFault = mismatches.fault();
             break;
+        }
         case Subject::AdifCopy:
         case Subject::AdxCopy:
         case Subject::EdiClaims:
             break;
         }
     });
-    return consumer.fault().empty() ? mismatches.fault() : consumer.fault();
+    return consumer.fault().empty() ? mismatchFault : consumer.fault();
 }
 
 bool subjectNamed(std::string_view name, Subject& subject)
