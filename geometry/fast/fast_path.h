@@ -202,6 +202,9 @@ private:
     /// The first eight characters and the size of the NumberText.
     std::uint64_t number_ = 0;
     std::uint8_t numberSize_ = 0;
+    /// The best distance's box, and the distance it was made for.
+    std::int32_t bestBoxKm_ = -1;
+    BoxText bestBox_;
 };
 
 }  // namespace quorvel::fast

@@ -105,28 +105,6 @@ void writeLongDistanceBox(BoxText& box, unsigned long long value);
     box.setSize(width + 3);
 }
 
-/// The last box text made for the best distance, made again only for a new
-/// value: the best distance rarely changes. (The average changes too often
-/// for a comparison that the processor could foresee; its box is written.)
-class LastDistanceBox {
-public:
-    const BoxText& of(long long value)
-    {
-        if (value != value_) {
-            writeDistanceBox(box_, static_cast<unsigned long long>(value));
-            value_ = value;
-        }
-        return box_;
-    }
-
-private:
-    // Plain data, so that the thread's copy needs no construction on each use.
-    long long value_ = -1;
-    BoxText box_;
-};
-
-thread_local LastDistanceBox bestBox;
-
 bool writeOtherResultLine(CalcState& state, LineText& line);
 
 }  // namespace
@@ -211,8 +189,14 @@ StatisticsTexts StatisticsLedger::texts(CalcState& state)
     state.PadWidth = static_cast<std::int16_t>(numberSize_ + 4);
     const std::size_t padding = numberSize_ <= 3 ? 5 - numberSize_ : 0;  // paddingFor(PadWidth)
     state.PadText.setFromEight(eightBlanks, padding);
-    // The thread's last best box.
-    const BoxText& best = bestBox.of(bestKm_);
+    // The best distance rarely changes: its box is made again only for a new
+    // value. (The average changes too often for a comparison that the
+    // processor could foresee; its box is written.)
+    if (bestBoxKm_ != bestKm_) {
+        writeDistanceBox(bestBox_, static_cast<unsigned long long>(bestKm_));
+        bestBoxKm_ = bestKm_;
+    }
+    const BoxText& best = bestBox_;
     // A best below 2^31 has at most 13 characters: 16 of them copied, not all 48.
     static_assert(BoxText::capacity >= 16);
     std::memcpy(texts.best.buffer(), best.data(), 16);
