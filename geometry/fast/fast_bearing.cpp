@@ -313,14 +313,13 @@ double eastWestLeg(std::int32_t d1, std::int32_t d2)
 }
 
 /// Angle before the quadrant, 0 to 90, from E and D2 > 0; -1 when close to a boundary.
-int angleOf(double eastWest, double northSouth, double margin = ratioMargin)
+int angleOf(double eastWest, double northSouth)
 {
     const HalfDegreeTangents& tangents = halfDegreeTangents();
     const bool steep = eastWest > northSouth;
     const double ratio = std::min(eastWest, northSouth) / std::max(eastWest, northSouth);
-    int k = tangents.below[static_cast<int>(ratio * HalfDegreeTangents::parts)];
-    k += ratio >= tangents.tangent[k + 1];
-    if (ratio - tangents.tangent[k] <= margin || tangents.tangent[k + 1] - ratio <= margin)
+    const int k = tangents.countAtOrBelow(ratio);
+    if (ratio - tangents.tangent[k] <= ratioMargin || tangents.tangent[k + 1] - ratio <= ratioMargin)
         return -1;
     return steep ? 90 - k : k;
 }

@@ -104,8 +104,7 @@ constexpr double ratioMarginFixed = 2 * courseBoundFixed / degreesPerRadian + 0x
     const double along = std::fabs(north);
     const double ratio = std::min(across, along) / std::max(across, along);
     const HalfDegreeTangents& tangents = halfDegreeTangents();
-    int k = tangents.below[static_cast<int>(ratio * HalfDegreeTangents::parts)];
-    k += ratio >= tangents.tangent[k + 1];
+    const int k = tangents.countAtOrBelow(ratio);
     const double distance = std::min(ratio - tangents.tangent[k], tangents.tangent[k + 1] - ratio);
     if (distance * sine <= ratioMarginPerSine + ratioMarginFixed * sine)
         return -1;

@@ -37,6 +37,15 @@ struct HalfDegreeTangents {
             below[part] = static_cast<std::uint8_t>(count);
         }
     }
+
+    /// How many tangents (of 0.5 up to 44.5 degrees) lie at or below a ratio
+    /// from 0 to 1: its whole degrees before rounding, the boundaries around it
+    /// being tangent[k] and tangent[k + 1].
+    int countAtOrBelow(double ratio) const
+    {
+        const int k = below[static_cast<int>(ratio * parts)];
+        return k + (ratio >= tangent[k + 1]);
+    }
 };
 
 /// The table, made on first use.
