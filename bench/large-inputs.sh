@@ -2,6 +2,10 @@
 # The generated inputs of bench/large-input and bench/reading-speed, sourced
 # by both: make_large_inputs DIR BYTES writes input.adi, input.txt, input.adx,
 # input.edi and huge-record.adi of about BYTES bytes each into DIR.
+# make_distinct_inputs DIR BYTES writes distinct.adi and distinct.txt, shaped
+# as input.adi and input.txt but with locators drawn at random (a fixed
+# seed), so that six characters and more almost never repeat: logs whose
+# contacts a results memo cannot help with.
 
 make_large_inputs() {
   local dir="$1" bytes="$2"
@@ -67,4 +71,33 @@ make_large_inputs() {
     head -c "$bytes" /dev/zero | tr '\0' 'x'
     printf ' <GRIDSQUARE:6>IO91WM <EOR>\n'
   } > "$dir/huge-record.adi"
+}
+
+make_distinct_inputs() {
+  local dir="$1" bytes="$2"
+  awk -v bytes="$bytes" 'BEGIN {
+    srand(7); fields = "ABCDEFGHIJKLMNOPQR"; subsquares = "ABCDEFGHIJKLMNOPQRSTUVWX"
+    for (i = 0; written < bytes; i++) {
+      line = substr(fields, int(rand() * 18) + 1, 1) substr(fields, int(rand() * 18) + 1, 1) int(rand() * 10) int(rand() * 10) \
+             substr(subsquares, int(rand() * 24) + 1, 1) substr(subsquares, int(rand() * 24) + 1, 1)
+      print line
+      written += length(line) + 1
+    }
+  }' > "$dir/distinct.txt"
+
+  awk -v bytes="$bytes" 'BEGIN {
+    srand(7); fields = "ABCDEFGHIJKLMNOPQR"; subsquares = "ABCDEFGHIJKLMNOPQRSTUVWX"
+    print "Generated for bench/reading-speed\n<ADIF_VER:5>3.1.4\n<EOH>"
+    for (i = 0; written < bytes; i++) {
+      grid = substr(fields, int(rand() * 18) + 1, 1) substr(fields, int(rand() * 18) + 1, 1) int(rand() * 10) int(rand() * 10)
+      if (i % 4 > 0) grid = grid substr(subsquares, int(rand() * 24) + 1, 1) substr(subsquares, int(rand() * 24) + 1, 1)
+      if (i % 4 > 1) grid = grid int(rand() * 10) int(rand() * 10)
+      ext = (i % 4 == 3) ? sprintf("<GRIDSQUARE_EXT:2>%s%s ", substr(subsquares, int(rand() * 24) + 1, 1), substr(subsquares, int(rand() * 24) + 1, 1)) : ""
+      own = (int(i / 1000) % 2) ? "IO91WM" : "JO31IX"
+      line = sprintf("<CALL:6>DL%04d <QSO_DATE:8>20240512 <TIME_ON:6>%06d <GRIDSQUARE:%d>%s %s<MY_GRIDSQUARE:6>%s <MODE:3>FT8 <EOR>",
+                     i % 10000, i % 235959, length(grid), grid, ext, own)
+      print line
+      written += length(line) + 1
+    }
+  }' > "$dir/distinct.adi"
 }
