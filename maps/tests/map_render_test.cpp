@@ -261,6 +261,57 @@ TEST_F(MapRender, FailuresLeaveNothingHalfWritten)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);
 }
 
+/// The texts of an SVG map's text elements, in document order.
+QStringList svgTexts(const QString& path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&file);
+    QStringList texts;
+    while (!xml.atEnd()) {
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QStringLiteral("text"))
+            texts << xml.readElementText(QXmlStreamReader::IncludeChildElements).simplified();
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    return texts;
+}
+
+TEST_F(MapRender, LabelsNameTheGridTheOdxAndWhatIsLeftOut)
+{
+    // The whole fixture: fields labelled, the farthest spot (worked twice) is the ODX.
+    ASSERT_EQ(writeMap(path("fields.svg"), fixtureContents(), MapOptions{1600, std::nullopt}), "");
+    const QStringList fields = svgTexts(path("fields.svg"));
+    EXPECT_TRUE(fields.contains(QStringLiteral("JO"))) << fields.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(fields.contains(QStringLiteral("FN")));
+    EXPECT_FALSE(fields.contains(QStringLiteral("JO31")));
+    const QStringList odx = fields.filter(QRegularExpression(QStringLiteral("^ODX ")));
+    ASSERT_EQ(odx.size(), 1) << fields.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(odx.front().startsWith(QStringLiteral("ODX W2XYZ 6001 km"))) << odx.front().toStdString();
+    EXPECT_TRUE(odx.front().contains(QStringLiteral("\u00d72")));
+    EXPECT_TRUE(fields.contains(QStringLiteral("G4ABC 474 km")));
+    EXPECT_TRUE(fields.filter(QStringLiteral("paths left out")).isEmpty());
+
+    // A small extent labels the squares around the own position.
+    ASSERT_EQ(writeMap(path("squares.svg"), fixtureContents(), MapOptions{1600, 250.0}), "");
+    const QStringList squares = svgTexts(path("squares.svg"));
+    EXPECT_TRUE(squares.contains(QStringLiteral("JO31"))) << squares.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(squares.contains(QStringLiteral("JO42")));
+
+    // Past 2000 distinct locators the paths are left out, and the legend says so.
+    MapContents many;
+    many.setOwnPosition("JO31IX", cellCentre("JO31IX"));
+    int distinct = 0;
+    for (int field = 0; field < 36 && distinct < 2001; ++field)
+        for (int square = 0; square < 100 && distinct < 2001; ++square, ++distinct) {
+            const std::string locator{char('A' + field % 18), char('K' + field / 18), char('0' + square / 10),
+                                      char('0' + square % 10)};
+            many.addContact(locator, cellCentre(locator), 1000, "", "20m");
+        }
+    ASSERT_EQ(many.spots().size(), 2001u);
+    ASSERT_EQ(writeMap(path("many.svg"), many, MapOptions{}), "");
+    EXPECT_TRUE(svgTexts(path("many.svg")).contains(QStringLiteral("paths left out: 2001 locators")));
+}
+
 TEST_F(MapRender, ManyContactsStaySmall)
 {
     // 32767 contacts on 8000 distinct squares: one element per locator, not per contact.
