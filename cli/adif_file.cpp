@@ -13,6 +13,7 @@
 #include <limits>
 #include <optional>
 #include <stdexcept>
+#include <type_traits>
 
 namespace quorvel::cli {
 
@@ -21,28 +22,56 @@ namespace {
 /// How far a '<' looks for the '>' that ends its tag.
 constexpr std::size_t maxTagLength = 1024;
 
+/// The bytes at `bytes` as a Word, in the processor's byte order.
+template <typename Word>
+constexpr Word load(const char* bytes)
+{
+    if (std::is_constant_evaluated()) {
+        std::array<char, sizeof(Word)> copy{};
+        std::copy_n(bytes, sizeof(Word), copy.begin());
+        return std::bit_cast<Word>(copy);
+    }
+    Word word;
+    std::memcpy(&word, bytes, sizeof word);
+    return word;
+}
+
+/// Word `index` of the `size` bytes at `bytes`, as a name is compared: for up
+/// to eight bytes two loads that overlap or meet, which cover every byte; for
+/// more, eight bytes at a time, the last word ending with the name. Only bytes
+/// of the name are read, and the words tell two names of one length apart,
+/// whatever the byte order.
+constexpr std::uint64_t nameWord(const char* bytes, std::size_t size, std::size_t index)
+{
+    if (size > 8)
+        return load<std::uint64_t>(bytes + std::min(index * 8, size - 8));
+    if (size >= 4)
+        return load<std::uint32_t>(bytes) | std::uint64_t{load<std::uint32_t>(bytes + size - 4)} << 32;
+    if (size >= 2)
+        return load<std::uint16_t>(bytes) | std::uint64_t{load<std::uint16_t>(bytes + size - 2)} << 16;
+    return size == 1 ? static_cast<unsigned char>(bytes[0]) : 0;
+}
+
+constexpr std::size_t nameWords(std::size_t size) { return size <= 8 ? 1 : (size + 7) / 8; }
+
 /// A tag name in any case, told from others without folding the case of each
-/// byte: by its length, then eight bytes at a time, where a letter is compared
-/// with its 0x20 bit cleared (which makes a small letter a capital and changes
-/// no other byte into a letter).
+/// byte: by its length, then a word at a time, where a letter is compared with
+/// its 0x20 bit cleared (which makes a small letter a capital and changes no
+/// other byte into a letter).
 class TagName {
 public:
     constexpr TagName() = default;
     /// `capitals` in capital letters, digits and '_'.
     constexpr explicit TagName(std::string_view capitals) : length_(capitals.size())
     {
-        if (capitals.size() > words * 8)
+        if (nameWords(capitals.size()) > words)
             throw std::length_error("a tag name longer than TagName compares");
-        for (std::size_t word = 0; word < words; ++word) {
-            std::array<char, 8> bytes{};
-            std::array<char, 8> caseBits{};
-            for (std::size_t i = 0; i < 8 && word * 8 + i < capitals.size(); ++i) {
-                const char c = capitals[word * 8 + i];
-                bytes[i] = c;
-                caseBits[i] = c >= 'A' && c <= 'Z' ? 0x20 : 0;
-            }
-            capitals_[word] = std::bit_cast<std::uint64_t>(bytes);
-            caseBits_[word] = std::bit_cast<std::uint64_t>(caseBits);
+        std::array<char, words * 8> caseBits{};
+        for (std::size_t i = 0; i < capitals.size(); ++i)
+            caseBits[i] = capitals[i] >= 'A' && capitals[i] <= 'Z' ? 0x20 : 0;
+        for (std::size_t word = 0; word < nameWords(length_); ++word) {
+            capitals_[word] = nameWord(capitals.data(), length_, word);
+            caseBits_[word] = nameWord(caseBits.data(), length_, word);
         }
     }
 
@@ -50,12 +79,9 @@ public:
     {
         if (name.size() != length_)
             return false;
-        for (std::size_t word = 0; word * 8 < length_; ++word) {
-            std::array<char, 8> bytes{};
-            std::memcpy(bytes.data(), name.data() + word * 8, std::min<std::size_t>(8, length_ - word * 8));
-            if ((std::bit_cast<std::uint64_t>(bytes) & ~caseBits_[word]) != capitals_[word])
+        for (std::size_t word = 0; word < nameWords(length_); ++word)
+            if ((nameWord(name.data(), length_, word) & ~caseBits_[word]) != capitals_[word])
                 return false;
-        }
         return true;
     }
 
@@ -109,25 +135,27 @@ struct Tag {
     bool hasLength = false;
     std::string_view lengthText;
     std::size_t length = 0;  ///< the largest size_t when the digits say more
-    std::size_t size = 0;    ///< of the tag itself, '<' to '>'
+    std::size_t size = 0;    ///< of the tag itself, '<' to '>'; 0 when the '<' starts no tag
 };
 
-/// The tag at the start of `text` (which starts with '<'), or none when the
+/// The tag at the start of `text` (which starts with '<'), of size 0 when the
 /// '<' starts no tag: `<NAME>`, `<NAME:LENGTH>` or `<NAME:LENGTH:TYPE>`, ended by
 /// the first '>' with no '<' before it, NAME not empty, without blanks at its
 /// ends, LENGTH digits. One pass over the bytes, which stops at the first one
 /// that decides.
-std::optional<Tag> tagAt(std::string_view text)
+Tag tagAt(std::string_view text)
 {
+    // Filled where it is returned, with no copy, as the reader looks at every
+    // tag; its size stays 0 until the tag is complete.
+    Tag tag;
     std::size_t at = 1;
     while (at < text.size() && nameBytes[static_cast<unsigned char>(text[at])] == NameByte::Name)
         ++at;
     if (at == text.size() || nameBytes[static_cast<unsigned char>(text[at])] == NameByte::NoTag)
-        return std::nullopt;
-    Tag tag;
+        return tag;  // of size 0
     tag.name = text.substr(1, at - 1);
     if (tag.name.empty() || isBlank(tag.name.front()) || isBlank(tag.name.back()))
-        return std::nullopt;
+        return tag;  // of size 0
     if (text[at] == '>') {
         tag.size = at + 1;
         return tag;
@@ -136,14 +164,14 @@ std::optional<Tag> tagAt(std::string_view text)
     while (at < text.size() && isDigit(text[at]))
         ++at;
     if (at == text.size() || at == lengthStart || (text[at] != ':' && text[at] != '>'))
-        return std::nullopt;
+        return tag;  // of size 0
     tag.hasLength = true;
     tag.lengthText = text.substr(lengthStart, at - lengthStart);
     // A data type indicator may follow, up to the '>'.
     while (at < text.size() && text[at] != '>' && text[at] != '<')
         ++at;
     if (at == text.size() || text[at] == '<')
-        return std::nullopt;
+        return tag;  // of size 0
     tag.size = at + 1;
     const auto parsed =
         std::from_chars(tag.lengthText.data(), tag.lengthText.data() + tag.lengthText.size(), tag.length);
@@ -171,15 +199,13 @@ public:
             if (bytes.size() < maxTagLength)
                 input_.fill(maxTagLength);
             const std::string_view window = input_.available().substr(0, maxTagLength);
-            const std::optional<Tag> tag = tagAt(window);
-            if (!tag) {
+            const Tag tag = tagAt(window);
+            if (tag.size == 0)
                 passText(window.substr(0, 1));
-                continue;
-            }
-            if (tag->hasLength)
-                readField(*tag, window.substr(0, tag->size));
+            else if (tag.hasLength)
+                readField(tag, window.substr(0, tag.size));
             else
-                readTag(*tag, window.substr(0, tag->size));
+                readTag(tag, window.substr(0, tag.size));
         }
         std::optional<std::int32_t> distance;
         if (hasFields_)
