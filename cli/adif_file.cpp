@@ -189,15 +189,14 @@ public:
 
     void read()
     {
-        while (input_.fill(1) > 0) {
+        while (fill(1) > 0) {
             const std::string_view bytes = input_.available();
             if (bytes.front() != '<') {
                 const void* open = std::memchr(bytes.data() + 1, '<', bytes.size() - 1);
                 passText(bytes.substr(0, open ? static_cast<const char*>(open) - bytes.data() : bytes.size()));
                 continue;
             }
-            if (bytes.size() < maxTagLength)
-                input_.fill(maxTagLength);
+            fill(maxTagLength);
             const std::string_view window = input_.available().substr(0, maxTagLength);
             const Tag tag = tagAt(window);
             if (tag.size == 0)
@@ -215,6 +214,17 @@ public:
     }
 
 private:
+    /// InputBuffer::fill(), which moves the bytes that the rewriter may still
+    /// refer to when it reads more.
+    std::size_t fill(std::size_t wanted)
+    {
+        if (input_.available().size() >= wanted)
+            return input_.available().size();
+        if (rewriter_)
+            rewriter_->inputMoves();
+        return input_.fill(wanted);
+    }
+
     void passText(std::string_view bytes)
     {
         if (rewriter_)
@@ -285,7 +295,7 @@ private:
         std::size_t remaining = tag.length;
         std::size_t taken = 0;
         while (remaining > 0) {
-            const std::size_t available = input_.fill(1);
+            const std::size_t available = fill(1);
             if (available == 0) {
                 builder_.refuse(messages::fieldPastTheEnd(name, lengthText, taken), tagLine);
                 break;
