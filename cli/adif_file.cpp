@@ -130,12 +130,15 @@ constexpr std::array<NameByte, 256> nameBytes = [] {
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
+/// A tag as tagAt() finds it. Its members are set by tagAt() alone, and only
+/// as far as it gets: the reader looks at every tag, and zeroing the whole of
+/// it first costs more than reading it.
 struct Tag {
+    std::size_t size;  ///< of the tag itself, '<' to '>'; 0 when the '<' starts no tag
     std::string_view name;
-    bool hasLength = false;
+    bool hasLength;
     std::string_view lengthText;
-    std::size_t length = 0;  ///< the largest size_t when the digits say more
-    std::size_t size = 0;    ///< of the tag itself, '<' to '>'; 0 when the '<' starts no tag
+    std::size_t length;  ///< the largest size_t when the digits say more
 };
 
 /// The tag at the start of `text` (which starts with '<'), of size 0 when the
@@ -145,9 +148,10 @@ struct Tag {
 /// that decides.
 Tag tagAt(std::string_view text)
 {
-    // Filled where it is returned, with no copy, as the reader looks at every
-    // tag; its size stays 0 until the tag is complete.
+    // Filled where it is returned, with no copy; its size stays 0 until the
+    // tag is complete, and what is set after it counts only then.
     Tag tag;
+    tag.size = 0;
     std::size_t at = 1;
     while (at < text.size() && nameBytes[static_cast<unsigned char>(text[at])] == NameByte::Name)
         ++at;
@@ -157,6 +161,7 @@ Tag tagAt(std::string_view text)
     if (tag.name.empty() || isBlank(tag.name.front()) || isBlank(tag.name.back()))
         return tag;  // of size 0
     if (text[at] == '>') {
+        tag.hasLength = false;
         tag.size = at + 1;
         return tag;
     }
@@ -192,8 +197,7 @@ public:
         while (fill(1) > 0) {
             const std::string_view bytes = input_.available();
             if (bytes.front() != '<') {
-                const void* open = std::memchr(bytes.data() + 1, '<', bytes.size() - 1);
-                passText(bytes.substr(0, open ? static_cast<const char*>(open) - bytes.data() : bytes.size()));
+                passText(bytes.substr(0, textBefore(bytes)));
                 continue;
             }
             fill(maxTagLength);
@@ -214,6 +218,19 @@ public:
     }
 
 private:
+    /// How many bytes come before the first '<' (all when there is none).
+    static std::size_t textBefore(std::string_view bytes)
+    {
+        // Between the fields there is mostly a blank or a line break: the
+        // first few bytes are looked at before the library's search.
+        const std::size_t lookAhead = std::min<std::size_t>(bytes.size(), 8);
+        for (std::size_t at = 0; at < lookAhead; ++at)
+            if (bytes[at] == '<')
+                return at;
+        const void* open = std::memchr(bytes.data() + lookAhead, '<', bytes.size() - lookAhead);
+        return open ? static_cast<std::size_t>(static_cast<const char*>(open) - bytes.data()) : bytes.size();
+    }
+
     /// InputBuffer::fill(), which moves the bytes that the rewriter may still
     /// refer to when it reads more.
     std::size_t fill(std::size_t wanted)
