@@ -141,13 +141,14 @@ struct Tag {
     std::size_t length;  ///< the largest size_t when the digits say more
 };
 
-/// The tag at the start of `text` (which starts with '<'), of size 0 when the
+/// The tag at the start of the `size` bytes at `start` (the first a '<'), of size 0 when the
 /// '<' starts no tag: `<NAME>`, `<NAME:LENGTH>` or `<NAME:LENGTH:TYPE>`, ended by
 /// the first '>' with no '<' before it, NAME not empty, without blanks at its
 /// ends, LENGTH digits. One pass over the bytes, which stops at the first one
 /// that decides.
-Tag tagAt(std::string_view text)
+Tag tagAt(const char* start, std::size_t size)
 {
+    const std::string_view text(start, size);
     // Filled where it is returned, with no copy; its size stays 0 until the
     // tag is complete, and what is set after it counts only then.
     Tag tag;
@@ -201,14 +202,16 @@ public:
                 continue;
             }
             fill(maxTagLength);
-            const std::string_view window = input_.available().substr(0, maxTagLength);
-            const Tag tag = tagAt(window);
+            // The window as a pointer and a size: a view kept in memory and
+            // read back whole stalls the processor at every tag.
+            const char* const window = input_.available().data();
+            const Tag tag = tagAt(window, std::min(input_.available().size(), maxTagLength));
             if (tag.size == 0)
-                passText(window.substr(0, 1));
+                passText(std::string_view(window, 1));
             else if (tag.hasLength)
-                readField(tag, window.substr(0, tag.size));
+                readField(tag, std::string_view(window, tag.size));
             else
-                readTag(tag, window.substr(0, tag.size));
+                readTag(tag, std::string_view(window, tag.size));
         }
         std::optional<std::int32_t> distance;
         if (hasFields_)
