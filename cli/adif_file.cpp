@@ -130,9 +130,9 @@ constexpr std::array<NameByte, 256> nameBytes = [] {
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
-/// A tag as tagAt() finds it. Its members are set by tagAt() alone, and only
-/// as far as it gets: the reader looks at every tag, and zeroing the whole of
-/// it first costs more than reading it.
+/// A tag as tagAt() finds it. Its numbers start without a value, and tagAt()
+/// sets them only as far as it gets: the reader looks at every tag, and a
+/// '<' that starts none needs only its size of 0.
 struct Tag {
     std::size_t size;  ///< of the tag itself, '<' to '>'; 0 when the '<' starts no tag
     std::string_view name;
@@ -141,11 +141,11 @@ struct Tag {
     std::size_t length;  ///< the largest size_t when the digits say more
 };
 
-/// The tag at the start of the `size` bytes at `start` (the first a '<'), of size 0 when the
-/// '<' starts no tag: `<NAME>`, `<NAME:LENGTH>` or `<NAME:LENGTH:TYPE>`, ended by
-/// the first '>' with no '<' before it, NAME not empty, without blanks at its
-/// ends, LENGTH digits. One pass over the bytes, which stops at the first one
-/// that decides.
+/// The tag at the start of the `size` bytes at `start` (the first of them a
+/// '<'), of size 0 when the '<' starts no tag: `<NAME>`, `<NAME:LENGTH>` or
+/// `<NAME:LENGTH:TYPE>`, ended by the first '>' with no '<' before it, NAME not
+/// empty, without blanks at its ends, LENGTH digits. One pass over the bytes,
+/// which stops at the first one that decides.
 Tag tagAt(const char* start, std::size_t size)
 {
     const std::string_view text(start, size);

@@ -22,6 +22,18 @@ enum class Piece : char {
     DistanceEnd = 'e',
 };
 
+/// Whether `next` lies right after `first`, which is not empty, in memory.
+bool follows(std::string_view first, std::string_view next)
+{
+    return !first.empty() && first.data() + first.size() == next.data();
+}
+
+/// The bytes of `first` and of `next`, which follows it.
+std::string_view joined(std::string_view first, std::string_view next)
+{
+    return {first.data(), first.size() + next.size()};
+}
+
 }  // namespace
 
 SpillBuffer::~SpillBuffer()
@@ -79,18 +91,17 @@ void AdifRewriter::text(std::string_view bytes)
         return;
     }
     if (fieldEnds_ == 0) {
-        final(bytes);
+        writeFinal(bytes);
         return;
     }
-    if (!textAfterLastFieldInInput_.empty() &&
-        textAfterLastFieldInInput_.data() + textAfterLastFieldInInput_.size() != bytes.data()) {
-        textAfterLastField_.append(textAfterLastFieldInInput_);
-        textAfterLastFieldInInput_ = {};
+    // After a field the text waits, as the distance may go before it.
+    if (follows(textAfterLastFieldInInput_, bytes)) {
+        textAfterLastFieldInInput_ = joined(textAfterLastFieldInInput_, bytes);
+        return;
     }
-    textAfterLastFieldInInput_ =
-        textAfterLastFieldInInput_.empty()
-            ? bytes
-            : std::string_view(textAfterLastFieldInInput_.data(), textAfterLastFieldInInput_.size() + bytes.size());
+    if (!textAfterLastFieldInInput_.empty())
+        textAfterLastField_.append(textAfterLastFieldInInput_);
+    textAfterLastFieldInInput_ = bytes;
 }
 
 void AdifRewriter::fieldStart(std::string_view tag, bool isDistance)
@@ -116,7 +127,7 @@ void AdifRewriter::fieldData(std::string_view bytes)
     if (holding_)
         hold(bytes);
     else
-        final(bytes);
+        writeFinal(bytes);
 }
 
 void AdifRewriter::fieldEnd()
@@ -136,10 +147,10 @@ void AdifRewriter::inputMoves()
     textAfterLastFieldInInput_ = {};
 }
 
-void AdifRewriter::final(std::string_view bytes)
+void AdifRewriter::writeFinal(std::string_view bytes)
 {
-    if (!run_.empty() && run_.data() + run_.size() == bytes.data()) {
-        run_ = std::string_view(run_.data(), run_.size() + bytes.size());
+    if (follows(run_, bytes)) {
+        run_ = joined(run_, bytes);
         return;
     }
     writeRun();
@@ -160,7 +171,7 @@ void AdifRewriter::settleTextAfterLastField()
         textAfterLastField_.drain([&](std::string_view bytes) { output_.write(bytes); });
     }
     if (!textAfterLastFieldInInput_.empty())
-        final(textAfterLastFieldInInput_);
+        writeFinal(textAfterLastFieldInInput_);
     textAfterLastFieldInInput_ = {};
 }
 
@@ -176,17 +187,15 @@ void AdifRewriter::hold(std::string_view bytes)
 void AdifRewriter::writeDistanceField(std::int32_t distanceKm)
 {
     std::array<char, 16> digits;
-    const std::size_t size =
-        static_cast<std::size_t>(std::to_chars(digits.data(), digits.data() + digits.size(), distanceKm).ptr -
-                                 digits.data());
-    output_.write("<DISTANCE:");
-    std::array<char, 4> sizeDigits;
-    output_.write(std::string_view(
-        sizeDigits.data(),
-        static_cast<std::size_t>(std::to_chars(sizeDigits.data(), sizeDigits.data() + sizeDigits.size(), size).ptr -
-                                 sizeDigits.data())));
-    output_.write(">");
-    output_.write(std::string_view(digits.data(), size));
+    char* const digitsEnd = std::to_chars(digits.data(), digits.data() + digits.size(), distanceKm).ptr;
+    const auto digitCount = static_cast<std::size_t>(digitsEnd - digits.data());
+    constexpr std::string_view start = "<DISTANCE:";
+    std::array<char, start.size() + 2 + 1 + digits.size()> field;
+    char* at = std::copy(start.begin(), start.end(), field.data());
+    at = std::to_chars(at, field.data() + field.size(), digitCount).ptr;
+    *at++ = '>';
+    at = std::copy(digits.data(), digitsEnd, at);
+    output_.write(std::string_view(field.data(), static_cast<std::size_t>(at - field.data())));
 }
 
 void AdifRewriter::flush(std::optional<std::int32_t> distanceKm)

@@ -77,7 +77,7 @@ public:
 
 private:
     /// Bytes that no distance changes, written in order.
-    void final(std::string_view bytes);
+    void writeFinal(std::string_view bytes);
     void writeRun();
     /// The text after the record's last field, which the distance might have
     /// gone before, is final after all: another field comes.
