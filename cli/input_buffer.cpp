@@ -44,9 +44,12 @@ void InputBuffer::countLines()
     const char* const end = buffer_.get() + start_;
     if (first == end)
         return;
-    for (const char* at = first; (at = static_cast<const char*>(std::memchr(at, '\r', end - at))); ++at)
+    const auto next = [end](const char* from, char c) {
+        return static_cast<const char*>(std::memchr(from, c, static_cast<std::size_t>(end - from)));
+    };
+    for (const char* at = first; (at = next(at, '\r')); ++at)
         ++line_;
-    for (const char* at = first; (at = static_cast<const char*>(std::memchr(at, '\n', end - at))); ++at) {
+    for (const char* at = first; (at = next(at, '\n')); ++at) {
         const bool afterCarriageReturn = at == first ? afterCarriageReturn_ : at[-1] == '\r';
         if (!afterCarriageReturn)
             ++line_;
