@@ -1,14 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/adif_file.h"
 
-#include "cli/input_format.h"
 #include "cli/messages.h"
 #include "cli/record_builder.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <charconv>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <optional>
+#include <stdexcept>
+#include <type_traits>
 
 namespace quorvel::cli {
 
@@ -17,72 +22,168 @@ namespace {
 /// How far a '<' looks for the '>' that ends its tag.
 constexpr std::size_t maxTagLength = 1024;
 
-bool equalIgnoringCase(std::string_view text, std::string_view lowerName)
+/// The bytes at `bytes` as a Word, in the processor's byte order.
+template <typename Word>
+constexpr Word load(const char* bytes)
 {
-    return std::ranges::equal(text, lowerName, [](char t, char n) { return asciiLowerCase(t) == n; });
+    if (std::is_constant_evaluated()) {
+        std::array<char, sizeof(Word)> copy{};
+        std::copy_n(bytes, sizeof(Word), copy.begin());
+        return std::bit_cast<Word>(copy);
+    }
+    Word word;
+    std::memcpy(&word, bytes, sizeof word);
+    return word;
 }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-/// A field name may not hold a comma, colon, angle bracket or curly bracket, nor
-/// start or end with a blank.
-bool isFieldName(std::string_view name)
+/// Word `index` of the `size` bytes at `bytes`, as a name is compared: for up
+/// to eight bytes two loads that overlap or meet, which cover every byte; for
+/// more, eight bytes at a time, the last word ending with the name. Only bytes
+/// of the name are read, and the words tell two names of one length apart,
+/// whatever the byte order.
+constexpr std::uint64_t nameWord(const char* bytes, std::size_t size, std::size_t index)
 {
-    if (name.empty() || trimBlanks(name).size() != name.size())
-        return false;
-    return std::ranges::none_of(name, [](char c) {
-        return c == ',' || c == ':' || c == '<' || c == '>' || c == '{' || c == '}' || c == '\r' || c == '\n';
-    });
+    if (size > 8)
+        return load<std::uint64_t>(bytes + std::min(index * 8, size - 8));
+    if (size >= 4)
+        return load<std::uint32_t>(bytes) | std::uint64_t{load<std::uint32_t>(bytes + size - 4)} << 32;
+    if (size >= 2)
+        return load<std::uint16_t>(bytes) | std::uint64_t{load<std::uint16_t>(bytes + size - 2)} << 16;
+    return size == 1 ? static_cast<unsigned char>(bytes[0]) : 0;
 }
 
-struct Tag {
-    std::string_view name;
-    bool hasLength = false;
-    std::string_view lengthText;
-    std::size_t length = 0;  ///< the largest size_t when the digits say more
-    std::size_t size = 0;    ///< of the tag itself, '<' to '>'
+constexpr std::size_t nameWords(std::size_t size) { return size <= 8 ? 1 : (size + 7) / 8; }
+
+/// A tag name in any case, told from others without folding the case of each
+/// byte: by its length, then a word at a time, where a letter is compared with
+/// its 0x20 bit cleared (which makes a small letter a capital and changes no
+/// other byte into a letter).
+class TagName {
+public:
+    constexpr TagName() = default;
+    /// `capitals` in capital letters, digits and '_'.
+    constexpr explicit TagName(std::string_view capitals) : length_(capitals.size())
+    {
+        if (nameWords(capitals.size()) > words)
+            throw std::length_error("a tag name longer than TagName compares");
+        std::array<char, words * 8> caseBits{};
+        for (std::size_t i = 0; i < capitals.size(); ++i)
+            caseBits[i] = capitals[i] >= 'A' && capitals[i] <= 'Z' ? 0x20 : 0;
+        for (std::size_t word = 0; word < nameWords(length_); ++word) {
+            capitals_[word] = nameWord(capitals.data(), length_, word);
+            caseBits_[word] = nameWord(caseBits.data(), length_, word);
+        }
+    }
+
+    bool matches(std::string_view name) const
+    {
+        if (name.size() != length_)
+            return false;
+        for (std::size_t word = 0; word < nameWords(length_); ++word)
+            if ((nameWord(name.data(), length_, word) & ~caseBits_[word]) != capitals_[word])
+                return false;
+        return true;
+    }
+
+private:
+    static constexpr std::size_t words = 3;
+    std::size_t length_ = 0;
+    std::array<std::uint64_t, words> capitals_{};
+    std::array<std::uint64_t, words> caseBits_{};
 };
 
-/// The tag at the start of `text` (which starts with '<'), or none when the
-/// '<' starts no tag.
-std::optional<Tag> tagAt(std::string_view text)
-{
-    // The first '<' or '>' after the opening one, byte by byte: find_first_of
-    // looks each byte up in the set with a library call.
-    std::size_t close = 1;
-    while (close < text.size() && text[close] != '<' && text[close] != '>')
-        ++close;
-    if (close == text.size() || text[close] != '>')
-        return std::nullopt;
-    const std::string_view inside = text.substr(1, close - 1);
-    Tag tag;
-    tag.size = close + 1;
-    const std::size_t firstColon = inside.find(':');
-    tag.name = inside.substr(0, firstColon);
-    if (!isFieldName(tag.name))
-        return std::nullopt;
-    if (firstColon == std::string_view::npos)
-        return tag;
-    std::string_view lengthText = inside.substr(firstColon + 1);
-    lengthText = lengthText.substr(0, lengthText.find(':'));  // a data type indicator may follow
-    if (lengthText.empty() || !std::ranges::all_of(lengthText, isDigit))
-        return std::nullopt;
-    tag.hasLength = true;
-    tag.lengthText = lengthText;
-    const auto parsed = std::from_chars(lengthText.data(), lengthText.data() + lengthText.size(), tag.length);
-    if (parsed.ec == std::errc::result_out_of_range)
-        tag.length = std::numeric_limits<std::size_t>::max();
-    return tag;
-}
+constexpr TagName endOfHeaderName("EOH");
+constexpr TagName endOfRecordName("EOR");
+constexpr TagName distanceName("DISTANCE");
+
+/// The wanted fields' names, as RecordFieldNames has them.
+constexpr auto wantedNames = [] {
+    std::array<std::pair<TagName, RecordField>, RecordFieldNames.size()> names{};
+    for (std::size_t i = 0; i < names.size(); ++i)
+        names[i] = {TagName(RecordFieldNames[i].first), RecordFieldNames[i].second};
+    return names;
+}();
 
 /// The wanted field of this name, in any case.
 std::optional<RecordField> wantedField(std::string_view name)
 {
-    for (const auto& [fieldName, field] : RecordFieldNames)
-        if (name.size() == fieldName.size() &&
-            std::ranges::equal(name, fieldName, [](char a, char b) { return asciiLowerCase(a) == asciiLowerCase(b); }))
+    for (const auto& [wantedName, field] : wantedNames)
+        if (wantedName.matches(name))
             return field;
     return std::nullopt;
+}
+
+/// What a byte of a tag's name can be: part of the name, its end (':' before
+/// the length, '>' of a tag without one), or a byte that no name holds and
+/// that makes the '<' start no tag: '<', ',', '{', '}', CR and LF.
+enum class NameByte : std::uint8_t { Name, Colon, Close, NoTag };
+
+constexpr std::array<NameByte, 256> nameBytes = [] {
+    std::array<NameByte, 256> bytes{};
+    for (const unsigned char c : std::string_view("<,{}\r\n"))
+        bytes[c] = NameByte::NoTag;
+    bytes[static_cast<unsigned char>(':')] = NameByte::Colon;
+    bytes[static_cast<unsigned char>('>')] = NameByte::Close;
+    return bytes;
+}();
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+/// A tag as tagAt() finds it. Its numbers start without a value, and tagAt()
+/// sets them only as far as it gets: the reader looks at every tag, and a
+/// '<' that starts none needs only its size of 0.
+struct Tag {
+    std::size_t size;  ///< of the tag itself, '<' to '>'; 0 when the '<' starts no tag
+    std::string_view name;
+    bool hasLength;
+    std::string_view lengthText;
+    std::size_t length;  ///< the largest size_t when the digits say more
+};
+
+/// The tag at the start of the `size` bytes at `start` (the first of them a
+/// '<'), of size 0 when the '<' starts no tag: `<NAME>`, `<NAME:LENGTH>` or
+/// `<NAME:LENGTH:TYPE>`, ended by the first '>' with no '<' before it, NAME not
+/// empty, without blanks at its ends, LENGTH digits. One pass over the bytes,
+/// which stops at the first one that decides.
+Tag tagAt(const char* start, std::size_t size)
+{
+    const std::string_view text(start, size);
+    // Filled where it is returned, with no copy; its size stays 0 until the
+    // tag is complete, and what is set after it counts only then.
+    Tag tag;
+    tag.size = 0;
+    std::size_t at = 1;
+    while (at < text.size() && nameBytes[static_cast<unsigned char>(text[at])] == NameByte::Name)
+        ++at;
+    if (at == text.size() || nameBytes[static_cast<unsigned char>(text[at])] == NameByte::NoTag)
+        return tag;  // of size 0
+    tag.name = text.substr(1, at - 1);
+    if (tag.name.empty() || isBlank(tag.name.front()) || isBlank(tag.name.back()))
+        return tag;  // of size 0
+    if (text[at] == '>') {
+        tag.hasLength = false;
+        tag.size = at + 1;
+        return tag;
+    }
+    const std::size_t lengthStart = ++at;
+    while (at < text.size() && isDigit(text[at]))
+        ++at;
+    if (at == text.size() || at == lengthStart || (text[at] != ':' && text[at] != '>'))
+        return tag;  // of size 0
+    tag.hasLength = true;
+    tag.lengthText = text.substr(lengthStart, at - lengthStart);
+    // A data type indicator may follow, up to the '>'.
+    while (at < text.size() && text[at] != '>' && text[at] != '<')
+        ++at;
+    if (at == text.size() || text[at] == '<')
+        return tag;  // of size 0
+    tag.size = at + 1;
+    const auto parsed =
+        std::from_chars(tag.lengthText.data(), tag.lengthText.data() + tag.lengthText.size(), tag.length);
+    if (parsed.ec == std::errc::result_out_of_range)
+        tag.length = std::numeric_limits<std::size_t>::max();
+    return tag;
 }
 
 class AdifReader {
@@ -94,32 +195,23 @@ public:
 
     void read()
     {
-        while (input_.fill(1) > 0) {
+        while (fill(1) > 0) {
             const std::string_view bytes = input_.available();
-            // Between the fields there is mostly a blank or a line break: the
-            // first few bytes are looked at before the library's search.
-            std::size_t open = 0;
-            while (open < bytes.size() && open < 8 && bytes[open] != '<')
-                ++open;
-            if (open == 8)
-                open = bytes.find('<', 8);
-            else if (open == bytes.size())
-                open = std::string_view::npos;
-            if (open != 0) {
-                passText(bytes.substr(0, open == std::string_view::npos ? bytes.size() : open));
+            if (bytes.front() != '<') {
+                passText(bytes.substr(0, textBefore(bytes)));
                 continue;
             }
-            input_.fill(maxTagLength);
-            const std::string_view window = input_.available().substr(0, maxTagLength);
-            const std::optional<Tag> tag = tagAt(window);
-            if (!tag) {
-                passText(window.substr(0, 1));
-                continue;
-            }
-            if (tag->hasLength)
-                readField(*tag, window.substr(0, tag->size));
+            fill(maxTagLength);
+            // The window as a pointer and a size: a view kept in memory and
+            // read back whole stalls the processor at every tag.
+            const char* const window = input_.available().data();
+            const Tag tag = tagAt(window, std::min(input_.available().size(), maxTagLength));
+            if (tag.size == 0)
+                passText(std::string_view(window, 1));
+            else if (tag.hasLength)
+                readField(tag, std::string_view(window, tag.size));
             else
-                readTag(*tag, window.substr(0, tag->size));
+                readTag(tag, std::string_view(window, tag.size));
         }
         std::optional<std::int32_t> distance;
         if (hasFields_)
@@ -129,6 +221,30 @@ public:
     }
 
 private:
+    /// How many bytes come before the first '<' (all when there is none).
+    static std::size_t textBefore(std::string_view bytes)
+    {
+        // Between the fields there is mostly a blank or a line break: the
+        // first few bytes are looked at before the library's search.
+        const std::size_t lookAhead = std::min<std::size_t>(bytes.size(), 8);
+        for (std::size_t at = 0; at < lookAhead; ++at)
+            if (bytes[at] == '<')
+                return at;
+        const void* open = std::memchr(bytes.data() + lookAhead, '<', bytes.size() - lookAhead);
+        return open ? static_cast<std::size_t>(static_cast<const char*>(open) - bytes.data()) : bytes.size();
+    }
+
+    /// InputBuffer::fill(), which moves the bytes that the rewriter may still
+    /// refer to when it reads more.
+    std::size_t fill(std::size_t wanted)
+    {
+        if (input_.available().size() >= wanted)
+            return input_.available().size();
+        if (rewriter_)
+            rewriter_->inputMoves();
+        return input_.fill(wanted);
+    }
+
     void passText(std::string_view bytes)
     {
         if (rewriter_)
@@ -138,9 +254,8 @@ private:
 
     void readTag(const Tag& tag, std::string_view tagBytes)
     {
-        const bool endOfHeader = equalIgnoringCase(tag.name, "eoh") && !headerEnded_ && records_ == 0;
-        const bool endOfRecord = equalIgnoringCase(tag.name, "eor");
-        if (endOfRecord) {
+        const bool endOfHeader = endOfHeaderName.matches(tag.name) && !headerEnded_ && records_ == 0;
+        if (endOfRecordName.matches(tag.name)) {
             const std::optional<std::int32_t> distance = finishRecord();
             if (rewriter_)
                 rewriter_->flush(distance);
@@ -158,25 +273,51 @@ private:
 
     void readField(const Tag& tag, std::string_view tagBytes)
     {
-        const std::size_t tagLine = input_.line();
+        const std::optional<RecordField> field = wantedField(tag.name);
+        // Nearly always the data follows in the buffer, and the field is read
+        // straight from it; else it is read in pieces, and the input may end
+        // before the data does.
+        const bool inBuffer = tag.length <= input_.available().size() - tagBytes.size();
+        // The line is counted only for what a message can point at: the
+        // record's first field, its grid (the builder keeps no other field's
+        // line) and a field whose data may run past the end.
+        const bool lineNeeded = !hasFields_ || field == RecordField::Grid || !inBuffer;
+        const std::size_t tagLine = lineNeeded ? input_.line() : 0;
         if (!hasFields_) {
             hasFields_ = true;
             firstLine_ = tagLine;
         }
-        CappedText* target = builder_.startField(wantedField(tag.name), tagLine);
+        CappedText* target = builder_.startField(field, tagLine);
         if (rewriter_)
-            rewriter_->fieldStart(tagBytes, equalIgnoringCase(tag.name, "distance"));
-        // The tag's bytes may move once more input is read.
-        fieldName_.assign(tag.name);
-        fieldLength_.assign(tag.lengthText);
-        input_.consume(tagBytes.size());
+            rewriter_->fieldStart(tagBytes, distanceName.matches(tag.name));
+        if (inBuffer) {
+            input_.consume(tagBytes.size());
+            const std::string_view data = input_.available().substr(0, tag.length);
+            if (target)
+                target->append(data);
+            if (rewriter_)
+                rewriter_->fieldData(data);
+            input_.consume(data.size());
+        } else {
+            readDataInPieces(tag, tagBytes, target, tagLine);
+        }
+        builder_.endField();
+        if (rewriter_)
+            rewriter_->fieldEnd();
+    }
 
+    void readDataInPieces(const Tag& tag, std::string_view tagBytes, CappedText* target, std::size_t tagLine)
+    {
+        // The tag's bytes may move once more input is read.
+        const std::string name(tag.name);
+        const std::string lengthText(tag.lengthText);
+        input_.consume(tagBytes.size());
         std::size_t remaining = tag.length;
         std::size_t taken = 0;
         while (remaining > 0) {
-            const std::size_t available = input_.fill(1);
+            const std::size_t available = fill(1);
             if (available == 0) {
-                builder_.refuse(messages::fieldPastTheEnd(fieldName_, fieldLength_, taken), tagLine);
+                builder_.refuse(messages::fieldPastTheEnd(name, lengthText, taken), tagLine);
                 break;
             }
             const std::string_view chunk = input_.available().substr(0, std::min(available, remaining));
@@ -188,9 +329,6 @@ private:
             remaining -= chunk.size();
             taken += chunk.size();
         }
-        builder_.endField();
-        if (rewriter_)
-            rewriter_->fieldEnd();
     }
 
     /// Hands the record over and starts the next one.
@@ -208,8 +346,6 @@ private:
     /// Whether the record has any field yet, and the line of its first.
     bool hasFields_ = false;
     std::size_t firstLine_ = 0;
-    std::string fieldName_;
-    std::string fieldLength_;
     std::size_t records_ = 0;
     bool headerEnded_ = false;
 };

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cerrno>
 #include <cstring>
 #include <unistd.h>
@@ -13,13 +14,25 @@ namespace quorvel::cli {
 
 namespace {
 
-/// The kinds of piece the rewriter keeps, each a byte before its content.
+/// The kinds of piece the rewriter keeps of a record with a DISTANCE field,
+/// each a byte before its content.
 enum class Piece : char {
     Bytes = 'b',          ///< followed by a 4-byte length and that many bytes
     DistanceStart = 's',  ///< a DISTANCE field's tag and data follow, as Bytes
     DistanceEnd = 'e',
-    FieldEnd = 'f',       ///< where a field's data ends
 };
+
+/// Whether `next` lies right after `first`, which is not empty, in memory.
+bool follows(std::string_view first, std::string_view next)
+{
+    return !first.empty() && first.data() + first.size() == next.data();
+}
+
+/// The bytes of `first` and of `next`, which follows it.
+std::string_view joined(std::string_view first, std::string_view next)
+{
+    return {first.data(), first.size() + next.size()};
+}
 
 }  // namespace
 
@@ -73,27 +86,48 @@ void AdifRewriter::text(std::string_view bytes)
 {
     if (bytes.empty())
         return;
-    const auto size = static_cast<std::uint32_t>(bytes.size());
-    char header[5] = {static_cast<char>(Piece::Bytes)};
-    std::memcpy(header + 1, &size, sizeof size);
-    held_.append(std::string_view(header, sizeof header));
-    held_.append(bytes);
+    if (holding_) {
+        hold(bytes);
+        return;
+    }
+    if (fieldEnds_ == 0) {
+        writeFinal(bytes);
+        return;
+    }
+    // After a field the text waits, as the distance may go before it.
+    if (follows(textAfterLastFieldInInput_, bytes)) {
+        textAfterLastFieldInInput_ = joined(textAfterLastFieldInInput_, bytes);
+        return;
+    }
+    if (!textAfterLastFieldInInput_.empty())
+        textAfterLastField_.append(textAfterLastFieldInInput_);
+    textAfterLastFieldInInput_ = bytes;
 }
 
 void AdifRewriter::fieldStart(std::string_view tag, bool isDistance)
 {
+    if (!holding_)
+        settleTextAfterLastField();
     if (isDistance) {
+        if (!holding_) {
+            writeRun();
+            holding_ = true;
+        }
         const char piece = static_cast<char>(Piece::DistanceStart);
         held_.append(std::string_view(&piece, 1));
         inDistanceField_ = true;
-        ++distanceFields_;
     }
-    text(tag);
+    fieldData(tag);
 }
 
 void AdifRewriter::fieldData(std::string_view bytes)
 {
-    text(bytes);
+    if (bytes.empty())
+        return;
+    if (holding_)
+        hold(bytes);
+    else
+        writeFinal(bytes);
 }
 
 void AdifRewriter::fieldEnd()
@@ -103,26 +137,89 @@ void AdifRewriter::fieldEnd()
         held_.append(std::string_view(&piece, 1));
         inDistanceField_ = false;
     }
-    const char piece = static_cast<char>(Piece::FieldEnd);
-    held_.append(std::string_view(&piece, 1));
     ++fieldEnds_;
+}
+
+void AdifRewriter::inputMoves()
+{
+    writeRun();
+    textAfterLastField_.append(textAfterLastFieldInInput_);
+    textAfterLastFieldInInput_ = {};
+}
+
+void AdifRewriter::writeFinal(std::string_view bytes)
+{
+    if (follows(run_, bytes)) {
+        run_ = joined(run_, bytes);
+        return;
+    }
+    writeRun();
+    run_ = bytes;
+}
+
+void AdifRewriter::writeRun()
+{
+    if (!run_.empty())
+        output_.write(run_);
+    run_ = {};
+}
+
+void AdifRewriter::settleTextAfterLastField()
+{
+    if (!textAfterLastField_.empty()) {
+        writeRun();
+        textAfterLastField_.drain([&](std::string_view bytes) { output_.write(bytes); });
+    }
+    if (!textAfterLastFieldInInput_.empty())
+        writeFinal(textAfterLastFieldInInput_);
+    textAfterLastFieldInInput_ = {};
+}
+
+void AdifRewriter::hold(std::string_view bytes)
+{
+    const auto size = static_cast<std::uint32_t>(bytes.size());
+    char header[5] = {static_cast<char>(Piece::Bytes)};
+    std::memcpy(header + 1, &size, sizeof size);
+    held_.append(std::string_view(header, sizeof header));
+    held_.append(bytes);
 }
 
 void AdifRewriter::writeDistanceField(std::int32_t distanceKm)
 {
-    const std::string digits = std::to_string(distanceKm);
-    output_.write("<DISTANCE:" + std::to_string(digits.size()) + ">" + digits);
+    std::array<char, 16> digits;
+    char* const digitsEnd = std::to_chars(digits.data(), digits.data() + digits.size(), distanceKm).ptr;
+    const auto digitCount = static_cast<std::size_t>(digitsEnd - digits.data());
+    constexpr std::string_view start = "<DISTANCE:";
+    std::array<char, start.size() + 2 + 1 + digits.size()> field;
+    char* at = std::copy(start.begin(), start.end(), field.data());
+    at = std::to_chars(at, field.data() + field.size(), digitCount).ptr;
+    *at++ = '>';
+    at = std::copy(digits.data(), digitsEnd, at);
+    output_.write(std::string_view(field.data(), static_cast<std::size_t>(at - field.data())));
 }
 
 void AdifRewriter::flush(std::optional<std::int32_t> distanceKm)
+{
+    writeRun();
+    if (holding_) {
+        writeHeld(distanceKm);
+        holding_ = false;
+    } else {
+        if (distanceKm && fieldEnds_ > 0)
+            writeDistanceField(*distanceKm);
+        settleTextAfterLastField();
+        writeRun();
+    }
+    fieldEnds_ = 0;
+}
+
+void AdifRewriter::writeHeld(std::optional<std::int32_t> distanceKm)
 {
     // The pieces are read back in order; one may arrive split over two reads.
     std::string pending;
     std::uint32_t bytesLeft = 0;
     bool skipping = false;
-    std::size_t fieldEndsSeen = 0;
     const bool replace = distanceKm.has_value();
-    const bool insert = replace && distanceFields_ == 0 && fieldEnds_ > 0;
 
     held_.drain([&](std::string_view chunk) {
         while (!chunk.empty()) {
@@ -164,11 +261,6 @@ void AdifRewriter::flush(std::optional<std::int32_t> distanceKm)
                 skipping = false;
                 chunk.remove_prefix(1);
                 break;
-            case Piece::FieldEnd:
-                if (insert && ++fieldEndsSeen == fieldEnds_)
-                    writeDistanceField(*distanceKm);
-                chunk.remove_prefix(1);
-                break;
             default:
                 // Only what this file wrote is read back; anything else means
                 // the held bytes are damaged, and the copy cannot go on.
@@ -176,8 +268,6 @@ void AdifRewriter::flush(std::optional<std::int32_t> distanceKm)
             }
         }
     });
-    distanceFields_ = 0;
-    fieldEnds_ = 0;
 }
 
 }  // namespace quorvel::cli

@@ -15,10 +15,12 @@ std::size_t InputBuffer::fill(std::size_t wanted)
     if (wanted > capacity)
         wanted = capacity;
     while (end_ - start_ < wanted && !ended_) {
-        if (capacity - start_ < wanted) {
+        if (start_ == end_ || capacity - start_ < wanted) {
+            // The consumed bytes leave the buffer: their lines are counted first.
+            countLines();
             std::memmove(buffer_.get(), buffer_.get() + start_, end_ - start_);
             end_ -= start_;
-            start_ = 0;
+            start_ = counted_ = 0;
         }
         const ssize_t got = ::read(descriptor_, buffer_.get() + end_, capacity - end_);
         if (got < 0) {
@@ -33,23 +35,27 @@ std::size_t InputBuffer::fill(std::size_t wanted)
     return end_ - start_;
 }
 
-void InputBuffer::consume(std::size_t count)
+void InputBuffer::countLines()
 {
-    const char* bytes = buffer_.get() + start_;
-    for (std::size_t i = 0; i < count; ++i) {
-        const char c = bytes[i];
-        if (c == '\r') {
+    // Every CR is a break, and every LF but the one of a CR LF. Both are
+    // looked for with memchr, which passes over the bytes between them at the
+    // speed of the library's search.
+    const char* const first = buffer_.get() + counted_;
+    const char* const end = buffer_.get() + start_;
+    if (first == end)
+        return;
+    const auto next = [end](const char* from, char c) {
+        return static_cast<const char*>(std::memchr(from, c, static_cast<std::size_t>(end - from)));
+    };
+    for (const char* at = first; (at = next(at, '\r')); ++at)
+        ++line_;
+    for (const char* at = first; (at = next(at, '\n')); ++at) {
+        const bool afterCarriageReturn = at == first ? afterCarriageReturn_ : at[-1] == '\r';
+        if (!afterCarriageReturn)
             ++line_;
-            afterCarriageReturn_ = true;
-        } else {
-            if (c == '\n' && !afterCarriageReturn_)
-                ++line_;
-            afterCarriageReturn_ = false;
-        }
     }
-    start_ += count;
-    if (start_ == end_)
-        start_ = end_ = 0;
+    afterCarriageReturn_ = end[-1] == '\r';
+    counted_ = start_;
 }
 
 namespace {
@@ -69,37 +75,20 @@ std::string_view trimBlanks(std::string_view text)
     return text.substr(first, end - first);
 }
 
-void CappedText::append(std::string_view bytes)
+std::string_view CappedText::cutToRoom(std::string_view bytes)
 {
-    if (text_.empty()) {
-        std::size_t first = 0;
-        while (first < bytes.size() && isBlank(bytes[first]))
-            ++first;
-        bytes.remove_prefix(first);
-    }
-    const std::size_t room = limit - text_.size();
-    if (bytes.size() > room) {
-        // Blanks past the limit would be trimmed away anyway; only other bytes
-        // make the text longer than what is kept.
-        if (bytes.substr(room).find_first_not_of(" \t") != std::string_view::npos)
-            cut_ = true;
-        bytes = bytes.substr(0, room);
-    }
-    text_.append(bytes);
+    const std::size_t room = limit - size_;
+    // Blanks past the limit would be trimmed away anyway; only other bytes
+    // make the text longer than what is kept.
+    if (bytes.substr(room).find_first_not_of(" \t") != std::string_view::npos)
+        cut_ = true;
+    return bytes.substr(0, room);
 }
 
 void CappedText::append(const CappedText& other)
 {
     append(other.text());
     cut_ = cut_ || other.cut_;
-}
-
-void CappedText::trim()
-{
-    std::size_t size = text_.size();
-    while (size > 0 && isBlank(text_[size - 1]))
-        --size;
-    text_.resize(size);
 }
 
 }  // namespace quorvel::cli

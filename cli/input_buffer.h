@@ -3,7 +3,9 @@
 // an input of any size costs the same memory.
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <cstring>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -19,8 +21,10 @@ public:
 
 /// Bytes of a file descriptor, a buffer at a time. The reader looks at what is
 /// available, asks for more when a piece it needs is not complete yet, and
-/// consumes what it has dealt with; consuming counts the line breaks (LF,
-/// CR LF or a lone CR, as the program's log files take them).
+/// consumes what it has dealt with. The line breaks (LF, CR LF or a lone CR, as
+/// the program's log files take them) of the consumed bytes are counted when
+/// line() is asked, or before the bytes leave the buffer: a reader that needs
+/// the line only now and then does not pay for it at every byte.
 class InputBuffer {
 public:
     /// The most a reader can ask to look at in one piece.
@@ -38,37 +42,51 @@ public:
     /// Whether every byte of the input has been consumed (reading more if need be).
     bool atEnd() { return fill(1) == 0; }
 
-    /// Drops the first `count` available bytes, counting their line breaks.
-    void consume(std::size_t count);
+    /// Drops the first `count` available bytes.
+    void consume(std::size_t count) { start_ += count; }
     /// consume() for bytes that hold no line break (CR or LF), as a reader
-    /// that looked for the next one knows.
+    /// that looked for the next one knows: a reader going line by line keeps
+    /// the count up to date without a second look at the bytes.
     void consumeWithoutBreaks(std::size_t count)
     {
         if (count == 0)
             return;
-        afterCarriageReturn_ = false;
+        if (counted_ == start_) {
+            afterCarriageReturn_ = false;
+            counted_ += count;
+        }
         start_ += count;
-        if (start_ == end_)
-            start_ = end_ = 0;
     }
     /// consume(1) for the next byte, an LF, as a reader that found it knows.
     void consumeLineFeed()
     {
-        if (!afterCarriageReturn_)
-            ++line_;
-        afterCarriageReturn_ = false;
-        if (++start_ == end_)
-            start_ = end_ = 0;
+        if (counted_ == start_) {
+            if (!afterCarriageReturn_)
+                ++line_;
+            afterCarriageReturn_ = false;
+            ++counted_;
+        }
+        ++start_;
     }
     /// The line of the next byte, from 1.
-    std::size_t line() const { return line_; }
+    std::size_t line()
+    {
+        if (counted_ != start_)
+            countLines();
+        return line_;
+    }
 
 private:
+    /// Counts the line breaks of the consumed bytes not counted yet.
+    void countLines();
+
     int descriptor_;
     std::unique_ptr<char[]> buffer_;
     std::size_t start_ = 0;
     std::size_t end_ = 0;
     bool ended_ = false;
+    /// The line breaks of the bytes before `counted_` are in `line_`.
+    std::size_t counted_ = 0;
     std::size_t line_ = 1;
     bool afterCarriageReturn_ = false;
 };
@@ -77,19 +95,35 @@ private:
 std::string_view trimBlanks(std::string_view text);
 
 /// A text as a reader keeps it, without the blanks around it: its first
-/// `limit` bytes, and whether more followed. A field of a log can be of any length; what the calculation and
-/// the messages need of it is short, so memory stays bounded.
+/// `limit` bytes, and whether more followed. A field of a log can be of any
+/// length; what the calculation and the messages need of it is short, so memory
+/// stays bounded. The bytes live in the text itself, so keeping a field costs
+/// a copy of its bytes and nothing else.
 class CappedText {
 public:
     static constexpr std::size_t limit = 256;
 
     void clear()
     {
-        text_.clear();
+        size_ = 0;
         cut_ = false;
     }
     /// Appends, leaving out the blanks at the start of the text.
-    void append(std::string_view bytes);
+    void append(std::string_view bytes)
+    {
+        if (size_ == 0) {
+            std::size_t first = 0;
+            while (first < bytes.size() && isBlank(bytes[first]))
+                ++first;
+            bytes.remove_prefix(first);
+        }
+        if (bytes.size() > limit - size_)
+            bytes = cutToRoom(bytes);
+        if (bytes.empty())
+            return;
+        std::memcpy(bytes_.data() + size_, bytes.data(), bytes.size());
+        size_ += bytes.size();
+    }
     /// Appends another capped text, whose cut carries over.
     void append(const CappedText& other);
     /// The text of a piece no longer than `limit`, without the blanks around it:
@@ -99,23 +133,35 @@ public:
         // Inline, as for nearly every line of a list there is nothing to trim.
         std::size_t first = 0;
         std::size_t last = bytes.size();
-        while (first < last && (bytes[first] == ' ' || bytes[first] == '\t'))
+        while (first < last && isBlank(bytes[first]))
             ++first;
-        while (last > first && (bytes[last - 1] == ' ' || bytes[last - 1] == '\t'))
+        while (last > first && isBlank(bytes[last - 1]))
             --last;
-        text_.assign(bytes.data() + first, last - first);
+        size_ = last - first;
+        if (size_ > 0)
+            std::memcpy(bytes_.data(), bytes.data() + first, size_);
         cut_ = false;
     }
     /// Removes the blanks at the end of what is kept.
-    void trim();
+    void trim()
+    {
+        while (size_ > 0 && isBlank(bytes_[size_ - 1]))
+            --size_;
+    }
 
-    std::string_view text() const { return text_; }
+    std::string_view text() const { return {bytes_.data(), size_}; }
     /// Whether bytes beyond the limit were dropped.
     bool cut() const { return cut_; }
-    bool empty() const { return text_.empty() && !cut_; }
+    bool empty() const { return size_ == 0 && !cut_; }
 
 private:
-    std::string text_;
+    static bool isBlank(char c) { return c == ' ' || c == '\t'; }
+    /// The part of `bytes` that still fits, marking the text cut when what is
+    /// left out is more than blanks.
+    std::string_view cutToRoom(std::string_view bytes);
+
+    std::array<char, limit> bytes_{};
+    std::size_t size_ = 0;
     bool cut_ = false;
 };
 

@@ -69,6 +69,16 @@ public:
         lastLine_ = record.line;
         if (record.hasGrid && record.grid.empty())
             fail("a grid that is empty");
+        const auto field = [&](bool present, const CappedText& text) {
+            digest_ += present ? "|" + std::string(text.text()) + (text.cut() ? "+" : "") : "|-";
+        };
+        digest_ += std::to_string(record.number) + ":" + std::to_string(record.line);
+        field(record.hasGrid, record.grid);
+        field(record.hasOwnGrid, record.ownGrid);
+        field(record.hasCall, record.call);
+        field(record.hasQsoDate, record.qsoDate);
+        field(record.hasTimeOn, record.timeOn);
+        digest_ += "|" + record.band + (record.longPath ? "|L|" : "|S|") + record.problem + "\n";
         if (!distances_ || !record.hasGrid || !record.problem.empty())
             return std::nullopt;
         return static_cast<std::int32_t>(record.number % 20000);
@@ -76,6 +86,8 @@ public:
 
     std::size_t records() const { return records_; }
     const std::string& fault() const { return fault_; }
+    /// Every record as it was handed over, for comparing two readings.
+    const std::string& digest() const { return digest_; }
 
 private:
     void fail(const std::string& what)
@@ -87,6 +99,7 @@ private:
     bool numbered_;
     bool distances_;
     std::size_t records_ = 0;
+    std::string digest_;
     std::size_t lastLine_ = 0;
     std::string fault_;
 };
@@ -141,8 +154,65 @@ bool readingEnds(Read&& read)
     return false;
 }
 
+/// Text with no '<' and no line break that fills the input's buffer up to a
+/// place inside `bytes` (which of them, the bytes decide), so that the buffer is
+/// read again there: in a tag, a field's data or the text between, wherever a
+/// fuzzed input puts them.
+std::string paddingBefore(std::string_view bytes)
+{
+    std::size_t place = 0;
+    for (const char c : bytes)
+        place = place * 31 + static_cast<unsigned char>(c);
+    place %= std::min<std::size_t>(bytes.size(), InputBuffer::capacity) + 1;
+    return std::string(InputBuffer::capacity - place, 'x');
+}
+
+/// The records of an ADIF input, and its copy with distances when `copy` is
+/// given; empty when the reading ended early.
+std::optional<std::string> adifReading(std::string_view bytes, std::string* copy, std::string& fault)
+{
+    InputFile file(bytes);
+    InputBuffer input(file.descriptor());
+    CheckingConsumer consumer(true, copy != nullptr);
+    StringSink sink;
+    std::optional<AdifRewriter> rewriter;
+    if (copy)
+        rewriter.emplace(sink);
+    const bool ends = readingEnds([&] { readAdif(input, consumer, rewriter ? &*rewriter : nullptr); });
+    fault = consumer.fault();
+    if (!ends)
+        return std::nullopt;
+    if (copy)
+        *copy = sink.text;
+    return consumer.digest();
+}
+
+/// The same records, and the same copy behind the text, when text before the
+/// input makes the buffer be read again within it.
+std::string checkAdifAcrossReads(std::string_view bytes, bool withCopy)
+{
+    const std::string padding = paddingBefore(bytes);
+    std::string copy;
+    std::string paddedCopy;
+    std::string fault;
+    const std::optional<std::string> records = adifReading(bytes, withCopy ? &copy : nullptr, fault);
+    if (!fault.empty())
+        return fault;
+    const std::optional<std::string> paddedRecords =
+        adifReading(padding + std::string(bytes), withCopy ? &paddedCopy : nullptr, fault);
+    if (!fault.empty())
+        return fault;
+    if (records != paddedRecords)
+        return "the records differ when the input's buffer is read again within them";
+    if (records && withCopy && paddedCopy != padding + copy)
+        return "the copy differs when the input's buffer is read again within it";
+    return {};
+}
+
 std::string checkAdifCopy(std::string_view bytes)
 {
+    if (std::string fault = checkAdifAcrossReads(bytes, true); !fault.empty())
+        return fault;
     // Without distances the copy is the input, byte for byte.
     {
         InputFile file(bytes);
@@ -228,6 +298,9 @@ std::string check(Subject subject, std::string_view bytes)
         return checkAdifCopy(bytes);
     if (subject == Subject::AdxCopy)
         return checkAdxCopy(bytes);
+    if (subject == Subject::Adif)
+        if (std::string fault = checkAdifAcrossReads(bytes, false); !fault.empty())
+            return fault;
     InputFile file(bytes);
     InputBuffer input(file.descriptor());
     CheckingConsumer consumer(subject == Subject::Adif || subject == Subject::Adx, subject == Subject::WindowLog);

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace quorvel::cli {
@@ -64,6 +65,44 @@ TEST(AdifRewriter, ALogWithoutContactsIsCopiedByteForByte)
     const std::string input = "\xEF\xBB\xBF" "ADIF export\n<EOH>\n<CALL:4>W1AW<DISTANCE:3>abc<EOR>\n<x <EOR\n\x00\xFF"s;
     EXPECT_EQ(rewritten(input, {}), input);
     EXPECT_EQ(rewritten("", {}), "");
+}
+
+TEST(AdifRewriter, RecordsAcrossTheReadsOfTheInputAreWrittenAsWhole)
+{
+    // Many records, so that the input's buffer is read again at every kind of
+    // place: in the text after a record's last field (where a distance goes
+    // before it), in a record that waits for its distance from a DISTANCE
+    // field on, in a field's data. Each record is built with its expected copy.
+    std::string input = "<EOH>\n";
+    std::string expected = input;
+    std::vector<std::optional<std::int32_t>> distances;
+    for (std::size_t i = 0; input.size() < 4 * InputBuffer::capacity; ++i) {
+        const std::optional<std::int32_t> distance =
+            i % 7 == 3 ? std::nullopt : std::optional<std::int32_t>(static_cast<std::int32_t>(i));
+        distances.push_back(distance);
+        const std::string newField = distance ? "<DISTANCE:" + std::to_string(std::to_string(*distance).size()) +
+                                                    ">" + std::to_string(*distance)
+                                              : "";
+        const std::string comment(i * 37 % 5000, i % 2 ? ' ' : '\n');
+        const std::string fields = "<CALL:5>K1ABC <GRIDSQUARE:4>FN42<COMMENT:" + std::to_string(comment.size()) +
+                                   ">" + comment;
+        const std::string after = std::string(i * 101 % 3000, ' ') + "x<y\r\n";
+        if (i % 3 == 0) {
+            // With DISTANCE fields, which the distance replaces.
+            const std::string old = "<distance:3:N>999";
+            const std::string kept = distance ? newField : old;
+            input += old + fields + old + after + "<EOR>\n";
+            expected += kept + fields + kept + after + "<EOR>\n";
+        } else {
+            input += fields + after + "<EOR>\n";
+            expected += fields + newField + after + "<EOR>\n";
+        }
+    }
+    const std::string output = rewritten(input, distances);
+    ASSERT_EQ(output.size(), expected.size());
+    EXPECT_TRUE(output == expected) << "first difference at byte "
+                                    << std::mismatch(output.begin(), output.end(), expected.begin()).first -
+                                           output.begin();
 }
 
 TEST(AdifRewriter, ARecordLargerThanMemoryHoldsGoesThroughATemporaryFile)

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <random>
 #include <string>
 
 namespace quorvel::cli {
@@ -68,6 +70,54 @@ TEST(InputBuffer, LinesAreCountedAcrossEveryKindOfLineBreak)
     input.consume(2);
     EXPECT_EQ(input.line(), 5u) << "CR LF is one line break";
     EXPECT_TRUE(input.atEnd());
+}
+
+TEST(InputBuffer, LinesCountedWhenAskedAgreeWithACountOfEveryByte)
+{
+    // Breaks of every kind at random places, CR LF split between reads among
+    // them; consumed in pieces of random size by each of the three ways, the
+    // line asked now and then.
+    std::mt19937 random(23);
+    std::string bytes;
+    while (bytes.size() < 3 * InputBuffer::capacity) {
+        const char kinds[] = {'x', 'x', 'x', '\n', '\r'};
+        bytes += kinds[random() % 5];
+    }
+    TemporaryFile file(bytes);
+    InputBuffer input(file.descriptor());
+    std::size_t consumed = 0;
+    std::size_t expectedLine = 1;
+    while (input.fill(1) > 0) {
+        const std::string_view available = input.available();
+        std::size_t count = 0;
+        switch (random() % 3) {
+        case 0:
+            count = std::min<std::size_t>(available.size(), 1 + random() % 4000);
+            input.consume(count);
+            break;
+        case 1:
+            count = std::min(available.size(), available.find_first_of("\r\n"));
+            input.consumeWithoutBreaks(count);
+            break;
+        case 2:
+            if (available.front() == '\n') {
+                count = 1;
+                input.consumeLineFeed();
+            }
+            break;
+        }
+        for (std::size_t i = consumed; i < consumed + count; ++i)
+            if (bytes[i] == '\r' || (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r')))
+                ++expectedLine;
+        consumed += count;
+        if (random() % 4 == 0) {
+            ASSERT_EQ(input.line(), expectedLine) << "after " << consumed << " bytes";
+        }
+        if (random() % 8 == 0)
+            input.fill(InputBuffer::capacity);  // moves the bytes left to the front
+    }
+    EXPECT_EQ(consumed, bytes.size());
+    EXPECT_EQ(input.line(), expectedLine);
 }
 
 TEST(PlainList, OneRecordPerLineThatIsNotBlankNumberedByItsLine)
@@ -217,6 +267,65 @@ TEST(Adif, AnAngleBracketThatStartsNoTagIsText)
     EXPECT_EQ(records[0].call, "W1AW");
     EXPECT_EQ(records[0].grid, "FN31");
     EXPECT_EQ(records[1].grid, "JO31");
+}
+
+TEST(Adif, AFieldIsKnownByItsNameInAnyCaseAndByNoOtherName)
+{
+    // Each wanted name, and the names one byte away from it: every letter in
+    // the other case (the same name), and each byte changed into one that
+    // differs from it in the bit that tells a small letter, or into the next
+    // byte, or the name one byte shorter or longer (other names). The names are
+    // compared a word at a time, so every place in the name counts.
+    struct Case {
+        std::string name;
+        std::string before;  ///< fields ahead of the one named
+        std::string data;
+        std::function<std::string(const SeenRecord&)> seen;
+        std::string whenTaken;
+        std::string whenNot;
+    };
+    const auto value = [](const std::optional<std::string> SeenRecord::*field) {
+        return [field](const SeenRecord& record) { return (record.*field).value_or("(none)"); };
+    };
+    const Case cases[] = {
+        {"GRIDSQUARE", "", "JO31", value(&SeenRecord::grid), "JO31", "(none)"},
+        {"GRIDSQUARE_EXT", "<GRIDSQUARE:4>JO31", "AB", value(&SeenRecord::grid), "JO31AB", "JO31"},
+        {"MY_GRIDSQUARE", "", "JO32", value(&SeenRecord::ownGrid), "JO32", "(none)"},
+        {"MY_GRIDSQUARE_EXT", "<MY_GRIDSQUARE:4>JO32", "CD", value(&SeenRecord::ownGrid), "JO32CD", "JO32"},
+        {"CALL", "", "abc", value(&SeenRecord::call), "abc", "(none)"},
+        {"QSO_DATE", "", "abc", value(&SeenRecord::qsoDate), "abc", "(none)"},
+        {"TIME_ON", "", "abc", value(&SeenRecord::timeOn), "abc", "(none)"},
+        {"BAND", "", "20m", [](const SeenRecord& record) { return record.band; }, "20m", ""},
+        {"FREQ", "", "14.074", [](const SeenRecord& record) { return record.band; }, "20m", ""},
+    };
+    const auto isLetter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+    for (const Case& c : cases) {
+        std::vector<std::pair<std::string, bool>> names = {
+            {c.name, true}, {c.name.substr(0, c.name.size() - 1), false}, {c.name + "S", false}};
+        for (std::size_t i = 0; i < c.name.size(); ++i) {
+            std::string name = c.name;
+            name[i] = static_cast<char>(c.name[i] ^ 0x20);
+            names.emplace_back(name, isLetter(c.name[i]));
+            name[i] = static_cast<char>(c.name[i] + 1);
+            names.emplace_back(name, false);
+        }
+        for (const auto& [name, taken] : names) {
+            SCOPED_TRACE(name);
+            const std::vector<SeenRecord> records =
+                adif(c.before + "<" + name + ":" + std::to_string(c.data.size()) + ">" + c.data + "<EOR>");
+            ASSERT_EQ(records.size(), 1u);
+            EXPECT_EQ(c.seen(records[0]), taken ? c.whenTaken : c.whenNot);
+        }
+    }
+    // The tags without a length, which end a header and a record.
+    const auto calls = [](const std::string& input) {
+        std::vector<std::string> seen;
+        for (const SeenRecord& record : adif(input))
+            seen.push_back(record.call.value_or("(none)"));
+        return seen;
+    };
+    EXPECT_EQ(calls("<CALL:1>a<eOh><CALL:1>b<EoR><CALL:1>c<EOr>"), (std::vector<std::string>{"b", "c"}));
+    EXPECT_EQ(calls("<CALL:1>a<E\x0fH><CALL:1>b<E\x0fR><CALL:1>c<EO\x72\x01>"), std::vector<std::string>{"a"});
 }
 
 TEST(RecordBuilder, TheFirstOfEachFieldCountsAndTheLocatorsTakeTheirExtensions)
