@@ -72,13 +72,6 @@ bool isPlainCsvText(std::string_view text)
     return plain;
 }
 
-/// The own locator as the rows name it: the standard position by the locator
-/// whose centre it is.
-std::string_view rowOwnLocator(std::string_view own)
-{
-    return own == DefaultOwnLocator ? StandardPositionLocator : own;
-}
-
 template <typename Integer>
 void appendOptionalNumber(std::string& out, const std::optional<Integer>& value, std::string_view none)
 {
@@ -123,24 +116,33 @@ BatchRun::BatchRun(InputFormat format, const BatchOptions& options, DescriptorOu
         // As the window's Standard locator command logs it.
         appendLogLine(StandardOwnLocatorLine);
     }
+    ownLocatorChanged();
 }
 
 std::optional<std::int32_t> BatchRun::take(const ContactRecord& record)
 {
+    const std::int64_t distance = contactDistance(record);
+    if (distance == noContact)
+        return std::nullopt;
+    return static_cast<std::int32_t>(distance);
+}
+
+std::int64_t BatchRun::contactDistance(const ContactRecord& record)
+{
     if (!record.problem.empty()) {
         refuse(record, record.problem);
-        return std::nullopt;
+        return noContact;
     }
     if (!record.hasGrid) {
         ++withoutGrid_;
-        return std::nullopt;
+        return noContact;
     }
     // In capitals, in a buffer of the batch's own (a grid is a capped text).
     const std::string_view grid = record.grid.text();
     const std::string_view locator(locator_.data(), grid.size());
     if (record.grid.cut() || !isCapitalGridLocator(grid, locator_.data())) {
         refuse(record, messages::notALocator(record.grid.text(), record.grid.cut()));
-        return std::nullopt;
+        return noContact;
     }
     try {
         if (!makeRoom()) {
@@ -148,10 +150,10 @@ std::optional<std::int32_t> BatchRun::take(const ContactRecord& record)
             if (refusedPastLimit_++ == 0)
                 firstRefusedPlace_ = messages::recordPlace(numbersRecords(format_), record.number, record.line);
             everyContactTaken_ = false;
-            return std::nullopt;
+            return noContact;
         }
         if (!changeOwnLocator(record))
-            return std::nullopt;
+            return noContact;
         const std::optional<Confirmation> confirmation = calculator_.confirmGrid(locator);
         appendLogLine(confirmation->logLine);
         if (logFull_)
@@ -161,7 +163,7 @@ std::optional<std::int32_t> BatchRun::take(const ContactRecord& record)
             calculator_.countContact();
     } catch (const Error& error) {
         refuse(record, error.what());
-        return std::nullopt;
+        return noContact;
     }
     fromStandardPosition_ += measuredFromStandard_;
     // ADIF's DISTANCE is the distance along the signal's path.
@@ -221,27 +223,42 @@ bool BatchRun::changeOwnLocator(const ContactRecord& record)
         // The record names none: the one given for the run, else the standard
         // position; a record that states the standard position keeps it.
         if (options_.ownLocator && !record.ownIsStandard) {
-            if (calculator_.ownLocator() != *options_.ownLocator)
+            if (!ownIsGiven_) {
                 appendLogLine(calculator_.changeOwnLocatorTo(*options_.ownLocator)->logLine);
+                ownLocatorChanged();
+            }
             return true;
         }
         measuredFromStandard_ = !options_.standardPositionChosen && !record.ownIsStandard;
-        if (calculator_.ownLocator() == DefaultOwnLocator)
+        if (ownIsDefault_)
             return true;
         calculator_.restoreStandardLocator();
+        ownLocatorChanged();
         appendLogLine(StandardOwnLocatorLine);
         return true;
     }
-    const std::string own = capitals(record.ownGrid.text());
-    if (record.ownGrid.cut() || !isGridLocator(own)) {
+    // In capitals, in a buffer of the batch's own, as the contact's locator.
+    const std::string_view ownGrid = record.ownGrid.text();
+    const std::string_view own(ownCapitals_.data(), ownGrid.size());
+    if (record.ownGrid.cut() || !isCapitalGridLocator(ownGrid, ownCapitals_.data())) {
         refuse(record, messages::ownNotALocator(record.ownGridName, record.ownGrid.text(), record.ownGrid.cut()));
         return false;
     }
     if (own == calculator_.ownLocator())
         return true;
     const std::optional<Confirmation> confirmation = calculator_.changeOwnLocatorTo(own);
+    ownLocatorChanged();
     appendLogLine(confirmation->logLine);
     return true;
+}
+
+void BatchRun::ownLocatorChanged()
+{
+    const std::string& own = calculator_.ownLocator();
+    ownIsDefault_ = own == DefaultOwnLocator;
+    ownIsGiven_ = options_.ownLocator && own == *options_.ownLocator;
+    if (csvTexts_)
+        csvTexts_->ownLocator.length = 0;
 }
 
 void BatchRun::appendLogLine(const LineText& line)
@@ -380,30 +397,6 @@ inline char* putNumber(char* out, long long value) { return ContactCalculator::p
 
 }  // namespace
 
-std::size_t BatchRun::recordText(std::size_t number)
-{
-    CsvTexts& texts = *csvTexts_;
-    char* const digits = texts.recordDigits;
-    if (number == texts.recordNumber + 1 && texts.recordLength > 0 && number < 1000000000000000) {
-        // One more: the nines at the end become zeros, and the digit before
-        // them goes up; all nines take a 1 in front.
-        std::size_t place = texts.recordLength;
-        while (place > 0 && digits[place - 1] == '9')
-            digits[--place] = '0';
-        if (place > 0) {
-            ++digits[place - 1];
-        } else {
-            std::memmove(digits + 1, digits, texts.recordLength);
-            digits[0] = '1';
-            ++texts.recordLength;
-        }
-    } else if (number != texts.recordNumber || texts.recordLength == 0) {
-        texts.recordLength = static_cast<std::uint8_t>(putNumber(digits, static_cast<long long>(number)) - digits);
-    }
-    texts.recordNumber = number;
-    return texts.recordLength;
-}
-
 void BatchRun::writeCsvRow(const ContactRecord& record)
 {
     // The usual row: a locator's centre, whose pieces are made once per
@@ -414,7 +407,7 @@ void BatchRun::writeCsvRow(const ContactRecord& record)
     // isGridLocator), which confirmGrid keeps as the locator text; the own
     // locator is one too, or the default own locator. Neither needs quotes.
     const std::string_view locator = state.LocatorText;
-    const std::string_view own = rowOwnLocator(calculator_.ownLocator());
+    const std::string_view own = rowOwnLocator();
     const std::string_view call = record.call.text();
     const std::string_view qsoDate = rowDate(record);
     const std::string_view timeOn = record.timeOn.text();
@@ -447,7 +440,8 @@ void BatchRun::writeCsvRow(const ContactRecord& record)
         longitude = makeFields(cellLongitude, state.Longitude, coordinates.longitude);
     }
     RowPiece<16>* directionField = direction ? &csvTexts_->directions[*direction] : nullptr;
-    if (!latitude || !longitude ||
+    RowPiece<16>& ownField = csvTexts_->ownLocator;
+    if (!latitude || !longitude || (ownField.length == 0 && !ownField.assign(own)) ||
         (directionField && directionField->length == 0 &&
          !directionField->assignCsvOfAnsi(calculator_.directionText()))) {
         writeRow(record);
@@ -475,7 +469,7 @@ void BatchRun::writeCsvRow(const ContactRecord& record)
         *out++ = ',';
     out = putNumber(out, calculator_.distanceKm());
     *out++ = ',';
-    out = putPiece(out, csvTexts_->recordDigits, recordText(record.number));
+    out = putNumber(out, static_cast<long long>(record.number));
     // A list of locators has none of the record's texts.
     if (call.empty() && qsoDate.empty() && timeOn.empty()) {
         std::memcpy(out, ",,,,", 4);
@@ -489,9 +483,7 @@ void BatchRun::writeCsvRow(const ContactRecord& record)
         }
         *out++ = ',';
     }
-    std::memcpy(out, own.data(), own.size());
-    out += own.size();
-    *out++ = ',';
+    out = putPiece(out, ownField.bytes, ownField.length);
     out = putPiece(out, latitude->degrees.bytes, latitude->degrees.length);
     out = putPiece(out, longitude->degrees.bytes, longitude->degrees.length);
     const std::optional<std::int32_t> course = path.courseDegrees;
@@ -617,7 +609,7 @@ void BatchRun::writeJsonRow(const ContactRecord& record)
     text(callKey.data(), callKey.size(), record.hasCall, record.call.text(), false);
     text(qsoDateKey.data(), qsoDateKey.size(), record.hasQsoDate, rowDate(record), false);
     text(timeOnKey.data(), timeOnKey.size(), record.hasTimeOn, record.timeOn.text(), false);
-    text(ownKey.data(), ownKey.size(), true, rowOwnLocator(calculator_.ownLocator()), true);
+    text(ownKey.data(), ownKey.size(), true, rowOwnLocator(), true);
     if (!out) {
         writeRow(record);
         return;
@@ -710,7 +702,7 @@ void BatchRun::writeRow(const ContactRecord& record)
     key("time_on");
     inputField(record.hasTimeOn, record.timeOn.text());
     key("own_locator");
-    calculationText(rowOwnLocator(calculator_.ownLocator()));
+    calculationText(rowOwnLocator());
     key("latitude_deg");
     appendDegrees(row, state.Latitude);
     key("longitude_deg");

@@ -100,11 +100,26 @@ public:
     bool everyContactTaken() const { return everyContactTaken_; }
 
 private:
+    /// What take() returns, as a plain number that the steps of a record hand
+    /// back in a register rather than through an optional's bytes in memory:
+    /// the distance, or noContact.
+    std::int64_t contactDistance(const ContactRecord& record);
+    static constexpr std::int64_t noContact = -1;
+
     void refuse(const ContactRecord& record, std::string_view reason);
     /// Whether there is room for one more contact: false when the log is full
     /// and nothing else wants the contact; with rows, a full log is closed.
     bool makeRoom();
     bool changeOwnLocator(const ContactRecord& record);
+    /// Takes note of the calculator's own locator after every change of it:
+    /// which it is, and that the rows' own-locator field is to be made anew.
+    void ownLocatorChanged();
+    /// The own locator as the rows name it: the standard position by the
+    /// locator whose centre it is.
+    std::string_view rowOwnLocator() const
+    {
+        return ownIsDefault_ ? StandardPositionLocator : std::string_view(calculator_.ownLocator());
+    }
     void appendLogLine(const LineText& line);
     /// Puts the contact just confirmed onto the map.
     void addToMap(const ContactRecord& record);
@@ -151,8 +166,6 @@ private:
                                                          const ShortText<6>& hemisphere);
     /// Makes the pieces of an angle whose coordinate box's text is given.
     static const CentreFields* makeFields(CentreFields& fields, const Real48& angle, std::string_view coordinate);
-    /// The digits of a record number in CsvTexts::recordDigits; returns their count.
-    std::size_t recordText(std::size_t number);
 
     struct CsvTexts {
         CsvTexts();
@@ -162,11 +175,9 @@ private:
         /// "course,long path course," for each course whose long path course
         /// lies 180 degrees from it.
         RowPiece<16> courses[360];
-        /// The record number of the row before and its digits: the next
-        /// record's number, usually one more, is counted up in place.
-        std::size_t recordNumber = 0;
-        char recordDigits[24] = {};
-        std::uint8_t recordLength = 0;
+        /// The own-locator field as the rows name the own locator; length 0
+        /// once the own locator changed, until a row makes it again.
+        RowPiece<16> ownLocator;
     };
 
     InputFormat format_;
@@ -184,6 +195,13 @@ private:
     /// Contacts refused past the log's limit (no rows, no copy) and where the first one stood.
     std::size_t refusedPastLimit_ = 0;
     std::string firstRefusedPlace_;
+    /// Whether the calculator's own locator is the default one (the standard
+    /// position) and whether it is the one given for the run, as
+    /// ownLocatorChanged() found them: no comparison of texts per record.
+    bool ownIsDefault_ = true;
+    bool ownIsGiven_ = false;
+    /// The capitals of a record's own locator.
+    std::array<char, CappedText::limit> ownCapitals_;
     /// Contacts measured from the standard position without being asked to.
     std::size_t fromStandardPosition_ = 0;
     bool measuredFromStandard_ = false;

@@ -23,6 +23,8 @@ struct Given {
     std::optional<std::string> grid;
     std::optional<std::string> ownGrid = std::nullopt;
     std::optional<std::string> call = std::nullopt;
+    /// The record states that it was measured from the standard position.
+    bool ownIsStandard = false;
 };
 
 ContactRecord recordOf(const Given& given)
@@ -37,6 +39,7 @@ ContactRecord recordOf(const Given& given)
     record.ownGridName = "MY_GRIDSQUARE";
     record.hasCall = given.call.has_value();
     record.call.append(given.call.value_or(""));
+    record.ownIsStandard = given.ownIsStandard;
     return record;
 }
 
@@ -209,6 +212,60 @@ TEST(BatchRun, CsvAndJsonRowsHoldTheContactAndItsGreatCircle)
               "\"own_locator\":\"JO31\",\"latitude_deg\":51.500000,\"longitude_deg\":7.000000,\"course_deg\":null,"
               "\"long_path_course_deg\":null,\"long_path_km\":null,\"path\":\"short\"}\n");
     EXPECT_EQ(json.errors, fromStandardPosition("1 contact"));
+}
+
+/// The own-locator column of each CSV row below the header.
+std::vector<std::string> ownLocatorColumn(const std::string& csv)
+{
+    std::vector<std::string> column;
+    std::istringstream rows(csv);
+    std::string row;
+    std::getline(rows, row);
+    while (std::getline(rows, row)) {
+        // Past the coordinate texts, whose quotes hold commas: record,call,qso_date,time_on,own_locator.
+        const std::size_t afterDistance = row.find(',', row.find("\xC2\xBA,") + 3);
+        std::size_t start = afterDistance;
+        for (int field = 0; field < 5; ++field)
+            start = row.find(',', start) + 1;
+        column.push_back(row.substr(start, row.find(',', start) - start));
+    }
+    return column;
+}
+
+// The rows keep the own-locator field from one row to the next: every change
+// of the own locator, whoever makes it, shows in the next row, and the log
+// gets an own-locator line only for a change.
+TEST(BatchRun, CsvRowsNameTheOwnLocatorOfEachContact)
+{
+    const Given standardStated{7, "IO91WM", std::nullopt, std::nullopt, true};
+    const std::vector<Given> records = {
+        {1, "IO91WM"},                 // the given one
+        {2, "IO91WM", "kp20le"},       // the record's own
+        {3, "IO91WM", "KP20LE"},       // the same again
+        {4, "IO91WM"},                 // the given one again
+        {5, "IO91WM", "JN58TD"},       // the record names the given one
+        {6, "IO91WM"},                 // no change
+        standardStated,                // the standard position
+        {8, "IO91WM", "IO91"},         // a square
+        {9, "IO91WM"},                 // the given one again
+    };
+    const Outcome given = runOf(InputFormat::Adif,
+                                {.ownLocator = "JN58TD", .standardOutput = StandardOutputKind::Csv, .keepLog = true},
+                                records);
+    EXPECT_EQ(ownLocatorColumn(given.output),
+              (std::vector<std::string>{"JN58TD", "KP20LE", "KP20LE", "JN58TD", "JN58TD", "JN58TD", "JO31IX", "IO91",
+                                        "JN58TD"}));
+    std::vector<std::string> ownLines;
+    std::istringstream log(given.log);
+    for (std::string line; std::getline(log, line);)
+        if (line.starts_with("Own "))
+            ownLines.push_back(line);
+    EXPECT_EQ(ownLines, (std::vector<std::string>{"Own Loc.: JN58TD", "Own Loc.: KP20LE", "Own Loc.: JN58TD",
+                                                  "Own loc.: ZO31VO", "Own Loc.: IO91", "Own Loc.: JN58TD"}));
+
+    const Outcome none = runOf(InputFormat::Adif, {.ownLocator = {}, .standardOutput = StandardOutputKind::Csv},
+                               {{1, "IO91WM"}, {2, "IO91WM", "io91"}, {3, "IO91WM"}, standardStated});
+    EXPECT_EQ(ownLocatorColumn(none.output), (std::vector<std::string>{"JO31IX", "IO91", "JO31IX", "JO31IX"}));
 }
 
 // A usual CSV row is put together from texts kept per centre; a row with a
