@@ -469,7 +469,7 @@ void BatchRun::writeCsvRow(const ContactRecord& record)
         *out++ = ',';
     out = putNumber(out, calculator_.distanceKm());
     *out++ = ',';
-    out = putNumber(out, static_cast<long long>(record.number));
+    out = putWholeNumber(out, record.number);
     // A list of locators has none of the record's texts.
     if (call.empty() && qsoDate.empty() && timeOn.empty()) {
         std::memcpy(out, ",,,,", 4);
