@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace quorvel::cli {
 
@@ -20,6 +21,11 @@ void skipByteOrderMark(InputBuffer& input)
         input.consume(Utf8ByteOrderMark.size());
 }
 
+/// How far a line's end is looked for in the buffer at once: lines of a
+/// contest log are far shorter, and a file whose lines end in a lone CR is not
+/// searched to the buffer's end for each line.
+constexpr std::size_t longestUsualLine = 4096;
+
 /// The EDI QSO record's fields that a contact needs, counted from 1.
 constexpr std::size_t ediDateField = 1;
 constexpr std::size_t ediTimeField = 2;
@@ -31,19 +37,19 @@ constexpr std::size_t ediLocatorField = 10;
 bool readLine(InputBuffer& input, CappedText& line)
 {
     // The usual line lies whole in the buffer, fits the limit and ends in LF:
-    // taken at once, as the steps below would take it.
+    // taken at once, as the steps below would take it. The line feed is looked
+    // for first, then a carriage return before it.
     const std::string_view buffered = input.available();
-    const std::size_t scanned = std::min(buffered.size(), CappedText::limit + 1);
-    std::size_t end = 0;
-    // A byte above CR is no line break: one comparison for nearly every byte.
-    const auto breaksLine = [](char c) { return static_cast<unsigned char>(c) <= '\r' && (c == '\n' || c == '\r'); };
-    while (end < scanned && !breaksLine(buffered[end]))
-        ++end;
-    if (end < scanned && buffered[end] == '\n') {
-        line.assignTrimmed(buffered.substr(0, end));
-        input.consumeWithoutBreaks(end);
-        input.consumeLineFeed();
-        return true;
+    const auto* const lineFeed =
+        static_cast<const char*>(std::memchr(buffered.data(), '\n', std::min(buffered.size(), CappedText::limit + 1)));
+    if (lineFeed) {
+        const auto end = static_cast<std::size_t>(lineFeed - buffered.data());
+        if (!std::memchr(buffered.data(), '\r', end)) {
+            line.assignTrimmed(buffered.substr(0, end));
+            input.consumeWithoutBreaks(end);
+            input.consumeLineFeed();
+            return true;
+        }
     }
 
     line.clear();
@@ -90,37 +96,56 @@ void readPlainList(InputBuffer& input, ContactConsumer& consumer)
 
 namespace {
 
-/// Reads the next line as readLine() does, and splits it at ';' as it goes: the
-/// first fields.size() fields, each capped and without the blanks around it,
-/// and `count`, how many fields the line has. A long line keeps all its fields
-/// countable, as only `line` itself is capped.
-template <std::size_t N>
-bool readFieldLine(InputBuffer& input, CappedText& line, std::array<CappedText, N>& fields, std::size_t& count)
+/// The text as clear(), append(bytes) and trim() leave it, in one step for a
+/// piece no longer than the limit once the blanks at its start are left out.
+void assignCapped(CappedText& text, std::string_view bytes)
 {
-    const auto isBreak = [](char c) { return c == '\n' || c == '\r'; };
+    if (bytes.size() <= CappedText::limit) {
+        text.assignTrimmed(bytes);
+        return;
+    }
+    text.clear();
+    text.append(bytes);
+    text.trim();
+}
+
+/// Reads the next line as readLine() does, and splits it at ';' as it goes: of
+/// the first fields.size() fields, each one that has a text to go to (null:
+/// only counted) capped and without the blanks around it, and `count`, how
+/// many fields the line has. A long line keeps all its fields countable, as
+/// only `line` itself is capped.
+template <std::size_t N>
+bool readFieldLine(InputBuffer& input, CappedText& line, const std::array<CappedText*, N>& fields, std::size_t& count)
+{
     // The usual line lies whole in the buffer and ends in LF or CR LF: split
-    // at once, as the steps below would split it.
+    // at once, as the steps below would split it. The line feed is looked for
+    // first, then a carriage return before it; a longer line, or one that a
+    // lone CR ends, goes the general way.
     const std::string_view buffered = input.available();
-    const auto lineBreak = std::find_if(buffered.begin(), buffered.end(), isBreak);
-    const auto end = static_cast<std::size_t>(lineBreak - buffered.begin());
-    if (lineBreak != buffered.end() &&
-        (*lineBreak == '\n' || (end + 1 < buffered.size() && buffered[end + 1] == '\n'))) {
+    const auto* const lineFeed =
+        static_cast<const char*>(std::memchr(buffered.data(), '\n', std::min(buffered.size(), longestUsualLine)));
+    const std::size_t lineFeedAt = lineFeed ? static_cast<std::size_t>(lineFeed - buffered.data()) : 0;
+    const auto* const carriageReturn =
+        lineFeed ? static_cast<const char*>(std::memchr(buffered.data(), '\r', lineFeedAt)) : nullptr;
+    if (lineFeed && (!carriageReturn || carriageReturn + 1 == lineFeed)) {
+        const std::size_t end = carriageReturn ? lineFeedAt - 1 : lineFeedAt;
         std::string_view rest = buffered.substr(0, end);
-        line.clear();
-        line.append(rest);
-        line.trim();
+        assignCapped(line, rest);
         bool more = true;
         count = 1;
-        for (CappedText& field : fields) {
-            field.clear();
-            if (!more)
+        for (CappedText* const field : fields) {
+            if (!more) {
+                if (field)
+                    field->clear();
                 continue;
-            const std::size_t separator = rest.find(';');
-            field.append(rest.substr(0, separator));
-            field.trim();
-            more = separator != std::string_view::npos;
+            }
+            const auto* const separator = static_cast<const char*>(std::memchr(rest.data(), ';', rest.size()));
+            const std::size_t fieldSize = separator ? static_cast<std::size_t>(separator - rest.data()) : rest.size();
+            if (field)
+                assignCapped(*field, rest.substr(0, fieldSize));
+            more = separator != nullptr;
             if (more) {
-                rest.remove_prefix(separator + 1);
+                rest.remove_prefix(fieldSize + 1);
                 ++count;
             }
         }
@@ -128,15 +153,17 @@ bool readFieldLine(InputBuffer& input, CappedText& line, std::array<CappedText, 
         if (more)
             count += static_cast<std::size_t>(std::count(rest.begin(), rest.end(), ';'));
         input.consumeWithoutBreaks(end);
-        if (*lineBreak == '\r')
+        if (carriageReturn)
             input.consume(2);
         else
             input.consumeLineFeed();
         return true;
     }
+    const auto isBreak = [](char c) { return c == '\n' || c == '\r'; };
     line.clear();
-    for (CappedText& field : fields)
-        field.clear();
+    for (CappedText* const field : fields)
+        if (field)
+            field->clear();
     count = 1;
     if (input.atEnd())
         return false;
@@ -148,8 +175,8 @@ bool readFieldLine(InputBuffer& input, CappedText& line, std::array<CappedText, 
         line.append(part);
         while (true) {
             const std::size_t separator = part.find(';');
-            if (count <= N)
-                fields[count - 1].append(part.substr(0, separator));
+            if (count <= N && fields[count - 1])
+                fields[count - 1]->append(part.substr(0, separator));
             if (separator == std::string_view::npos)
                 break;
             ++count;
@@ -165,8 +192,9 @@ bool readFieldLine(InputBuffer& input, CappedText& line, std::array<CappedText, 
         break;
     }
     line.trim();
-    for (CappedText& field : fields)
-        field.trim();
+    for (CappedText* const field : fields)
+        if (field)
+            field->trim();
     return true;
 }
 
@@ -176,15 +204,20 @@ void readEdi(InputBuffer& input, ContactConsumer& consumer, const EdiNotice& not
 {
     skipByteOrderMark(input);
     CappedText line;
-    CappedText ownLocator;
-    bool hasOwnLocator = false;
-    std::string band;  // PBand of the log
     bool inHeader = false;
     bool inQsoRecords = false;
     bool sectionSeen = false;
     std::size_t firstTextBefore = 0;  ///< the first line with text before any section
+    // One record for every contact: the fields of a line go straight into it,
+    // and what a log's header gives (own locator, band) stays in it until the
+    // next header.
     ContactRecord record;
-    std::array<CappedText, ediLocatorField> fields;
+    record.ownGridName = messages::ediOwnLocatorName;
+    std::array<CappedText*, ediLocatorField> fields{};
+    fields[ediDateField - 1] = &record.qsoDate;
+    fields[ediTimeField - 1] = &record.timeOn;
+    fields[ediCallField - 1] = &record.call;
+    fields[ediLocatorField - 1] = &record.grid;
     std::size_t count = 0;
     while (true) {
         const std::size_t lineNumber = input.line();
@@ -198,9 +231,9 @@ void readEdi(InputBuffer& input, ContactConsumer& consumer, const EdiNotice& not
             inQsoRecords = startsWithIgnoringCase(text, "[qsorecords");
             inHeader = contest::startsEdiLog(text);
             if (inHeader) {
-                hasOwnLocator = false;
-                ownLocator.clear();
-                band.clear();
+                record.hasOwnGrid = false;
+                record.ownGrid.clear();
+                record.band.clear();
             }
             continue;
         }
@@ -208,34 +241,31 @@ void readEdi(InputBuffer& input, ContactConsumer& consumer, const EdiNotice& not
             firstTextBefore = lineNumber;
         if (!inQsoRecords) {
             if (inHeader && startsWithIgnoringCase(text, "pband="))
-                band = contest::bandOfEdiBand(text.substr(6));
+                record.band = contest::bandOfEdiBand(text.substr(6));
             if (inHeader && startsWithIgnoringCase(text, "pwwlo=")) {
-                ownLocator.clear();
-                ownLocator.append(text.substr(6));
-                ownLocator.trim();
-                hasOwnLocator = !ownLocator.empty();
+                record.ownGrid.clear();
+                record.ownGrid.append(text.substr(6));
+                record.ownGrid.trim();
+                record.hasOwnGrid = !record.ownGrid.empty();
             }
             continue;
         }
         if (line.empty())
             continue;
 
-        record.clear();
         record.number = record.line = lineNumber;
-        record.hasOwnGrid = hasOwnLocator;
-        record.ownGrid.append(ownLocator);
-        record.ownGridName = messages::ediOwnLocatorName;
-        record.band = band;
         if (count < ediLocatorField) {
+            record.grid.clear();
+            record.call.clear();
+            record.qsoDate.clear();
+            record.timeOn.clear();
+            record.hasGrid = record.hasCall = record.hasQsoDate = record.hasTimeOn = false;
             record.problem = messages::tooFewEdiFields(text, line.cut(), count, ediLocatorField);
             consumer.take(record);
+            record.problem.clear();
             continue;
         }
-        record.grid.append(fields[ediLocatorField - 1]);
         record.hasGrid = !record.grid.empty();
-        record.call.append(fields[ediCallField - 1]);
-        record.qsoDate.append(fields[ediDateField - 1]);
-        record.timeOn.append(fields[ediTimeField - 1]);
         record.hasCall = record.hasQsoDate = record.hasTimeOn = true;
         consumer.take(record);
     }
