@@ -392,8 +392,16 @@ char* putPiece(char* out, const char (&bytes)[Size], std::size_t length)
 }
 
 /// The decimal digits of a whole number, '-' in front when it is negative, at
-/// `out` (ContactCalculator::putDecimal); returns their end.
-inline char* putNumber(char* out, long long value) { return ContactCalculator::putDecimal(out, value); }
+/// `out` (putWholeNumber, which needs no table that the calculation's own
+/// tables would push out of the cache); returns their end.
+inline char* putNumber(char* out, long long value)
+{
+    if (value < 0) {
+        *out++ = '-';
+        return putWholeNumber(out, std::uint64_t{0} - static_cast<std::uint64_t>(value));
+    }
+    return putWholeNumber(out, static_cast<std::uint64_t>(value));
+}
 
 }  // namespace
 
