@@ -118,42 +118,42 @@ template <std::size_t N>
 bool readFieldLine(InputBuffer& input, CappedText& line, const std::array<CappedText*, N>& fields, std::size_t& count)
 {
     // The usual line lies whole in the buffer and ends in LF or CR LF: split
-    // at once, as the steps below would split it. The line feed is looked for
-    // first, then a carriage return before it; a longer line, or one that a
+    // at once, as the steps below would split it, in one pass over its bytes
+    // that finds its separators and its end; a longer line, or one that a
     // lone CR ends, goes the general way.
     const std::string_view buffered = input.available();
-    const auto* const lineFeed =
-        static_cast<const char*>(std::memchr(buffered.data(), '\n', std::min(buffered.size(), longestUsualLine)));
-    const std::size_t lineFeedAt = lineFeed ? static_cast<std::size_t>(lineFeed - buffered.data()) : 0;
-    const auto* const carriageReturn =
-        lineFeed ? static_cast<const char*>(std::memchr(buffered.data(), '\r', lineFeedAt)) : nullptr;
-    if (lineFeed && (!carriageReturn || carriageReturn + 1 == lineFeed)) {
-        const std::size_t end = carriageReturn ? lineFeedAt - 1 : lineFeedAt;
-        std::string_view rest = buffered.substr(0, end);
-        assignCapped(line, rest);
-        bool more = true;
-        count = 1;
-        for (CappedText* const field : fields) {
-            if (!more) {
-                if (field)
-                    field->clear();
-                continue;
-            }
-            const auto* const separator = static_cast<const char*>(std::memchr(rest.data(), ';', rest.size()));
-            const std::size_t fieldSize = separator ? static_cast<std::size_t>(separator - rest.data()) : rest.size();
-            if (field)
-                assignCapped(*field, rest.substr(0, fieldSize));
-            more = separator != nullptr;
-            if (more) {
-                rest.remove_prefix(fieldSize + 1);
-                ++count;
-            }
+    const std::size_t scanned = std::min(buffered.size(), longestUsualLine);
+    std::size_t fieldStart = 0;
+    std::size_t separators = 0;
+    std::size_t end = 0;
+    for (; end < scanned; ++end) {
+        const char c = buffered[end];
+        // A byte above ';' is neither separator nor line break: one comparison for most.
+        if (c > ';')
+            continue;
+        if (c == ';') {
+            if (separators < N && fields[separators])
+                assignCapped(*fields[separators], buffered.substr(fieldStart, end - fieldStart));
+            ++separators;
+            fieldStart = end + 1;
+        } else if (c == '\n' || c == '\r') {
+            break;
         }
-        // The separators past the kept fields are only counted.
-        if (more)
-            count += static_cast<std::size_t>(std::count(rest.begin(), rest.end(), ';'));
+    }
+    const bool lineFeedEnds = end < scanned && buffered[end] == '\n';
+    const bool crLfEnds = end + 1 < scanned && buffered[end] == '\r' && buffered[end + 1] == '\n';
+    if (lineFeedEnds || crLfEnds) {
+        assignCapped(line, buffered.substr(0, end));
+        if (separators < N) {
+            if (fields[separators])
+                assignCapped(*fields[separators], buffered.substr(fieldStart, end - fieldStart));
+            for (std::size_t index = separators + 1; index < N; ++index)
+                if (fields[index])
+                    fields[index]->clear();
+        }
+        count = separators + 1;
         input.consumeWithoutBreaks(end);
-        if (carriageReturn)
+        if (crLfEnds)
             input.consume(2);
         else
             input.consumeLineFeed();
