@@ -23,6 +23,9 @@ namespace {
 
 constexpr Extended degreesPerRadian = 180 / Pi;
 
+/// The squares (four-character locators) along each axis: 18 fields of 10.
+constexpr int squaresPerAxis = 180;
+
 void appendNumber(std::string& out, long long value)
 {
     char digits[24];
@@ -342,7 +345,7 @@ bool BatchRun::RowPiece<Size>::assignCsvOfAnsi(std::string_view ansi)
 }
 
 BatchRun::CsvTexts::CsvTexts()
-    : perCentre(2 * CentresPerAxis)
+    : perCentre(2 * CentresPerAxis), perSquare(2 * squaresPerAxis)
 {
     for (int course = 0; course < 360; ++course) {
         char text[16];
@@ -368,6 +371,15 @@ const BatchRun::CentreFields* BatchRun::makeCentreFields(CentreFields& fields, c
     // The coordinate box's text of a stored angle with its hemisphere text,
     // as the calculation shows it (locator.h).
     return makeFields(fields, angle, coordinateText(angle, hemisphere));
+}
+
+const BatchRun::CentreFields* BatchRun::squareFields(int index, const Real48& angle, bool isLatitude)
+{
+    CentreFields& fields = csvTexts_->perSquare[index];
+    if (fields.coordinate.length != 0)
+        return &fields;
+    const CoordinateTexts coordinates = calculator_.gridCoordinateTexts();
+    return makeFields(fields, angle, isLatitude ? coordinates.latitude : coordinates.longitude);
 }
 
 const BatchRun::CentreFields* BatchRun::makeFields(CentreFields& fields, const Real48& angle,
@@ -442,6 +454,13 @@ void BatchRun::writeCsvRow(const ContactRecord& record)
     if (locator.size() == 6) {
         latitude = centreFields(centre.latitude, state.Latitude, state.NorthSouth);
         longitude = centreFields(CentresPerAxis + centre.longitude, state.Longitude, state.EastWest);
+    } else if (locator.size() == 4) {
+        // A square's centre: field letter and digit of each axis (a grid
+        // locator has A to R and 0 to 9 there).
+        const int latitudeIndex = 10 * (locator[1] - 'A') + (locator[3] - '0');
+        const int longitudeIndex = 10 * (locator[0] - 'A') + (locator[2] - '0');
+        latitude = squareFields(latitudeIndex, state.Latitude, true);
+        longitude = squareFields(squaresPerAxis + longitudeIndex, state.Longitude, false);
     } else {
         const CoordinateTexts coordinates = calculator_.gridCoordinateTexts();
         latitude = makeFields(cellLatitude, state.Latitude, coordinates.latitude);

@@ -164,12 +164,20 @@ private:
     /// Makes the pieces of a centre seen for the first time.
     [[gnu::noinline]] const CentreFields* makeCentreFields(CentreFields& fields, const Real48& angle,
                                                          const ShortText<6>& hemisphere);
+    /// The pieces of a square's (a four-character locator's) centre angle
+    /// (index: the 180 latitudes, then the 180 longitudes, each counted from
+    /// the south and from the west), made from the calculation's texts the
+    /// first time; none when a piece does not fit.
+    const CentreFields* squareFields(int index, const Real48& angle, bool isLatitude);
     /// Makes the pieces of an angle whose coordinate box's text is given.
     static const CentreFields* makeFields(CentreFields& fields, const Real48& angle, std::string_view coordinate);
 
     struct CsvTexts {
         CsvTexts();
         std::vector<CentreFields> perCentre;
+        /// Those of each square's centre angle: four-character locators are
+        /// as common in logs as six-character ones.
+        std::vector<CentreFields> perSquare;
         /// The direction field of each whole degree.
         RowPiece<16> directions[360];
         /// "course,long path course," for each course whose long path course

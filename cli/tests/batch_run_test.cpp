@@ -307,6 +307,41 @@ TEST(BatchRun, CsvRowsOfOneContactAgreeHoweverTheyAreMade)
     EXPECT_EQ(rows[5], withRecordAndCall("6", "W1AW"));
 }
 
+// Whatever the cell, its row is the same whether it is put together from kept
+// texts or written field by field, the first time and again once cells that
+// share one of its axes, or none, came between.
+TEST(BatchRun, CsvRowsOfEveryCellAgreeHoweverTheyAreMade)
+{
+    const std::vector<std::string> cells = {"FN31", "FN32", "GN31", "NF13", "QF56", "AA00", "RR99", "JO31",
+                                            "fn31", "FN31PR", "FN31PS", "QF56AX", "RR99XX", "FN31PR05",
+                                            "QF56AX99KL", "JJ", "FN31PR05KX00"};
+    std::vector<Given> records;
+    std::size_t number = 0;
+    for (const char* const call : {"W1AW", "A,B", "W1AW"})
+        for (const std::string& cell : cells)
+            records.push_back({++number, cell, std::nullopt, call});
+    const Outcome csv = runOf(InputFormat::Adif, {.ownLocator = {}, .standardOutput = StandardOutputKind::Csv}, records);
+    std::vector<std::string> rows;
+    std::istringstream lines(csv.output);
+    std::string line;
+    std::getline(lines, line);
+    while (std::getline(lines, line))
+        rows.push_back(line);
+    ASSERT_EQ(rows.size(), records.size());
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        SCOPED_TRACE(cells[i]);
+        const std::string first = rows[i];
+        const std::string firstFields = "," + std::to_string(i + 1) + ",W1AW,";
+        const std::size_t at = first.find(firstFields);
+        ASSERT_NE(at, std::string::npos) << first;
+        const auto withRecordAndCall = [&](std::size_t record, const std::string& call) {
+            return std::string(first).replace(at, firstFields.size(), "," + std::to_string(record) + "," + call + ",");
+        };
+        EXPECT_EQ(rows[cells.size() + i], withRecordAndCall(cells.size() + i + 1, "\"A,B\""));
+        EXPECT_EQ(rows[2 * cells.size() + i], withRecordAndCall(2 * cells.size() + i + 1, "W1AW"));
+    }
+}
+
 // A usual JSON row goes straight into the output; a call with a byte above
 // ASCII or a control character is written by the library's steps. The same
 // contact gives the same row either way, whatever the call's escapes.
