@@ -67,31 +67,39 @@ inline std::uint64_t eightDigitValues(std::uint32_t value)
     return tens | (twos - 10 * tens) << 8;
 }
 
+/// The digits of a number below 10^8 without the zeros in front (at least
+/// one digit stays, for 0) as the bytes of a word in memory, and their count.
+struct ShortDigits {
+    std::uint64_t text;
+    unsigned count;
+};
+inline ShortDigits shortDigits(std::uint32_t value)
+{
+    // The zeros in front are the word's first bytes in memory.
+    const std::uint64_t digits = eightDigitValues(value);
+    const auto leading = static_cast<unsigned>(std::countr_zero(digits | std::uint64_t{1} << 56)) / 8;
+    return {(digits + 0x3030303030303030u) >> (8 * leading), 8 - leading};
+}
+
 /// Writes the decimal digits of `value` as std::to_chars does into the 24
 /// characters at `out` (up to 8 past the digits may be written); returns the
 /// end of the digits. Up to eight digits take one word, up to sixteen two.
 inline char* putWholeNumber(char* out, std::uint64_t value)
 {
-    constexpr std::uint64_t asciiZeros = 0x3030303030303030u;
     constexpr std::uint64_t hundredMillion = 100000000;
     if constexpr (std::endian::native != std::endian::little)
         return std::to_chars(out, out + 24, value).ptr;
-    if (value < hundredMillion) {
-        // The zeros in front are dropped: the word's first bytes in memory. At
-        // least one digit stays, for 0.
-        const std::uint64_t digits = eightDigitValues(static_cast<std::uint32_t>(value));
-        const auto leading = static_cast<unsigned>(std::countr_zero(digits | std::uint64_t{1} << 56)) / 8;
-        const std::uint64_t text = (digits + asciiZeros) >> (8 * leading);
-        std::memcpy(out, &text, 8);
-        return out + 8 - leading;
-    }
-    if (value < hundredMillion * hundredMillion) {
-        out = putWholeNumber(out, value / hundredMillion);
-        const std::uint64_t text = eightDigitValues(static_cast<std::uint32_t>(value % hundredMillion)) + asciiZeros;
-        std::memcpy(out, &text, 8);
-        return out + 8;
-    }
-    return std::to_chars(out, out + 24, value).ptr;
+    if (value >= hundredMillion * hundredMillion)
+        return std::to_chars(out, out + 24, value).ptr;
+    const bool twoWords = value >= hundredMillion;
+    const ShortDigits first = shortDigits(static_cast<std::uint32_t>(twoWords ? value / hundredMillion : value));
+    std::memcpy(out, &first.text, 8);
+    out += first.count;
+    if (!twoWords)
+        return out;
+    const std::uint64_t last = eightDigitValues(static_cast<std::uint32_t>(value % hundredMillion)) + 0x3030303030303030u;
+    std::memcpy(out, &last, 8);
+    return out + 8;
 }
 
 }  // namespace quorvel::cli
