@@ -66,6 +66,31 @@ constexpr std::array<std::uint8_t, 256> csvByteKinds = [] {
     return kinds;
 }();
 
+/// A text as the JSON string that appendJsonString makes of it (of the UTF-8
+/// that appendAnsiAsUtf8 makes of it, for a calculation text), quotes
+/// included, at `out`, which has room for 2 x its size + 3 bytes; returns the
+/// end. Null for a text with a control character or a byte above 0x7F (other
+/// than a calculation text's degree sign), which the library's steps take.
+char* putJsonString(char* out, std::string_view text, bool calculationText)
+{
+    *out++ = '"';
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x80) {
+            if (c == '"' || c == '\\')
+                *out++ = '\\';
+            *out++ = c;
+        } else if (calculationText && c == DegreeSign) {
+            *out++ = '\xC2';
+            *out++ = c;
+        } else {
+            return nullptr;
+        }
+    }
+    *out++ = '"';
+    return out;
+}
+
 /// Whether a text goes into a CSV row as it is.
 bool isPlainCsvText(std::string_view text)
 {
@@ -260,8 +285,8 @@ void BatchRun::ownLocatorChanged()
     const std::string& own = calculator_.ownLocator();
     ownIsDefault_ = own == DefaultOwnLocator;
     ownIsGiven_ = options_.ownLocator && own == *options_.ownLocator;
-    if (csvTexts_)
-        csvTexts_->ownLocator.length = 0;
+    if (rowTexts_)
+        rowTexts_->ownLocator.length = 0;
 }
 
 void BatchRun::appendLogLine(const LineText& line)
@@ -344,7 +369,17 @@ bool BatchRun::RowPiece<Size>::assignCsvOfAnsi(std::string_view ansi)
     return assign(std::string_view(text, size));
 }
 
-BatchRun::CsvTexts::CsvTexts()
+template <std::size_t Size>
+bool BatchRun::RowPiece<Size>::assignJsonOfAnsi(std::string_view ansi)
+{
+    char text[2 * Size + 4];
+    if (2 * ansi.size() + 3 > sizeof text)
+        return false;
+    const char* const end = putJsonString(text, ansi, true);
+    return end && assign(std::string_view(text, static_cast<std::size_t>(end - text)));
+}
+
+BatchRun::RowTexts::RowTexts()
     : perCentre(2 * CentresPerAxis), perSquare(2 * squaresPerAxis)
 {
     for (int course = 0; course < 360; ++course) {
@@ -359,7 +394,7 @@ BatchRun::CsvTexts::CsvTexts()
 const BatchRun::CentreFields* BatchRun::centreFields(int index, const Real48& angle, const ShortText<6>& hemisphere)
 {
     // A centre's angle has one hemisphere text: its pieces are made once.
-    CentreFields& fields = csvTexts_->perCentre[index];
+    CentreFields& fields = rowTexts_->perCentre[index];
     if (fields.coordinate.length != 0)
         return &fields;
     return makeCentreFields(fields, angle, hemisphere);
@@ -375,7 +410,7 @@ const BatchRun::CentreFields* BatchRun::makeCentreFields(CentreFields& fields, c
 
 const BatchRun::CentreFields* BatchRun::squareFields(int index, const Real48& angle, bool isLatitude)
 {
-    CentreFields& fields = csvTexts_->perSquare[index];
+    CentreFields& fields = rowTexts_->perSquare[index];
     if (fields.coordinate.length != 0)
         return &fields;
     const CoordinateTexts coordinates = calculator_.gridCoordinateTexts();
@@ -383,13 +418,41 @@ const BatchRun::CentreFields* BatchRun::squareFields(int index, const Real48& an
 }
 
 const BatchRun::CentreFields* BatchRun::makeFields(CentreFields& fields, const Real48& angle,
-                                                  std::string_view coordinate)
+                                                  std::string_view coordinate) const
 {
     char degrees[32];
     const std::string_view degreesText(degrees, static_cast<std::size_t>(putDegrees(degrees, angle) - degrees));
-    if (!fields.degrees.assign(degreesText) || !fields.coordinate.assignCsvOfAnsi(coordinate))
+    const bool json = options_.standardOutput == StandardOutputKind::Json;
+    if (!fields.degrees.assign(degreesText) ||
+        !(json ? fields.coordinate.assignJsonOfAnsi(coordinate) : fields.coordinate.assignCsvOfAnsi(coordinate)))
         return nullptr;
     return &fields;
+}
+
+bool BatchRun::keptFields(std::string_view locator, const CentreFields*& latitude, const CentreFields*& longitude)
+{
+    if (!rowTexts_)
+        rowTexts_ = std::make_unique<RowTexts>();
+    const CalcState& state = calculator_.state();
+    if (locator.size() == 6) {
+        // A six-character locator's coordinate texts are those of its stored
+        // centre and hemisphere texts (ContactCalculator::gridCoordinateTexts).
+        const CentreKey centre = calculator_.confirmedCentre();
+        if (!centre.known())
+            return false;
+        latitude = centreFields(centre.latitude, state.Latitude, state.NorthSouth);
+        longitude = centreFields(CentresPerAxis + centre.longitude, state.Longitude, state.EastWest);
+    } else if (locator.size() == 4) {
+        // A square's centre: field letter and digit of each axis (a grid
+        // locator has A to R and 0 to 9 there).
+        const int latitudeIndex = 10 * (locator[1] - 'A') + (locator[3] - '0');
+        const int longitudeIndex = 10 * (locator[0] - 'A') + (locator[2] - '0');
+        latitude = squareFields(latitudeIndex, state.Latitude, true);
+        longitude = squareFields(squaresPerAxis + longitudeIndex, state.Longitude, false);
+    } else {
+        return false;
+    }
+    return latitude && longitude;
 }
 
 namespace {
@@ -437,13 +500,8 @@ void BatchRun::writeCsvRow(const ContactRecord& record)
         writeRow(record);
         return;
     }
-    if (!csvTexts_)
-        csvTexts_ = std::make_unique<CsvTexts>();
-    // A six-character locator's coordinate texts are those of its stored
-    // centre and hemisphere texts (ContactCalculator::gridCoordinateTexts).
-    const CentreKey centre = calculator_.confirmedCentre();
     const std::optional<std::int16_t> direction = calculator_.direction();
-    if ((locator.size() == 6 && !centre.known()) || (direction && (*direction < 0 || *direction >= 360))) {
+    if (direction && (*direction < 0 || *direction >= 360)) {
         writeRow(record);
         return;
     }
@@ -451,23 +509,17 @@ void BatchRun::writeCsvRow(const ContactRecord& record)
     CentreFields cellLatitude, cellLongitude;
     const CentreFields* latitude = nullptr;
     const CentreFields* longitude = nullptr;
-    if (locator.size() == 6) {
-        latitude = centreFields(centre.latitude, state.Latitude, state.NorthSouth);
-        longitude = centreFields(CentresPerAxis + centre.longitude, state.Longitude, state.EastWest);
-    } else if (locator.size() == 4) {
-        // A square's centre: field letter and digit of each axis (a grid
-        // locator has A to R and 0 to 9 there).
-        const int latitudeIndex = 10 * (locator[1] - 'A') + (locator[3] - '0');
-        const int longitudeIndex = 10 * (locator[0] - 'A') + (locator[2] - '0');
-        latitude = squareFields(latitudeIndex, state.Latitude, true);
-        longitude = squareFields(squaresPerAxis + longitudeIndex, state.Longitude, false);
-    } else {
+    if (!keptFields(locator, latitude, longitude)) {
+        if (locator.size() == 6) {
+            writeRow(record);  // a centre that is none of the kept ones
+            return;
+        }
         const CoordinateTexts coordinates = calculator_.gridCoordinateTexts();
         latitude = makeFields(cellLatitude, state.Latitude, coordinates.latitude);
         longitude = makeFields(cellLongitude, state.Longitude, coordinates.longitude);
     }
-    RowPiece<16>* directionField = direction ? &csvTexts_->directions[*direction] : nullptr;
-    RowPiece<16>& ownField = csvTexts_->ownLocator;
+    RowPiece<16>* directionField = direction ? &rowTexts_->directions[*direction] : nullptr;
+    RowPiece<16>& ownField = rowTexts_->ownLocator;
     if (!latitude || !longitude || (ownField.length == 0 && !ownField.assign(own)) ||
         (directionField && directionField->length == 0 &&
          !directionField->assignCsvOfAnsi(calculator_.directionText()))) {
@@ -515,7 +567,7 @@ void BatchRun::writeCsvRow(const ContactRecord& record)
     out = putPiece(out, longitude->degrees.bytes, longitude->degrees.length);
     const std::optional<std::int32_t> course = path.courseDegrees;
     if (course && *course >= 0 && *course < 360 && path.longPathCourseDegrees == (*course + 180) % 360) {
-        const RowPiece<16>& courses = csvTexts_->courses[*course];
+        const RowPiece<16>& courses = rowTexts_->courses[*course];
         out = putPiece(out, courses.bytes, courses.length);
     } else {
         if (course)
@@ -549,31 +601,6 @@ void BatchRun::writeCsvRow(const ContactRecord& record)
 
 namespace {
 
-/// A text as the JSON string that appendJsonString makes of it (of the UTF-8
-/// that appendAnsiAsUtf8 makes of it, for a calculation text), quotes
-/// included, at `out`, which has room for 2 x its size + 3 bytes; returns the
-/// end. Null for a text with a control character or a byte above 0x7F (other
-/// than a calculation text's degree sign), which the library's steps take.
-char* putJsonString(char* out, std::string_view text, bool calculationText)
-{
-    *out++ = '"';
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x20 && byte < 0x80) {
-            if (c == '"' || c == '\\')
-                *out++ = '\\';
-            *out++ = c;
-        } else if (calculationText && c == DegreeSign) {
-            *out++ = '\xC2';
-            *out++ = c;
-        } else {
-            return nullptr;
-        }
-    }
-    *out++ = '"';
-    return out;
-}
-
 /// A number, or null when there is none.
 template <typename Integer>
 char* putOptionalNumber(char* out, const std::optional<Integer>& value)
@@ -596,7 +623,12 @@ void BatchRun::writeJsonRow(const ContactRecord& record)
     char* const row = output_.room(longestRow);
     if (!row)
         return;  // the output failed: it takes no more rows
-    const CoordinateTexts coordinates = calculator_.gridCoordinateTexts();
+    // A centre's or a square's texts are kept, in their JSON form; those of
+    // any other cell are made for the row.
+    const CentreFields* latitude = nullptr;
+    const CentreFields* longitude = nullptr;
+    const bool kept = keptFields(state.LocatorText, latitude, longitude);
+    const CoordinateTexts coordinates = kept ? CoordinateTexts{} : calculator_.gridCoordinateTexts();
     // Each step takes the end so far and gives the new one, null once a text
     // needs the library's steps.
     char* out = row;
@@ -628,8 +660,20 @@ void BatchRun::writeJsonRow(const ContactRecord& record)
                                longPathCourseKey = ",\"long_path_course_deg\":",
                                longPathKmKey = ",\"long_path_km\":";
     text(locatorKey.data(), locatorKey.size(), true, state.LocatorText, true);
-    text(latitudeKey.data(), latitudeKey.size(), true, coordinates.latitude, true);
-    text(longitudeKey.data(), longitudeKey.size(), true, coordinates.longitude, true);
+    // A kept piece is copied whole, and its comma left out.
+    const auto keptPiece = [&out](std::string_view key, const auto& piece) {
+        if (!out)
+            return;
+        std::memcpy(out, key.data(), key.size());
+        out = putPiece(out + key.size(), piece.bytes, piece.length - 1u);
+    };
+    if (kept) {
+        keptPiece(latitudeKey, latitude->coordinate);
+        keptPiece(longitudeKey, longitude->coordinate);
+    } else {
+        text(latitudeKey.data(), latitudeKey.size(), true, coordinates.latitude, true);
+        text(longitudeKey.data(), longitudeKey.size(), true, coordinates.longitude, true);
+    }
     number(directionKey.data(), directionKey.size(), calculator_.direction());
     number(distanceKey.data(), distanceKey.size(), std::optional<std::int32_t>(calculator_.distanceKm()));
     number(recordKey.data(), recordKey.size(), std::optional<long long>(static_cast<long long>(record.number)));
@@ -641,10 +685,15 @@ void BatchRun::writeJsonRow(const ContactRecord& record)
         writeRow(record);
         return;
     }
-    std::memcpy(out, latitudeDegreesKey.data(), latitudeDegreesKey.size());
-    out = putDegrees(out + latitudeDegreesKey.size(), state.Latitude);
-    std::memcpy(out, longitudeDegreesKey.data(), longitudeDegreesKey.size());
-    out = putDegrees(out + longitudeDegreesKey.size(), state.Longitude);
+    if (kept) {
+        keptPiece(latitudeDegreesKey, latitude->degrees);
+        keptPiece(longitudeDegreesKey, longitude->degrees);
+    } else {
+        std::memcpy(out, latitudeDegreesKey.data(), latitudeDegreesKey.size());
+        out = putDegrees(out + latitudeDegreesKey.size(), state.Latitude);
+        std::memcpy(out, longitudeDegreesKey.data(), longitudeDegreesKey.size());
+        out = putDegrees(out + longitudeDegreesKey.size(), state.Longitude);
+    }
     const GreatCircle path = calculator_.greatCircle();
     number(courseKey.data(), courseKey.size(), path.courseDegrees);
     number(longPathCourseKey.data(), longPathCourseKey.size(), path.longPathCourseDegrees);

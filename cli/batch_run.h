@@ -127,7 +127,8 @@ private:
     void writeRow(const ContactRecord& record);
     /// A JSON row as writeRow makes it, written straight into the output's
     /// buffer when its texts need no more than escaped quotes, backslashes and
-    /// the degree sign; any other goes the way of writeRow.
+    /// the degree sign; any other goes the way of writeRow. A centre's or a
+    /// square's angles take the pieces kept for them, as CSV rows do.
     void writeJsonRow(const ContactRecord& record);
     /// A CSV row from pieces made once: those of each centre's angle, of each
     /// direction and of each course (a cell of another length than six makes
@@ -150,11 +151,17 @@ private:
         bool assign(std::string_view field);
         /// Keeps a calculation text (Windows-1252) as its CSV field in UTF-8.
         bool assignCsvOfAnsi(std::string_view ansi);
+        /// Keeps a calculation text as its JSON string in UTF-8, quotes
+        /// included (and the comma, which a JSON row leaves out); false when
+        /// it needs more than escaped quotes and backslashes and the degree sign.
+        bool assignJsonOfAnsi(std::string_view ansi);
     };
     /// The pieces of one centre's angle in 32 bytes, so that those of all
     /// 8,640 centres stay within a core's own cache.
     struct alignas(32) CentreFields {
-        RowPiece<18> coordinate;  ///< the coordinate box's text; length 0 while not made
+        /// The coordinate box's text as the rows write it (a CSV field or a
+        /// JSON string); length 0 while not made.
+        RowPiece<18> coordinate;
         RowPiece<12> degrees;     ///< degrees with 6 decimal places
     };
     /// The pieces of a centre's angle with its hemisphere text (index: the
@@ -170,10 +177,15 @@ private:
     /// first time; none when a piece does not fit.
     const CentreFields* squareFields(int index, const Real48& angle, bool isLatitude);
     /// Makes the pieces of an angle whose coordinate box's text is given.
-    static const CentreFields* makeFields(CentreFields& fields, const Real48& angle, std::string_view coordinate);
+    const CentreFields* makeFields(CentreFields& fields, const Real48& angle, std::string_view coordinate) const;
+    /// The pieces of the last confirmed position's angles when they are kept
+    /// per centre or per square (six- and four-character locators), made the
+    /// first time; false for a cell of another length, or when a piece does
+    /// not fit.
+    bool keptFields(std::string_view locator, const CentreFields*& latitude, const CentreFields*& longitude);
 
-    struct CsvTexts {
-        CsvTexts();
+    struct RowTexts {
+        RowTexts();
         std::vector<CentreFields> perCentre;
         /// Those of each square's centre angle: four-character locators are
         /// as common in logs as six-character ones.
@@ -222,7 +234,7 @@ private:
     std::string row_;
     std::string scratch_;
     std::array<char, CappedText::limit> locator_;
-    std::unique_ptr<CsvTexts> csvTexts_;
+    std::unique_ptr<RowTexts> rowTexts_;
 };
 
 }  // namespace quorvel::cli

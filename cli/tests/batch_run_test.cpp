@@ -308,37 +308,60 @@ TEST(BatchRun, CsvRowsOfOneContactAgreeHoweverTheyAreMade)
 }
 
 // Whatever the cell, its row is the same whether it is put together from kept
-// texts or written field by field, the first time and again once cells that
-// share one of its axes, or none, came between.
-TEST(BatchRun, CsvRowsOfEveryCellAgreeHoweverTheyAreMade)
+// texts or written field by field (a call that needs quotes in CSV, or the
+// library's escapes in JSON), the first time and again once cells that share
+// one of its axes, or none, came between.
+TEST(BatchRun, RowsOfEveryCellAgreeHoweverTheyAreMade)
 {
     const std::vector<std::string> cells = {"FN31", "FN32", "GN31", "NF13", "QF56", "AA00", "RR99", "JO31",
                                             "fn31", "FN31PR", "FN31PS", "QF56AX", "RR99XX", "FN31PR05",
                                             "QF56AX99KL", "JJ", "FN31PR05KX00"};
-    std::vector<Given> records;
-    std::size_t number = 0;
-    for (const char* const call : {"W1AW", "A,B", "W1AW"})
-        for (const std::string& cell : cells)
-            records.push_back({++number, cell, std::nullopt, call});
-    const Outcome csv = runOf(InputFormat::Adif, {.ownLocator = {}, .standardOutput = StandardOutputKind::Csv}, records);
-    std::vector<std::string> rows;
-    std::istringstream lines(csv.output);
-    std::string line;
-    std::getline(lines, line);
-    while (std::getline(lines, line))
-        rows.push_back(line);
-    ASSERT_EQ(rows.size(), records.size());
-    for (std::size_t i = 0; i < cells.size(); ++i) {
-        SCOPED_TRACE(cells[i]);
-        const std::string first = rows[i];
-        const std::string firstFields = "," + std::to_string(i + 1) + ",W1AW,";
-        const std::size_t at = first.find(firstFields);
-        ASSERT_NE(at, std::string::npos) << first;
-        const auto withRecordAndCall = [&](std::size_t record, const std::string& call) {
-            return std::string(first).replace(at, firstFields.size(), "," + std::to_string(record) + "," + call + ",");
+    struct Format {
+        StandardOutputKind kind;
+        std::string odd;        ///< a call written field by field
+        std::string oddText;    ///< as the row gives it
+        std::string fields;     ///< record and call in the row, `#` for the number, `@` for the call
+        bool header;
+    };
+    const Format formats[] = {
+        {StandardOutputKind::Csv, "A,B", "\"A,B\"", ",#,@,", true},
+        {StandardOutputKind::Json, "X\x01", "\"X\\u0001\"", "\"record\":#,\"call\":@,", false},
+    };
+    for (const Format& format : formats) {
+        SCOPED_TRACE(format.header ? "CSV" : "JSON");
+        std::vector<Given> records;
+        std::size_t number = 0;
+        for (const std::string& call : {std::string("W1AW"), format.odd, std::string("W1AW")})
+            for (const std::string& cell : cells)
+                records.push_back({++number, cell, std::nullopt, call});
+        const Outcome outcome = runOf(InputFormat::Adif, {.ownLocator = {}, .standardOutput = format.kind}, records);
+        std::vector<std::string> rows;
+        std::istringstream lines(outcome.output);
+        std::string line;
+        if (format.header)
+            std::getline(lines, line);
+        while (std::getline(lines, line))
+            rows.push_back(line);
+        ASSERT_EQ(rows.size(), records.size());
+        const auto fieldsOf = [&](std::size_t record, const std::string& call) {
+            std::string fields = format.fields;
+            fields.replace(fields.find('#'), 1, std::to_string(record));
+            fields.replace(fields.find('@'), 1, call);
+            return fields;
         };
-        EXPECT_EQ(rows[cells.size() + i], withRecordAndCall(cells.size() + i + 1, "\"A,B\""));
-        EXPECT_EQ(rows[2 * cells.size() + i], withRecordAndCall(2 * cells.size() + i + 1, "W1AW"));
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            SCOPED_TRACE(cells[i]);
+            const std::string first = rows[i];
+            const std::string firstFields = fieldsOf(i + 1, format.kind == StandardOutputKind::Csv ? "W1AW" : "\"W1AW\"");
+            const std::size_t at = first.find(firstFields);
+            ASSERT_NE(at, std::string::npos) << first;
+            const auto withRecordAndCall = [&](std::size_t record, const std::string& call) {
+                return std::string(first).replace(at, firstFields.size(), fieldsOf(record, call));
+            };
+            const std::string plainCall = format.kind == StandardOutputKind::Csv ? "W1AW" : "\"W1AW\"";
+            EXPECT_EQ(rows[cells.size() + i], withRecordAndCall(cells.size() + i + 1, format.oddText));
+            EXPECT_EQ(rows[2 * cells.size() + i], withRecordAndCall(2 * cells.size() + i + 1, plainCall));
+        }
     }
 }
 
