@@ -80,16 +80,17 @@ bool readLine(InputBuffer& input, CappedText& line)
 void readPlainList(InputBuffer& input, ContactConsumer& consumer)
 {
     skipByteOrderMark(input);
+    // One record for every line: a line gives only its grid and its number,
+    // the rest stays as a new record has it.
     ContactRecord record;
+    record.hasGrid = true;
     while (true) {
         const std::size_t line = input.line();
-        record.clear();
         if (!readLine(input, record.grid))
             break;
         if (record.grid.empty())
             continue;
         record.number = record.line = line;
-        record.hasGrid = true;
         consumer.take(record);
     }
 }
