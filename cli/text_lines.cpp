@@ -114,10 +114,14 @@ void assignCapped(CappedText& text, std::string_view bytes)
 /// the first fields.size() fields, each one that has a text to go to (null:
 /// only counted) capped and without the blanks around it, and `count`, how
 /// many fields the line has. A long line keeps all its fields countable, as
-/// only `line` itself is capped.
+/// only `line` itself is capped. With `fieldsWillDo`, a line of all the
+/// fields that does not begin with '[' leaves `line` as it was, as only its
+/// fields are wanted; `lineKept` tells whether `line` holds the line.
 template <std::size_t N>
-bool readFieldLine(InputBuffer& input, CappedText& line, const std::array<CappedText*, N>& fields, std::size_t& count)
+bool readFieldLine(InputBuffer& input, CappedText& line, const std::array<CappedText*, N>& fields, std::size_t& count,
+                   bool fieldsWillDo, bool& lineKept)
 {
+    lineKept = true;
     // The usual line lies whole in the buffer and ends in LF or CR LF: split
     // at once, as the steps below would split it, in one pass over its bytes
     // that finds its separators and its end; a longer line, or one that a
@@ -144,7 +148,13 @@ bool readFieldLine(InputBuffer& input, CappedText& line, const std::array<Capped
     const bool lineFeedEnds = end < scanned && buffered[end] == '\n';
     const bool crLfEnds = end + 1 < scanned && buffered[end] == '\r' && buffered[end + 1] == '\n';
     if (lineFeedEnds || crLfEnds) {
-        assignCapped(line, buffered.substr(0, end));
+        const std::string_view text = buffered.substr(0, end);
+        std::size_t firstText = 0;
+        while (firstText < text.size() && (text[firstText] == ' ' || text[firstText] == '\t'))
+            ++firstText;
+        lineKept = !fieldsWillDo || separators + 1 < N || (firstText < text.size() && text[firstText] == '[');
+        if (lineKept)
+            assignCapped(line, text);
         if (separators < N) {
             if (fields[separators])
                 assignCapped(*fields[separators], buffered.substr(fieldStart, end - fieldStart));
@@ -220,10 +230,23 @@ void readEdi(InputBuffer& input, ContactConsumer& consumer, const EdiNotice& not
     fields[ediCallField - 1] = &record.call;
     fields[ediLocatorField - 1] = &record.grid;
     std::size_t count = 0;
+    bool lineKept = true;
+    // A QSO line with all the fields a contact needs, which are in the record.
+    const auto takeContact = [&](std::size_t lineNumber) {
+        record.number = record.line = lineNumber;
+        record.hasGrid = !record.grid.empty();
+        record.hasCall = record.hasQsoDate = record.hasTimeOn = true;
+        consumer.take(record);
+    };
     while (true) {
         const std::size_t lineNumber = input.line();
-        if (!readFieldLine(input, line, fields, count))
+        if (!readFieldLine(input, line, fields, count, inQsoRecords, lineKept))
             break;
+        if (!lineKept) {
+            // Such a line whose own text nothing needs.
+            takeContact(lineNumber);
+            continue;
+        }
         const std::string_view text = line.text();
         if (text.starts_with('[')) {
             if (!sectionSeen && firstTextBefore > 0 && notice)
@@ -266,9 +289,7 @@ void readEdi(InputBuffer& input, ContactConsumer& consumer, const EdiNotice& not
             record.problem.clear();
             continue;
         }
-        record.hasGrid = !record.grid.empty();
-        record.hasCall = record.hasQsoDate = record.hasTimeOn = true;
-        consumer.take(record);
+        takeContact(lineNumber);
     }
 }
 

@@ -329,6 +329,23 @@ TEST(Edi, ContactsOfEachLogAreMeasuredFromItsOwnLocator)
     EXPECT_EQ(records[4].ownGrid, "JO32");
 }
 
+TEST(Edi, ALineThatBeginsWithABracketEndsTheContactsWhateverItsFields)
+{
+    const std::vector<SeenRecord> records = edi(
+        "[REG1TEST;1]\r\nPWWLo=JO31IX\r\n[QSORecords;2]\r\n"
+        "240504;1405;DL1ABC;1;59;001;59;012;;JO62QM\r\n"
+        " \t[Remarks;1;2;3;4;5;6;7;8;9;10]\r\n"
+        "240504;1406;DL1ABD;1;59;001;59;012;;JO62QN\r\n"
+        "[QSORecords;1]\r\n"
+        "240504;1407;DL1ABE;1;59;001;59;012;;JO62QO\r\n");
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].grid, "JO62QM");
+    EXPECT_EQ(records[0].line, 4u);
+    EXPECT_EQ(records[1].grid, "JO62QO");
+    EXPECT_EQ(records[1].line, 8u);
+    EXPECT_EQ(records[1].ownGrid, "JO31IX");
+}
+
 // A contest log's lines split into the same fields whatever ends them, however
 // long they are and wherever a read of the input cuts them.
 TEST(Edi, EveryLineGivesTheSameFieldsWhateverItsBreakLengthAndPlace)
