@@ -130,10 +130,10 @@ private:
     /// the degree sign; any other goes the way of writeRow. A centre's or a
     /// square's angles take the pieces kept for them, as CSV rows do.
     void writeJsonRow(const ContactRecord& record);
-    /// A CSV row from pieces made once: those of each centre's angle, of each
-    /// direction and of each course (a cell of another length than six makes
-    /// its angles' pieces for its row). Any row they do not cover goes the way
-    /// of writeRow.
+    /// A CSV row from pieces made once: those of each centre's and each
+    /// square's angle, of each direction, of each course and of the own
+    /// locator (a cell of another length makes its angles' pieces for its
+    /// row). Any row they do not cover goes the way of writeRow.
     void writeCsvRow(const ContactRecord& record);
     /// The record's date as the rows give it: always YYYYMMDD, an EDI date
     /// (YYMMDD) widened.
@@ -184,8 +184,10 @@ private:
     /// not fit.
     bool keptFields(std::string_view locator, const CentreFields*& latitude, const CentreFields*& longitude);
 
+    /// The pieces kept for the rows of a run, made when first needed.
     struct RowTexts {
         RowTexts();
+        /// Those of each centre's angle (CentreKey's latitudes, then its longitudes).
         std::vector<CentreFields> perCentre;
         /// Those of each square's centre angle: four-character locators are
         /// as common in logs as six-character ones.
