@@ -27,8 +27,9 @@ class DescriptorOutput {
 public:
     static constexpr std::size_t bufferSize = 64 * 1024;
     /// The buffer of an output that takes rows by the million (standard
-    /// output): writes of a megabyte cost the kernel about half of what writes
-    /// of 64 KiB cost per byte, measured writing CSV rows to a file.
+    /// output): fewer and larger writes, which took the kernel 0.19 s instead
+    /// of 0.33 s for the 600 MB of CSV rows of a 64 MiB list (into a file; on
+    /// larger outputs the page cache's own costs decide).
     static constexpr std::size_t largeBufferSize = 1024 * 1024;
 
     /// Writes `descriptor` through a buffer of `capacity` bytes.
