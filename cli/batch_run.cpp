@@ -23,6 +23,9 @@ namespace {
 
 constexpr Extended degreesPerRadian = 180 / Pi;
 
+/// The squares (four-character locators) along each axis: 18 fields of 10.
+constexpr int squaresPerAxis = 180;
+
 void appendNumber(std::string& out, long long value)
 {
     char digits[24];
@@ -63,6 +66,31 @@ constexpr std::array<std::uint8_t, 256> csvByteKinds = [] {
     return kinds;
 }();
 
+/// A text as the JSON string that appendJsonString makes of it (of the UTF-8
+/// that appendAnsiAsUtf8 makes of it, for a calculation text), quotes
+/// included, at `out`, which has room for 2 x its size + 3 bytes; returns the
+/// end. Null for a text with a control character or a byte above 0x7F (other
+/// than a calculation text's degree sign), which the library's steps take.
+char* putJsonString(char* out, std::string_view text, bool calculationText)
+{
+    *out++ = '"';
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x80) {
+            if (c == '"' || c == '\\')
+                *out++ = '\\';
+            *out++ = c;
+        } else if (calculationText && c == DegreeSign) {
+            *out++ = '\xC2';
+            *out++ = c;
+        } else {
+            return nullptr;
+        }
+    }
+    *out++ = '"';
+    return out;
+}
+
 /// Whether a text goes into a CSV row as it is.
 bool isPlainCsvText(std::string_view text)
 {
@@ -70,13 +98,6 @@ bool isPlainCsvText(std::string_view text)
     for (const char c : text)
         plain &= plainCsvBytes[static_cast<unsigned char>(c)];
     return plain;
-}
-
-/// The own locator as the rows name it: the standard position by the locator
-/// whose centre it is.
-std::string_view rowOwnLocator(std::string_view own)
-{
-    return own == DefaultOwnLocator ? StandardPositionLocator : own;
 }
 
 template <typename Integer>
@@ -123,24 +144,33 @@ BatchRun::BatchRun(InputFormat format, const BatchOptions& options, DescriptorOu
         // As the window's Standard locator command logs it.
         appendLogLine(StandardOwnLocatorLine);
     }
+    ownLocatorChanged();
 }
 
 std::optional<std::int32_t> BatchRun::take(const ContactRecord& record)
 {
+    const std::int64_t distance = contactDistance(record);
+    if (distance == noContact)
+        return std::nullopt;
+    return static_cast<std::int32_t>(distance);
+}
+
+std::int64_t BatchRun::contactDistance(const ContactRecord& record)
+{
     if (!record.problem.empty()) {
         refuse(record, record.problem);
-        return std::nullopt;
+        return noContact;
     }
     if (!record.hasGrid) {
         ++withoutGrid_;
-        return std::nullopt;
+        return noContact;
     }
     // In capitals, in a buffer of the batch's own (a grid is a capped text).
     const std::string_view grid = record.grid.text();
     const std::string_view locator(locator_.data(), grid.size());
     if (record.grid.cut() || !isCapitalGridLocator(grid, locator_.data())) {
         refuse(record, messages::notALocator(record.grid.text(), record.grid.cut()));
-        return std::nullopt;
+        return noContact;
     }
     try {
         if (!makeRoom()) {
@@ -148,10 +178,10 @@ std::optional<std::int32_t> BatchRun::take(const ContactRecord& record)
             if (refusedPastLimit_++ == 0)
                 firstRefusedPlace_ = messages::recordPlace(numbersRecords(format_), record.number, record.line);
             everyContactTaken_ = false;
-            return std::nullopt;
+            return noContact;
         }
         if (!changeOwnLocator(record))
-            return std::nullopt;
+            return noContact;
         const std::optional<Confirmation> confirmation = calculator_.confirmGrid(locator);
         appendLogLine(confirmation->logLine);
         if (logFull_)
@@ -161,7 +191,7 @@ std::optional<std::int32_t> BatchRun::take(const ContactRecord& record)
             calculator_.countContact();
     } catch (const Error& error) {
         refuse(record, error.what());
-        return std::nullopt;
+        return noContact;
     }
     fromStandardPosition_ += measuredFromStandard_;
     // ADIF's DISTANCE is the distance along the signal's path.
@@ -221,27 +251,42 @@ bool BatchRun::changeOwnLocator(const ContactRecord& record)
         // The record names none: the one given for the run, else the standard
         // position; a record that states the standard position keeps it.
         if (options_.ownLocator && !record.ownIsStandard) {
-            if (calculator_.ownLocator() != *options_.ownLocator)
+            if (!ownIsGiven_) {
                 appendLogLine(calculator_.changeOwnLocatorTo(*options_.ownLocator)->logLine);
+                ownLocatorChanged();
+            }
             return true;
         }
         measuredFromStandard_ = !options_.standardPositionChosen && !record.ownIsStandard;
-        if (calculator_.ownLocator() == DefaultOwnLocator)
+        if (ownIsDefault_)
             return true;
         calculator_.restoreStandardLocator();
+        ownLocatorChanged();
         appendLogLine(StandardOwnLocatorLine);
         return true;
     }
-    const std::string own = capitals(record.ownGrid.text());
-    if (record.ownGrid.cut() || !isGridLocator(own)) {
+    // In capitals, in a buffer of the batch's own, as the contact's locator.
+    const std::string_view ownGrid = record.ownGrid.text();
+    const std::string_view own(ownCapitals_.data(), ownGrid.size());
+    if (record.ownGrid.cut() || !isCapitalGridLocator(ownGrid, ownCapitals_.data())) {
         refuse(record, messages::ownNotALocator(record.ownGridName, record.ownGrid.text(), record.ownGrid.cut()));
         return false;
     }
     if (own == calculator_.ownLocator())
         return true;
     const std::optional<Confirmation> confirmation = calculator_.changeOwnLocatorTo(own);
+    ownLocatorChanged();
     appendLogLine(confirmation->logLine);
     return true;
+}
+
+void BatchRun::ownLocatorChanged()
+{
+    const std::string& own = calculator_.ownLocator();
+    ownIsDefault_ = own == DefaultOwnLocator;
+    ownIsGiven_ = options_.ownLocator && own == *options_.ownLocator;
+    if (rowTexts_)
+        rowTexts_->ownLocator.length = 0;
 }
 
 void BatchRun::appendLogLine(const LineText& line)
@@ -324,8 +369,18 @@ bool BatchRun::RowPiece<Size>::assignCsvOfAnsi(std::string_view ansi)
     return assign(std::string_view(text, size));
 }
 
-BatchRun::CsvTexts::CsvTexts()
-    : perCentre(2 * CentresPerAxis)
+template <std::size_t Size>
+bool BatchRun::RowPiece<Size>::assignJsonOfAnsi(std::string_view ansi)
+{
+    char text[2 * Size + 4];
+    if (2 * ansi.size() + 3 > sizeof text)
+        return false;
+    const char* const end = putJsonString(text, ansi, true);
+    return end && assign(std::string_view(text, static_cast<std::size_t>(end - text)));
+}
+
+BatchRun::RowTexts::RowTexts()
+    : perCentre(2 * CentresPerAxis), perSquare(2 * squaresPerAxis)
 {
     for (int course = 0; course < 360; ++course) {
         char text[16];
@@ -339,7 +394,7 @@ BatchRun::CsvTexts::CsvTexts()
 const BatchRun::CentreFields* BatchRun::centreFields(int index, const Real48& angle, const ShortText<6>& hemisphere)
 {
     // A centre's angle has one hemisphere text: its pieces are made once.
-    CentreFields& fields = csvTexts_->perCentre[index];
+    CentreFields& fields = rowTexts_->perCentre[index];
     if (fields.coordinate.length != 0)
         return &fields;
     return makeCentreFields(fields, angle, hemisphere);
@@ -353,14 +408,51 @@ const BatchRun::CentreFields* BatchRun::makeCentreFields(CentreFields& fields, c
     return makeFields(fields, angle, coordinateText(angle, hemisphere));
 }
 
+const BatchRun::CentreFields* BatchRun::squareFields(int index, const Real48& angle, bool isLatitude)
+{
+    CentreFields& fields = rowTexts_->perSquare[index];
+    if (fields.coordinate.length != 0)
+        return &fields;
+    const CoordinateTexts coordinates = calculator_.gridCoordinateTexts();
+    return makeFields(fields, angle, isLatitude ? coordinates.latitude : coordinates.longitude);
+}
+
 const BatchRun::CentreFields* BatchRun::makeFields(CentreFields& fields, const Real48& angle,
-                                                  std::string_view coordinate)
+                                                  std::string_view coordinate) const
 {
     char degrees[32];
     const std::string_view degreesText(degrees, static_cast<std::size_t>(putDegrees(degrees, angle) - degrees));
-    if (!fields.degrees.assign(degreesText) || !fields.coordinate.assignCsvOfAnsi(coordinate))
+    const bool json = options_.standardOutput == StandardOutputKind::Json;
+    if (!fields.degrees.assign(degreesText) ||
+        !(json ? fields.coordinate.assignJsonOfAnsi(coordinate) : fields.coordinate.assignCsvOfAnsi(coordinate)))
         return nullptr;
     return &fields;
+}
+
+bool BatchRun::keptFields(std::string_view locator, const CentreFields*& latitude, const CentreFields*& longitude)
+{
+    if (!rowTexts_)
+        rowTexts_ = std::make_unique<RowTexts>();
+    const CalcState& state = calculator_.state();
+    if (locator.size() == 6) {
+        // A six-character locator's coordinate texts are those of its stored
+        // centre and hemisphere texts (ContactCalculator::gridCoordinateTexts).
+        const CentreKey centre = calculator_.confirmedCentre();
+        if (!centre.known())
+            return false;
+        latitude = centreFields(centre.latitude, state.Latitude, state.NorthSouth);
+        longitude = centreFields(CentresPerAxis + centre.longitude, state.Longitude, state.EastWest);
+    } else if (locator.size() == 4) {
+        // A square's centre: field letter and digit of each axis (a grid
+        // locator has A to R and 0 to 9 there).
+        const int latitudeIndex = 10 * (locator[1] - 'A') + (locator[3] - '0');
+        const int longitudeIndex = 10 * (locator[0] - 'A') + (locator[2] - '0');
+        latitude = squareFields(latitudeIndex, state.Latitude, true);
+        longitude = squareFields(squaresPerAxis + longitudeIndex, state.Longitude, false);
+    } else {
+        return false;
+    }
+    return latitude && longitude;
 }
 
 namespace {
@@ -375,34 +467,18 @@ char* putPiece(char* out, const char (&bytes)[Size], std::size_t length)
 }
 
 /// The decimal digits of a whole number, '-' in front when it is negative, at
-/// `out` (ContactCalculator::putDecimal); returns their end.
-inline char* putNumber(char* out, long long value) { return ContactCalculator::putDecimal(out, value); }
+/// `out` (putWholeNumber, which needs no table that the calculation's own
+/// tables would push out of the cache); returns their end.
+inline char* putNumber(char* out, long long value)
+{
+    if (value < 0) {
+        *out++ = '-';
+        return putWholeNumber(out, std::uint64_t{0} - static_cast<std::uint64_t>(value));
+    }
+    return putWholeNumber(out, static_cast<std::uint64_t>(value));
+}
 
 }  // namespace
-
-std::size_t BatchRun::recordText(std::size_t number)
-{
-    CsvTexts& texts = *csvTexts_;
-    char* const digits = texts.recordDigits;
-    if (number == texts.recordNumber + 1 && texts.recordLength > 0 && number < 1000000000000000) {
-        // One more: the nines at the end become zeros, and the digit before
-        // them goes up; all nines take a 1 in front.
-        std::size_t place = texts.recordLength;
-        while (place > 0 && digits[place - 1] == '9')
-            digits[--place] = '0';
-        if (place > 0) {
-            ++digits[place - 1];
-        } else {
-            std::memmove(digits + 1, digits, texts.recordLength);
-            digits[0] = '1';
-            ++texts.recordLength;
-        }
-    } else if (number != texts.recordNumber || texts.recordLength == 0) {
-        texts.recordLength = static_cast<std::uint8_t>(putNumber(digits, static_cast<long long>(number)) - digits);
-    }
-    texts.recordNumber = number;
-    return texts.recordLength;
-}
 
 void BatchRun::writeCsvRow(const ContactRecord& record)
 {
@@ -414,7 +490,7 @@ void BatchRun::writeCsvRow(const ContactRecord& record)
     // isGridLocator), which confirmGrid keeps as the locator text; the own
     // locator is one too, or the default own locator. Neither needs quotes.
     const std::string_view locator = state.LocatorText;
-    const std::string_view own = rowOwnLocator(calculator_.ownLocator());
+    const std::string_view own = rowOwnLocator();
     const std::string_view call = record.call.text();
     const std::string_view qsoDate = rowDate(record);
     const std::string_view timeOn = record.timeOn.text();
@@ -424,13 +500,8 @@ void BatchRun::writeCsvRow(const ContactRecord& record)
         writeRow(record);
         return;
     }
-    if (!csvTexts_)
-        csvTexts_ = std::make_unique<CsvTexts>();
-    // A six-character locator's coordinate texts are those of its stored
-    // centre and hemisphere texts (ContactCalculator::gridCoordinateTexts).
-    const CentreKey centre = calculator_.confirmedCentre();
     const std::optional<std::int16_t> direction = calculator_.direction();
-    if ((locator.size() == 6 && !centre.known()) || (direction && (*direction < 0 || *direction >= 360))) {
+    if (direction && (*direction < 0 || *direction >= 360)) {
         writeRow(record);
         return;
     }
@@ -438,16 +509,18 @@ void BatchRun::writeCsvRow(const ContactRecord& record)
     CentreFields cellLatitude, cellLongitude;
     const CentreFields* latitude = nullptr;
     const CentreFields* longitude = nullptr;
-    if (locator.size() == 6) {
-        latitude = centreFields(centre.latitude, state.Latitude, state.NorthSouth);
-        longitude = centreFields(CentresPerAxis + centre.longitude, state.Longitude, state.EastWest);
-    } else {
+    if (!keptFields(locator, latitude, longitude)) {
+        if (locator.size() == 6) {
+            writeRow(record);  // a centre that is none of the kept ones
+            return;
+        }
         const CoordinateTexts coordinates = calculator_.gridCoordinateTexts();
         latitude = makeFields(cellLatitude, state.Latitude, coordinates.latitude);
         longitude = makeFields(cellLongitude, state.Longitude, coordinates.longitude);
     }
-    RowPiece<16>* directionField = direction ? &csvTexts_->directions[*direction] : nullptr;
-    if (!latitude || !longitude ||
+    RowPiece<16>* directionField = direction ? &rowTexts_->directions[*direction] : nullptr;
+    RowPiece<16>& ownField = rowTexts_->ownLocator;
+    if (!latitude || !longitude || (ownField.length == 0 && !ownField.assign(own)) ||
         (directionField && directionField->length == 0 &&
          !directionField->assignCsvOfAnsi(calculator_.directionText()))) {
         writeRow(record);
@@ -475,7 +548,7 @@ void BatchRun::writeCsvRow(const ContactRecord& record)
         *out++ = ',';
     out = putNumber(out, calculator_.distanceKm());
     *out++ = ',';
-    out = putPiece(out, csvTexts_->recordDigits, recordText(record.number));
+    out = putWholeNumber(out, record.number);
     // A list of locators has none of the record's texts.
     if (call.empty() && qsoDate.empty() && timeOn.empty()) {
         std::memcpy(out, ",,,,", 4);
@@ -489,14 +562,12 @@ void BatchRun::writeCsvRow(const ContactRecord& record)
         }
         *out++ = ',';
     }
-    std::memcpy(out, own.data(), own.size());
-    out += own.size();
-    *out++ = ',';
+    out = putPiece(out, ownField.bytes, ownField.length);
     out = putPiece(out, latitude->degrees.bytes, latitude->degrees.length);
     out = putPiece(out, longitude->degrees.bytes, longitude->degrees.length);
     const std::optional<std::int32_t> course = path.courseDegrees;
     if (course && *course >= 0 && *course < 360 && path.longPathCourseDegrees == (*course + 180) % 360) {
-        const RowPiece<16>& courses = csvTexts_->courses[*course];
+        const RowPiece<16>& courses = rowTexts_->courses[*course];
         out = putPiece(out, courses.bytes, courses.length);
     } else {
         if (course)
@@ -530,31 +601,6 @@ void BatchRun::writeCsvRow(const ContactRecord& record)
 
 namespace {
 
-/// A text as the JSON string that appendJsonString makes of it (of the UTF-8
-/// that appendAnsiAsUtf8 makes of it, for a calculation text), quotes
-/// included, at `out`, which has room for 2 x its size + 3 bytes; returns the
-/// end. Null for a text with a control character or a byte above 0x7F (other
-/// than a calculation text's degree sign), which the library's steps take.
-char* putJsonString(char* out, std::string_view text, bool calculationText)
-{
-    *out++ = '"';
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x20 && byte < 0x80) {
-            if (c == '"' || c == '\\')
-                *out++ = '\\';
-            *out++ = c;
-        } else if (calculationText && c == DegreeSign) {
-            *out++ = '\xC2';
-            *out++ = c;
-        } else {
-            return nullptr;
-        }
-    }
-    *out++ = '"';
-    return out;
-}
-
 /// A number, or null when there is none.
 template <typename Integer>
 char* putOptionalNumber(char* out, const std::optional<Integer>& value)
@@ -577,7 +623,12 @@ void BatchRun::writeJsonRow(const ContactRecord& record)
     char* const row = output_.room(longestRow);
     if (!row)
         return;  // the output failed: it takes no more rows
-    const CoordinateTexts coordinates = calculator_.gridCoordinateTexts();
+    // A centre's or a square's texts are kept, in their JSON form; those of
+    // any other cell are made for the row.
+    const CentreFields* latitude = nullptr;
+    const CentreFields* longitude = nullptr;
+    const bool kept = keptFields(state.LocatorText, latitude, longitude);
+    const CoordinateTexts coordinates = kept ? CoordinateTexts{} : calculator_.gridCoordinateTexts();
     // Each step takes the end so far and gives the new one, null once a text
     // needs the library's steps.
     char* out = row;
@@ -609,23 +660,40 @@ void BatchRun::writeJsonRow(const ContactRecord& record)
                                longPathCourseKey = ",\"long_path_course_deg\":",
                                longPathKmKey = ",\"long_path_km\":";
     text(locatorKey.data(), locatorKey.size(), true, state.LocatorText, true);
-    text(latitudeKey.data(), latitudeKey.size(), true, coordinates.latitude, true);
-    text(longitudeKey.data(), longitudeKey.size(), true, coordinates.longitude, true);
+    // A kept piece is copied whole, and its comma left out.
+    const auto keptPiece = [&out](std::string_view key, const auto& piece) {
+        if (!out)
+            return;
+        std::memcpy(out, key.data(), key.size());
+        out = putPiece(out + key.size(), piece.bytes, piece.length - 1u);
+    };
+    if (kept) {
+        keptPiece(latitudeKey, latitude->coordinate);
+        keptPiece(longitudeKey, longitude->coordinate);
+    } else {
+        text(latitudeKey.data(), latitudeKey.size(), true, coordinates.latitude, true);
+        text(longitudeKey.data(), longitudeKey.size(), true, coordinates.longitude, true);
+    }
     number(directionKey.data(), directionKey.size(), calculator_.direction());
     number(distanceKey.data(), distanceKey.size(), std::optional<std::int32_t>(calculator_.distanceKm()));
     number(recordKey.data(), recordKey.size(), std::optional<long long>(static_cast<long long>(record.number)));
     text(callKey.data(), callKey.size(), record.hasCall, record.call.text(), false);
     text(qsoDateKey.data(), qsoDateKey.size(), record.hasQsoDate, rowDate(record), false);
     text(timeOnKey.data(), timeOnKey.size(), record.hasTimeOn, record.timeOn.text(), false);
-    text(ownKey.data(), ownKey.size(), true, rowOwnLocator(calculator_.ownLocator()), true);
+    text(ownKey.data(), ownKey.size(), true, rowOwnLocator(), true);
     if (!out) {
         writeRow(record);
         return;
     }
-    std::memcpy(out, latitudeDegreesKey.data(), latitudeDegreesKey.size());
-    out = putDegrees(out + latitudeDegreesKey.size(), state.Latitude);
-    std::memcpy(out, longitudeDegreesKey.data(), longitudeDegreesKey.size());
-    out = putDegrees(out + longitudeDegreesKey.size(), state.Longitude);
+    if (kept) {
+        keptPiece(latitudeDegreesKey, latitude->degrees);
+        keptPiece(longitudeDegreesKey, longitude->degrees);
+    } else {
+        std::memcpy(out, latitudeDegreesKey.data(), latitudeDegreesKey.size());
+        out = putDegrees(out + latitudeDegreesKey.size(), state.Latitude);
+        std::memcpy(out, longitudeDegreesKey.data(), longitudeDegreesKey.size());
+        out = putDegrees(out + longitudeDegreesKey.size(), state.Longitude);
+    }
     const GreatCircle path = calculator_.greatCircle();
     number(courseKey.data(), courseKey.size(), path.courseDegrees);
     number(longPathCourseKey.data(), longPathCourseKey.size(), path.longPathCourseDegrees);
@@ -710,7 +778,7 @@ void BatchRun::writeRow(const ContactRecord& record)
     key("time_on");
     inputField(record.hasTimeOn, record.timeOn.text());
     key("own_locator");
-    calculationText(rowOwnLocator(calculator_.ownLocator()));
+    calculationText(rowOwnLocator());
     key("latitude_deg");
     appendDegrees(row, state.Latitude);
     key("longitude_deg");

@@ -100,11 +100,26 @@ public:
     bool everyContactTaken() const { return everyContactTaken_; }
 
 private:
+    /// What take() returns, as a plain number that the steps of a record hand
+    /// back in a register rather than through an optional's bytes in memory:
+    /// the distance, or noContact.
+    std::int64_t contactDistance(const ContactRecord& record);
+    static constexpr std::int64_t noContact = -1;
+
     void refuse(const ContactRecord& record, std::string_view reason);
     /// Whether there is room for one more contact: false when the log is full
     /// and nothing else wants the contact; with rows, a full log is closed.
     bool makeRoom();
     bool changeOwnLocator(const ContactRecord& record);
+    /// Takes note of the calculator's own locator after every change of it:
+    /// which it is, and that the rows' own-locator field is to be made anew.
+    void ownLocatorChanged();
+    /// The own locator as the rows name it: the standard position by the
+    /// locator whose centre it is.
+    std::string_view rowOwnLocator() const
+    {
+        return ownIsDefault_ ? StandardPositionLocator : std::string_view(calculator_.ownLocator());
+    }
     void appendLogLine(const LineText& line);
     /// Puts the contact just confirmed onto the map.
     void addToMap(const ContactRecord& record);
@@ -112,12 +127,13 @@ private:
     void writeRow(const ContactRecord& record);
     /// A JSON row as writeRow makes it, written straight into the output's
     /// buffer when its texts need no more than escaped quotes, backslashes and
-    /// the degree sign; any other goes the way of writeRow.
+    /// the degree sign; any other goes the way of writeRow. A centre's or a
+    /// square's angles take the pieces kept for them, as CSV rows do.
     void writeJsonRow(const ContactRecord& record);
-    /// A CSV row from pieces made once: those of each centre's angle, of each
-    /// direction and of each course (a cell of another length than six makes
-    /// its angles' pieces for its row). Any row they do not cover goes the way
-    /// of writeRow.
+    /// A CSV row from pieces made once: those of each centre's and each
+    /// square's angle, of each direction, of each course and of the own
+    /// locator (a cell of another length makes its angles' pieces for its
+    /// row). Any row they do not cover goes the way of writeRow.
     void writeCsvRow(const ContactRecord& record);
     /// The record's date as the rows give it: always YYYYMMDD, an EDI date
     /// (YYMMDD) widened.
@@ -135,11 +151,17 @@ private:
         bool assign(std::string_view field);
         /// Keeps a calculation text (Windows-1252) as its CSV field in UTF-8.
         bool assignCsvOfAnsi(std::string_view ansi);
+        /// Keeps a calculation text as its JSON string in UTF-8, quotes
+        /// included (and the comma, which a JSON row leaves out); false when
+        /// it needs more than escaped quotes and backslashes and the degree sign.
+        bool assignJsonOfAnsi(std::string_view ansi);
     };
     /// The pieces of one centre's angle in 32 bytes, so that those of all
     /// 8,640 centres stay within a core's own cache.
     struct alignas(32) CentreFields {
-        RowPiece<18> coordinate;  ///< the coordinate box's text; length 0 while not made
+        /// The coordinate box's text as the rows write it (a CSV field or a
+        /// JSON string); length 0 while not made.
+        RowPiece<18> coordinate;
         RowPiece<12> degrees;     ///< degrees with 6 decimal places
     };
     /// The pieces of a centre's angle with its hemisphere text (index: the
@@ -149,24 +171,35 @@ private:
     /// Makes the pieces of a centre seen for the first time.
     [[gnu::noinline]] const CentreFields* makeCentreFields(CentreFields& fields, const Real48& angle,
                                                          const ShortText<6>& hemisphere);
+    /// The pieces of a square's (a four-character locator's) centre angle
+    /// (index: the 180 latitudes, then the 180 longitudes, each counted from
+    /// the south and from the west), made from the calculation's texts the
+    /// first time; none when a piece does not fit.
+    const CentreFields* squareFields(int index, const Real48& angle, bool isLatitude);
     /// Makes the pieces of an angle whose coordinate box's text is given.
-    static const CentreFields* makeFields(CentreFields& fields, const Real48& angle, std::string_view coordinate);
-    /// The digits of a record number in CsvTexts::recordDigits; returns their count.
-    std::size_t recordText(std::size_t number);
+    const CentreFields* makeFields(CentreFields& fields, const Real48& angle, std::string_view coordinate) const;
+    /// The pieces of the last confirmed position's angles when they are kept
+    /// per centre or per square (six- and four-character locators), made the
+    /// first time; false for a cell of another length, or when a piece does
+    /// not fit.
+    bool keptFields(std::string_view locator, const CentreFields*& latitude, const CentreFields*& longitude);
 
-    struct CsvTexts {
-        CsvTexts();
+    /// The pieces kept for the rows of a run, made when first needed.
+    struct RowTexts {
+        RowTexts();
+        /// Those of each centre's angle (CentreKey's latitudes, then its longitudes).
         std::vector<CentreFields> perCentre;
+        /// Those of each square's centre angle: four-character locators are
+        /// as common in logs as six-character ones.
+        std::vector<CentreFields> perSquare;
         /// The direction field of each whole degree.
         RowPiece<16> directions[360];
         /// "course,long path course," for each course whose long path course
         /// lies 180 degrees from it.
         RowPiece<16> courses[360];
-        /// The record number of the row before and its digits: the next
-        /// record's number, usually one more, is counted up in place.
-        std::size_t recordNumber = 0;
-        char recordDigits[24] = {};
-        std::uint8_t recordLength = 0;
+        /// The own-locator field as the rows name the own locator; length 0
+        /// once the own locator changed, until a row makes it again.
+        RowPiece<16> ownLocator;
     };
 
     InputFormat format_;
@@ -184,6 +217,13 @@ private:
     /// Contacts refused past the log's limit (no rows, no copy) and where the first one stood.
     std::size_t refusedPastLimit_ = 0;
     std::string firstRefusedPlace_;
+    /// Whether the calculator's own locator is the default one (the standard
+    /// position) and whether it is the one given for the run, as
+    /// ownLocatorChanged() found them: no comparison of texts per record.
+    bool ownIsDefault_ = true;
+    bool ownIsGiven_ = false;
+    /// The capitals of a record's own locator.
+    std::array<char, CappedText::limit> ownCapitals_;
     /// Contacts measured from the standard position without being asked to.
     std::size_t fromStandardPosition_ = 0;
     bool measuredFromStandard_ = false;
@@ -196,7 +236,7 @@ private:
     std::string row_;
     std::string scratch_;
     std::array<char, CappedText::limit> locator_;
-    std::unique_ptr<CsvTexts> csvTexts_;
+    std::unique_ptr<RowTexts> rowTexts_;
 };
 
 }  // namespace quorvel::cli

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A double with six decimal places, as std::to_chars(..., std::chars_format::fixed, 6)
-// writes it, from the double's exact binary value in whole-number arithmetic:
-// the CSV and JSON rows' degrees, made once per centre, where the library's
-// general conversion costs several times as much.
+// Decimal texts of the CSV and JSON rows, as std::to_chars writes them, made
+// with whole-number arithmetic where the library's general conversion costs
+// several times as much: a double with six decimal places (the degrees, made
+// once per centre) and a whole number (the record number of every row).
 #pragma once
 
 #include <bit>
@@ -49,6 +49,57 @@ inline char* putFixedSixDecimals(char* out, double value)
         fraction /= 10;
     }
     return out + 6;
+}
+
+/// The eight decimal digits of a number below 10^8, most significant first, as
+/// the bytes of a word in memory (little-endian), each byte a digit's value 0
+/// to 9. Each step splits every lane of the word at once: into two halves of
+/// four digits, each into two of two, each into two digits. The multiplications
+/// divide exactly for the lanes' ranges: x * 10486 >> 20 is x / 100 for x
+/// below 10^4, x * 103 >> 10 is x / 10 for x below 100, and no lane's product
+/// reaches the next lane.
+inline std::uint64_t eightDigitValues(std::uint32_t value)
+{
+    const std::uint64_t fours = value / 10000 | std::uint64_t{value % 10000} << 32;
+    const std::uint64_t hundreds = (fours * 10486 >> 20) & 0x0000007F0000007Fu;
+    const std::uint64_t twos = hundreds | (fours - 100 * hundreds) << 16;
+    const std::uint64_t tens = (twos * 103 >> 10) & 0x000F000F000F000Fu;
+    return tens | (twos - 10 * tens) << 8;
+}
+
+/// The digits of a number below 10^8 without the zeros in front (at least
+/// one digit stays, for 0) as the bytes of a word in memory, and their count.
+struct ShortDigits {
+    std::uint64_t text;
+    unsigned count;
+};
+inline ShortDigits shortDigits(std::uint32_t value)
+{
+    // The zeros in front are the word's first bytes in memory.
+    const std::uint64_t digits = eightDigitValues(value);
+    const auto leading = static_cast<unsigned>(std::countr_zero(digits | std::uint64_t{1} << 56)) / 8;
+    return {(digits + 0x3030303030303030u) >> (8 * leading), 8 - leading};
+}
+
+/// Writes the decimal digits of `value` as std::to_chars does into the 24
+/// characters at `out` (up to 8 past the digits may be written); returns the
+/// end of the digits. Up to eight digits take one word, up to sixteen two.
+inline char* putWholeNumber(char* out, std::uint64_t value)
+{
+    constexpr std::uint64_t hundredMillion = 100000000;
+    if constexpr (std::endian::native != std::endian::little)
+        return std::to_chars(out, out + 24, value).ptr;
+    if (value >= hundredMillion * hundredMillion)
+        return std::to_chars(out, out + 24, value).ptr;
+    const bool twoWords = value >= hundredMillion;
+    const ShortDigits first = shortDigits(static_cast<std::uint32_t>(twoWords ? value / hundredMillion : value));
+    std::memcpy(out, &first.text, 8);
+    out += first.count;
+    if (!twoWords)
+        return out;
+    const std::uint64_t last = eightDigitValues(static_cast<std::uint32_t>(value % hundredMillion)) + 0x3030303030303030u;
+    std::memcpy(out, &last, 8);
+    return out + 8;
 }
 
 }  // namespace quorvel::cli

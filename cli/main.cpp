@@ -489,7 +489,7 @@ int main(int argc, char* argv[])
     // A closed pipe on standard output shows as EPIPE, so that the output files
     // are still written.
     std::signal(SIGPIPE, SIG_IGN);
-    DescriptorOutput output(STDOUT_FILENO);
+    DescriptorOutput output(STDOUT_FILENO, DescriptorOutput::largeBufferSize);
     DescriptorOutput errors(STDERR_FILENO);
     try {
         QStringList arguments;

@@ -7,8 +7,8 @@
 
 namespace quorvel::cli {
 
-DescriptorOutput::DescriptorOutput(int descriptor)
-    : descriptor_(descriptor), buffer_(std::make_unique_for_overwrite<char[]>(bufferSize))
+DescriptorOutput::DescriptorOutput(int descriptor, std::size_t capacity)
+    : descriptor_(descriptor), capacity_(capacity), buffer_(std::make_unique_for_overwrite<char[]>(capacity))
 {
 }
 
@@ -21,9 +21,9 @@ void DescriptorOutput::writeThroughBuffer(std::string_view bytes)
 {
     if (failed())
         return;
-    if (size_ + bytes.size() > bufferSize) {
+    if (size_ + bytes.size() > capacity_) {
         flush();
-        if (bytes.size() >= bufferSize) {
+        if (bytes.size() >= capacity_) {
             writeOut(bytes.data(), bytes.size());
             return;
         }
@@ -34,7 +34,7 @@ void DescriptorOutput::writeThroughBuffer(std::string_view bytes)
 
 char* DescriptorOutput::roomAfterFlush(std::size_t size)
 {
-    if (size > bufferSize || !flush())
+    if (size > capacity_ || !flush())
         return nullptr;
     return buffer_.get();
 }

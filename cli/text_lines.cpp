@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace quorvel::cli {
 
@@ -20,6 +21,11 @@ void skipByteOrderMark(InputBuffer& input)
         input.consume(Utf8ByteOrderMark.size());
 }
 
+/// How far a line's end is looked for in the buffer at once: lines of a
+/// contest log are far shorter, and a file whose lines end in a lone CR is not
+/// searched to the buffer's end for each line.
+constexpr std::size_t longestUsualLine = 4096;
+
 /// The EDI QSO record's fields that a contact needs, counted from 1.
 constexpr std::size_t ediDateField = 1;
 constexpr std::size_t ediTimeField = 2;
@@ -31,19 +37,19 @@ constexpr std::size_t ediLocatorField = 10;
 bool readLine(InputBuffer& input, CappedText& line)
 {
     // The usual line lies whole in the buffer, fits the limit and ends in LF:
-    // taken at once, as the steps below would take it.
+    // taken at once, as the steps below would take it. The line feed is looked
+    // for first, then a carriage return before it.
     const std::string_view buffered = input.available();
-    const std::size_t scanned = std::min(buffered.size(), CappedText::limit + 1);
-    std::size_t end = 0;
-    // A byte above CR is no line break: one comparison for nearly every byte.
-    const auto breaksLine = [](char c) { return static_cast<unsigned char>(c) <= '\r' && (c == '\n' || c == '\r'); };
-    while (end < scanned && !breaksLine(buffered[end]))
-        ++end;
-    if (end < scanned && buffered[end] == '\n') {
-        line.assignTrimmed(buffered.substr(0, end));
-        input.consumeWithoutBreaks(end);
-        input.consumeLineFeed();
-        return true;
+    const auto* const lineFeed =
+        static_cast<const char*>(std::memchr(buffered.data(), '\n', std::min(buffered.size(), CappedText::limit + 1)));
+    if (lineFeed) {
+        const auto end = static_cast<std::size_t>(lineFeed - buffered.data());
+        if (!std::memchr(buffered.data(), '\r', end)) {
+            line.assignTrimmed(buffered.substr(0, end));
+            input.consumeWithoutBreaks(end);
+            input.consumeLineFeed();
+            return true;
+        }
     }
 
     line.clear();
@@ -74,69 +80,101 @@ bool readLine(InputBuffer& input, CappedText& line)
 void readPlainList(InputBuffer& input, ContactConsumer& consumer)
 {
     skipByteOrderMark(input);
+    // One record for every line: a line gives only its grid and its number,
+    // the rest stays as a new record has it.
     ContactRecord record;
+    record.hasGrid = true;
     while (true) {
         const std::size_t line = input.line();
-        record.clear();
         if (!readLine(input, record.grid))
             break;
         if (record.grid.empty())
             continue;
         record.number = record.line = line;
-        record.hasGrid = true;
         consumer.take(record);
     }
 }
 
 namespace {
 
-/// Reads the next line as readLine() does, and splits it at ';' as it goes: the
-/// first fields.size() fields, each capped and without the blanks around it,
-/// and `count`, how many fields the line has. A long line keeps all its fields
-/// countable, as only `line` itself is capped.
-template <std::size_t N>
-bool readFieldLine(InputBuffer& input, CappedText& line, std::array<CappedText, N>& fields, std::size_t& count)
+/// The text as clear(), append(bytes) and trim() leave it, in one step for a
+/// piece no longer than the limit once the blanks at its start are left out.
+void assignCapped(CappedText& text, std::string_view bytes)
 {
-    const auto isBreak = [](char c) { return c == '\n' || c == '\r'; };
+    if (bytes.size() <= CappedText::limit) {
+        text.assignTrimmed(bytes);
+        return;
+    }
+    text.clear();
+    text.append(bytes);
+    text.trim();
+}
+
+/// Reads the next line as readLine() does, and splits it at ';' as it goes: of
+/// the first fields.size() fields, each one that has a text to go to (null:
+/// only counted) capped and without the blanks around it, and `count`, how
+/// many fields the line has. A long line keeps all its fields countable, as
+/// only `line` itself is capped. With `fieldsWillDo`, a line of all the
+/// fields that does not begin with '[' leaves `line` as it was, as only its
+/// fields are wanted; `lineKept` tells whether `line` holds the line.
+template <std::size_t N>
+bool readFieldLine(InputBuffer& input, CappedText& line, const std::array<CappedText*, N>& fields, std::size_t& count,
+                   bool fieldsWillDo, bool& lineKept)
+{
+    lineKept = true;
     // The usual line lies whole in the buffer and ends in LF or CR LF: split
-    // at once, as the steps below would split it.
+    // at once, as the steps below would split it, in one pass over its bytes
+    // that finds its separators and its end; a longer line, or one that a
+    // lone CR ends, goes the general way.
     const std::string_view buffered = input.available();
-    const auto lineBreak = std::find_if(buffered.begin(), buffered.end(), isBreak);
-    const auto end = static_cast<std::size_t>(lineBreak - buffered.begin());
-    if (lineBreak != buffered.end() &&
-        (*lineBreak == '\n' || (end + 1 < buffered.size() && buffered[end + 1] == '\n'))) {
-        std::string_view rest = buffered.substr(0, end);
-        line.clear();
-        line.append(rest);
-        line.trim();
-        bool more = true;
-        count = 1;
-        for (CappedText& field : fields) {
-            field.clear();
-            if (!more)
-                continue;
-            const std::size_t separator = rest.find(';');
-            field.append(rest.substr(0, separator));
-            field.trim();
-            more = separator != std::string_view::npos;
-            if (more) {
-                rest.remove_prefix(separator + 1);
-                ++count;
-            }
+    const std::size_t scanned = std::min(buffered.size(), longestUsualLine);
+    std::size_t fieldStart = 0;
+    std::size_t separators = 0;
+    std::size_t end = 0;
+    for (; end < scanned; ++end) {
+        const char c = buffered[end];
+        // A byte above ';' is neither separator nor line break: one comparison for most.
+        if (c > ';')
+            continue;
+        if (c == ';') {
+            if (separators < N && fields[separators])
+                assignCapped(*fields[separators], buffered.substr(fieldStart, end - fieldStart));
+            ++separators;
+            fieldStart = end + 1;
+        } else if (c == '\n' || c == '\r') {
+            break;
         }
-        // The separators past the kept fields are only counted.
-        if (more)
-            count += static_cast<std::size_t>(std::count(rest.begin(), rest.end(), ';'));
+    }
+    const bool lineFeedEnds = end < scanned && buffered[end] == '\n';
+    const bool crLfEnds = end + 1 < scanned && buffered[end] == '\r' && buffered[end + 1] == '\n';
+    if (lineFeedEnds || crLfEnds) {
+        const std::string_view text = buffered.substr(0, end);
+        std::size_t firstText = 0;
+        while (firstText < text.size() && (text[firstText] == ' ' || text[firstText] == '\t'))
+            ++firstText;
+        lineKept = !fieldsWillDo || separators + 1 < N || (firstText < text.size() && text[firstText] == '[');
+        if (lineKept)
+            assignCapped(line, text);
+        if (separators < N) {
+            if (fields[separators])
+                assignCapped(*fields[separators], buffered.substr(fieldStart, end - fieldStart));
+            for (std::size_t index = separators + 1; index < N; ++index)
+                if (fields[index])
+                    fields[index]->clear();
+        }
+        count = separators + 1;
         input.consumeWithoutBreaks(end);
-        if (*lineBreak == '\r')
+        if (crLfEnds)
             input.consume(2);
         else
             input.consumeLineFeed();
         return true;
     }
+    const auto isBreak = [](char c) { return c == '\n' || c == '\r'; };
     line.clear();
-    for (CappedText& field : fields)
-        field.clear();
+    for (CappedText* const field : fields)
+        if (field)
+            field->clear();
     count = 1;
     if (input.atEnd())
         return false;
@@ -148,8 +186,8 @@ bool readFieldLine(InputBuffer& input, CappedText& line, std::array<CappedText, 
         line.append(part);
         while (true) {
             const std::size_t separator = part.find(';');
-            if (count <= N)
-                fields[count - 1].append(part.substr(0, separator));
+            if (count <= N && fields[count - 1])
+                fields[count - 1]->append(part.substr(0, separator));
             if (separator == std::string_view::npos)
                 break;
             ++count;
@@ -165,8 +203,9 @@ bool readFieldLine(InputBuffer& input, CappedText& line, std::array<CappedText, 
         break;
     }
     line.trim();
-    for (CappedText& field : fields)
-        field.trim();
+    for (CappedText* const field : fields)
+        if (field)
+            field->trim();
     return true;
 }
 
@@ -176,20 +215,38 @@ void readEdi(InputBuffer& input, ContactConsumer& consumer, const EdiNotice& not
 {
     skipByteOrderMark(input);
     CappedText line;
-    CappedText ownLocator;
-    bool hasOwnLocator = false;
-    std::string band;  // PBand of the log
     bool inHeader = false;
     bool inQsoRecords = false;
     bool sectionSeen = false;
     std::size_t firstTextBefore = 0;  ///< the first line with text before any section
+    // One record for every contact: the fields of a line go straight into it,
+    // and what a log's header gives (own locator, band) stays in it until the
+    // next header.
     ContactRecord record;
-    std::array<CappedText, ediLocatorField> fields;
+    record.ownGridName = messages::ediOwnLocatorName;
+    std::array<CappedText*, ediLocatorField> fields{};
+    fields[ediDateField - 1] = &record.qsoDate;
+    fields[ediTimeField - 1] = &record.timeOn;
+    fields[ediCallField - 1] = &record.call;
+    fields[ediLocatorField - 1] = &record.grid;
     std::size_t count = 0;
+    bool lineKept = true;
+    // A QSO line with all the fields a contact needs, which are in the record.
+    const auto takeContact = [&](std::size_t lineNumber) {
+        record.number = record.line = lineNumber;
+        record.hasGrid = !record.grid.empty();
+        record.hasCall = record.hasQsoDate = record.hasTimeOn = true;
+        consumer.take(record);
+    };
     while (true) {
         const std::size_t lineNumber = input.line();
-        if (!readFieldLine(input, line, fields, count))
+        if (!readFieldLine(input, line, fields, count, inQsoRecords, lineKept))
             break;
+        if (!lineKept) {
+            // Such a line whose own text nothing needs.
+            takeContact(lineNumber);
+            continue;
+        }
         const std::string_view text = line.text();
         if (text.starts_with('[')) {
             if (!sectionSeen && firstTextBefore > 0 && notice)
@@ -198,9 +255,9 @@ void readEdi(InputBuffer& input, ContactConsumer& consumer, const EdiNotice& not
             inQsoRecords = startsWithIgnoringCase(text, "[qsorecords");
             inHeader = contest::startsEdiLog(text);
             if (inHeader) {
-                hasOwnLocator = false;
-                ownLocator.clear();
-                band.clear();
+                record.hasOwnGrid = false;
+                record.ownGrid.clear();
+                record.band.clear();
             }
             continue;
         }
@@ -208,36 +265,31 @@ void readEdi(InputBuffer& input, ContactConsumer& consumer, const EdiNotice& not
             firstTextBefore = lineNumber;
         if (!inQsoRecords) {
             if (inHeader && startsWithIgnoringCase(text, "pband="))
-                band = contest::bandOfEdiBand(text.substr(6));
+                record.band = contest::bandOfEdiBand(text.substr(6));
             if (inHeader && startsWithIgnoringCase(text, "pwwlo=")) {
-                ownLocator.clear();
-                ownLocator.append(text.substr(6));
-                ownLocator.trim();
-                hasOwnLocator = !ownLocator.empty();
+                record.ownGrid.clear();
+                record.ownGrid.append(text.substr(6));
+                record.ownGrid.trim();
+                record.hasOwnGrid = !record.ownGrid.empty();
             }
             continue;
         }
         if (line.empty())
             continue;
 
-        record.clear();
         record.number = record.line = lineNumber;
-        record.hasOwnGrid = hasOwnLocator;
-        record.ownGrid.append(ownLocator);
-        record.ownGridName = messages::ediOwnLocatorName;
-        record.band = band;
         if (count < ediLocatorField) {
+            record.grid.clear();
+            record.call.clear();
+            record.qsoDate.clear();
+            record.timeOn.clear();
+            record.hasGrid = record.hasCall = record.hasQsoDate = record.hasTimeOn = false;
             record.problem = messages::tooFewEdiFields(text, line.cut(), count, ediLocatorField);
             consumer.take(record);
+            record.problem.clear();
             continue;
         }
-        record.grid.append(fields[ediLocatorField - 1]);
-        record.hasGrid = !record.grid.empty();
-        record.call.append(fields[ediCallField - 1]);
-        record.qsoDate.append(fields[ediDateField - 1]);
-        record.timeOn.append(fields[ediTimeField - 1]);
-        record.hasCall = record.hasQsoDate = record.hasTimeOn = true;
-        consumer.take(record);
+        takeContact(lineNumber);
     }
 }
 

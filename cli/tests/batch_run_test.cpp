@@ -23,6 +23,8 @@ struct Given {
     std::optional<std::string> grid;
     std::optional<std::string> ownGrid = std::nullopt;
     std::optional<std::string> call = std::nullopt;
+    /// The record states that it was measured from the standard position.
+    bool ownIsStandard = false;
 };
 
 ContactRecord recordOf(const Given& given)
@@ -37,6 +39,7 @@ ContactRecord recordOf(const Given& given)
     record.ownGridName = "MY_GRIDSQUARE";
     record.hasCall = given.call.has_value();
     record.call.append(given.call.value_or(""));
+    record.ownIsStandard = given.ownIsStandard;
     return record;
 }
 
@@ -211,6 +214,60 @@ TEST(BatchRun, CsvAndJsonRowsHoldTheContactAndItsGreatCircle)
     EXPECT_EQ(json.errors, fromStandardPosition("1 contact"));
 }
 
+/// The own-locator column of each CSV row below the header.
+std::vector<std::string> ownLocatorColumn(const std::string& csv)
+{
+    std::vector<std::string> column;
+    std::istringstream rows(csv);
+    std::string row;
+    std::getline(rows, row);
+    while (std::getline(rows, row)) {
+        // Past the coordinate texts, whose quotes hold commas: record,call,qso_date,time_on,own_locator.
+        const std::size_t afterDistance = row.find(',', row.find("\xC2\xBA,") + 3);
+        std::size_t start = afterDistance;
+        for (int field = 0; field < 5; ++field)
+            start = row.find(',', start) + 1;
+        column.push_back(row.substr(start, row.find(',', start) - start));
+    }
+    return column;
+}
+
+// The rows keep the own-locator field from one row to the next: every change
+// of the own locator, whoever makes it, shows in the next row, and the log
+// gets an own-locator line only for a change.
+TEST(BatchRun, CsvRowsNameTheOwnLocatorOfEachContact)
+{
+    const Given standardStated{7, "IO91WM", std::nullopt, std::nullopt, true};
+    const std::vector<Given> records = {
+        {1, "IO91WM"},                 // the given one
+        {2, "IO91WM", "kp20le"},       // the record's own
+        {3, "IO91WM", "KP20LE"},       // the same again
+        {4, "IO91WM"},                 // the given one again
+        {5, "IO91WM", "JN58TD"},       // the record names the given one
+        {6, "IO91WM"},                 // no change
+        standardStated,                // the standard position
+        {8, "IO91WM", "IO91"},         // a square
+        {9, "IO91WM"},                 // the given one again
+    };
+    const Outcome given = runOf(InputFormat::Adif,
+                                {.ownLocator = "JN58TD", .standardOutput = StandardOutputKind::Csv, .keepLog = true},
+                                records);
+    EXPECT_EQ(ownLocatorColumn(given.output),
+              (std::vector<std::string>{"JN58TD", "KP20LE", "KP20LE", "JN58TD", "JN58TD", "JN58TD", "JO31IX", "IO91",
+                                        "JN58TD"}));
+    std::vector<std::string> ownLines;
+    std::istringstream log(given.log);
+    for (std::string line; std::getline(log, line);)
+        if (line.starts_with("Own "))
+            ownLines.push_back(line);
+    EXPECT_EQ(ownLines, (std::vector<std::string>{"Own Loc.: JN58TD", "Own Loc.: KP20LE", "Own Loc.: JN58TD",
+                                                  "Own loc.: ZO31VO", "Own Loc.: IO91", "Own Loc.: JN58TD"}));
+
+    const Outcome none = runOf(InputFormat::Adif, {.ownLocator = {}, .standardOutput = StandardOutputKind::Csv},
+                               {{1, "IO91WM"}, {2, "IO91WM", "io91"}, {3, "IO91WM"}, standardStated});
+    EXPECT_EQ(ownLocatorColumn(none.output), (std::vector<std::string>{"JO31IX", "IO91", "JO31IX", "JO31IX"}));
+}
+
 // A usual CSV row is put together from texts kept per centre; a row with a
 // text that needs quotes is written field by field. The same contact gives the
 // same columns either way, and again once its texts are kept.
@@ -248,6 +305,64 @@ TEST(BatchRun, CsvRowsOfOneContactAgreeHoweverTheyAreMade)
     EXPECT_EQ(rows[4], "FN31PR,\"41\xC2\xBA" "43'45\"\" N\",\"72\xC2\xBA" "42'30\"\" W\",,0,5,W1AW,,,FN31PR,"
                        "41.729167,-72.708333,,,,short");
     EXPECT_EQ(rows[5], withRecordAndCall("6", "W1AW"));
+}
+
+// Whatever the cell, its row is the same whether it is put together from kept
+// texts or written field by field (a call that needs quotes in CSV, or the
+// library's escapes in JSON), the first time and again once cells that share
+// one of its axes, or none, came between.
+TEST(BatchRun, RowsOfEveryCellAgreeHoweverTheyAreMade)
+{
+    const std::vector<std::string> cells = {"FN31", "FN32", "GN31", "NF13", "QF56", "AA00", "RR99", "JO31",
+                                            "fn31", "FN31PR", "FN31PS", "QF56AX", "RR99XX", "FN31PR05",
+                                            "QF56AX99KL", "JJ", "FN31PR05KX00"};
+    struct Format {
+        StandardOutputKind kind;
+        std::string odd;        ///< a call written field by field
+        std::string oddText;    ///< as the row gives it
+        std::string fields;     ///< record and call in the row, `#` for the number, `@` for the call
+        bool header;
+    };
+    const Format formats[] = {
+        {StandardOutputKind::Csv, "A,B", "\"A,B\"", ",#,@,", true},
+        {StandardOutputKind::Json, "X\x01", "\"X\\u0001\"", "\"record\":#,\"call\":@,", false},
+    };
+    for (const Format& format : formats) {
+        SCOPED_TRACE(format.header ? "CSV" : "JSON");
+        std::vector<Given> records;
+        std::size_t number = 0;
+        for (const std::string& call : {std::string("W1AW"), format.odd, std::string("W1AW")})
+            for (const std::string& cell : cells)
+                records.push_back({++number, cell, std::nullopt, call});
+        const Outcome outcome = runOf(InputFormat::Adif, {.ownLocator = {}, .standardOutput = format.kind}, records);
+        std::vector<std::string> rows;
+        std::istringstream lines(outcome.output);
+        std::string line;
+        if (format.header)
+            std::getline(lines, line);
+        while (std::getline(lines, line))
+            rows.push_back(line);
+        ASSERT_EQ(rows.size(), records.size());
+        const auto fieldsOf = [&](std::size_t record, const std::string& call) {
+            std::string fields = format.fields;
+            fields.replace(fields.find('#'), 1, std::to_string(record));
+            fields.replace(fields.find('@'), 1, call);
+            return fields;
+        };
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            SCOPED_TRACE(cells[i]);
+            const std::string first = rows[i];
+            const std::string firstFields = fieldsOf(i + 1, format.kind == StandardOutputKind::Csv ? "W1AW" : "\"W1AW\"");
+            const std::size_t at = first.find(firstFields);
+            ASSERT_NE(at, std::string::npos) << first;
+            const auto withRecordAndCall = [&](std::size_t record, const std::string& call) {
+                return std::string(first).replace(at, firstFields.size(), fieldsOf(record, call));
+            };
+            const std::string plainCall = format.kind == StandardOutputKind::Csv ? "W1AW" : "\"W1AW\"";
+            EXPECT_EQ(rows[cells.size() + i], withRecordAndCall(cells.size() + i + 1, format.oddText));
+            EXPECT_EQ(rows[2 * cells.size() + i], withRecordAndCall(2 * cells.size() + i + 1, plainCall));
+        }
+    }
 }
 
 // A usual JSON row goes straight into the output; a call with a byte above

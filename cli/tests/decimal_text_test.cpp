@@ -5,8 +5,11 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace quorvel::cli {
 namespace {
@@ -48,6 +51,39 @@ TEST(FixedSixDecimals, WritesWhatTheLibraryWrites)
         const double longitude = (index + 0.5) / 12 - 180;
         ASSERT_EQ(fast(latitude), library(latitude)) << latitude;
         ASSERT_EQ(fast(longitude), library(longitude)) << longitude;
+    }
+}
+
+TEST(WholeNumber, WritesWhatTheLibraryWrites)
+{
+    const auto library = [](std::uint64_t value) {
+        char text[24];
+        return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
+    };
+    const auto written = [](std::uint64_t value) {
+        char text[24];
+        return std::string(text, putWholeNumber(text, value));
+    };
+    // Every change in the number of digits and in the way the number is
+    // written (one word, two words, the library), and the digits that each
+    // step of the split divides.
+    std::vector<std::uint64_t> cases = {0, 1, 100, 10000, 10001, 12345678, 90000009, 100000001, 1234567890123456,
+                                        std::numeric_limits<std::uint64_t>::max()};
+    for (std::uint64_t power = 1;; power *= 10) {
+        cases.insert(cases.end(), {power - 1, power, power + 1});
+        if (power == 10000000000000000000u)
+            break;
+        cases.insert(cases.end(), {9 * power, 9 * power + power - 1});
+    }
+    for (const std::uint64_t value : cases)
+        EXPECT_EQ(written(value), library(value)) << value;
+    // Every number up to a million, and random ones of every length.
+    for (std::uint64_t value = 0; value < 1000000; ++value)
+        ASSERT_EQ(written(value), library(value));
+    std::mt19937_64 random(20270104);
+    for (int i = 0; i < 200000; ++i) {
+        const std::uint64_t value = random() >> (i % 64);
+        ASSERT_EQ(written(value), library(value)) << value;
     }
 }
 

@@ -438,6 +438,111 @@ TEST(Edi, ContactsOfEachLogAreMeasuredFromItsOwnLocator)
     EXPECT_EQ(records[4].ownGrid, "JO32");
 }
 
+TEST(Edi, ALineThatBeginsWithABracketEndsTheContactsWhateverItsFields)
+{
+    const std::vector<SeenRecord> records = edi(
+        "[REG1TEST;1]\r\nPWWLo=JO31IX\r\n[QSORecords;2]\r\n"
+        "240504;1405;DL1ABC;1;59;001;59;012;;JO62QM\r\n"
+        " \t[Remarks;1;2;3;4;5;6;7;8;9;10]\r\n"
+        "240504;1406;DL1ABD;1;59;001;59;012;;JO62QN\r\n"
+        "[QSORecords;1]\r\n"
+        "240504;1407;DL1ABE;1;59;001;59;012;;JO62QO\r\n");
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].grid, "JO62QM");
+    EXPECT_EQ(records[0].line, 4u);
+    EXPECT_EQ(records[1].grid, "JO62QO");
+    EXPECT_EQ(records[1].line, 8u);
+    EXPECT_EQ(records[1].ownGrid, "JO31IX");
+}
+
+// A contest log's lines split into the same fields whatever ends them, however
+// long they are and wherever a read of the input cuts them.
+TEST(Edi, EveryLineGivesTheSameFieldsWhateverItsBreakLengthAndPlace)
+{
+    const std::string longField(300000, 'x');  // longer than the input's buffer
+    struct Case {
+        const char* name;
+        const char* lineBreak;
+        std::size_t headerLength;  ///< of the TName line, to move the contacts across a read
+    };
+    const Case cases[] = {
+        {"CR LF", "\r\n", 10},
+        {"LF", "\n", 10},
+        {"lone CR", "\r", 10},
+        {"CR LF across a read", "\r\n", InputBuffer::capacity - 60},
+        {"CR LF split by a read", "\r\n", InputBuffer::capacity - 80},
+        {"lone CR across a read", "\r", InputBuffer::capacity - 60},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string lines[] = {
+            "[REG1TEST;1]",
+            "TName=" + std::string(c.headerLength, 'n'),
+            "PWWLo=JO31IX",
+            "[QSORecords;4]",
+            "240504;1405;DL1ABC;1;59;001;59;012;;JO62QM;459;;N;N;",
+            " 240504 ;\t1406 ; G4XYZ\t;1;59;002;59;013;; jo62qn ",
+            "240504;1407;PA3ABC;1;59;" + longField + ";59;014;;JO62QO;459",
+            "240504;1408;OK1ABC;1;" + longField + ";59",
+            "240504;1409;" + longField + ";1;59;003;59;015;;JO62QP",
+        };
+        std::string bytes;
+        for (const std::string& line : lines)
+            bytes += line + c.lineBreak;
+        const std::vector<SeenRecord> records = edi(bytes);
+        ASSERT_EQ(records.size(), 5u);
+        struct Expected {
+            std::size_t line;
+            const char* grid;
+            const char* call;
+            const char* time;
+        };
+        const Expected expected[] = {
+            {5, "JO62QM", "DL1ABC", "1405"},
+            {6, "jo62qn", "G4XYZ", "1406"},
+            {7, "JO62QO", "PA3ABC", "1407"},
+        };
+        for (std::size_t i = 0; i < std::size(expected); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(records[i].line, expected[i].line);
+            EXPECT_EQ(records[i].grid, expected[i].grid);
+            EXPECT_EQ(records[i].call, expected[i].call);
+            EXPECT_EQ(records[i].timeOn, expected[i].time);
+            EXPECT_EQ(records[i].qsoDate, "240504");
+            EXPECT_EQ(records[i].ownGrid, "JO31IX");
+            EXPECT_EQ(records[i].problem, "");
+        }
+        EXPECT_EQ(records[3].line, 8u);
+        EXPECT_FALSE(records[3].grid);
+        EXPECT_NE(records[3].problem.find("6 fields, the locator is field 10"), std::string::npos) << records[3].problem;
+        EXPECT_EQ(records[4].line, 9u);
+        EXPECT_EQ(records[4].grid, "JO62QP");
+        EXPECT_EQ(records[4].call, std::string(CappedText::limit, 'x')) << "a field is capped";
+        EXPECT_EQ(records[4].ownGrid, "JO31IX");
+    }
+}
+
+TEST(PlainList, EveryLineGivesItsLocatorWhateverItsBreakAndPlace)
+{
+    for (const std::string lineBreak : {"\n", "\r\n", "\r"}) {
+        for (const std::size_t filler : {std::size_t{10}, InputBuffer::capacity - 20, InputBuffer::capacity - 17}) {
+            SCOPED_TRACE(lineBreak.size() + 10 * filler);
+            const std::string bytes = std::string(filler, ' ') + "IO91WM" + lineBreak + "JN58TD " + lineBreak +
+                                      "\tKP20LE" + lineBreak + std::string(300, 'Q') + lineBreak + "JO31";
+            const std::vector<SeenRecord> records = plainList(bytes);
+            ASSERT_EQ(records.size(), 5u);
+            const char* const grids[] = {"IO91WM", "JN58TD", "KP20LE", nullptr, "JO31"};
+            for (std::size_t i = 0; i < records.size(); ++i) {
+                EXPECT_EQ(records[i].line, i + 1);
+                if (grids[i]) {
+                    EXPECT_EQ(records[i].grid, grids[i]);
+                }
+                EXPECT_EQ(records[i].gridCut, i == 3);
+            }
+        }
+    }
+}
+
 TEST(Adx, RecordsGiveTheSameFieldsAsAdif)
 {
     const std::vector<SeenRecord> records = adx(
