@@ -22,6 +22,19 @@ struct ContactCalculator::Engine {
     const fast::centres::Axis* latitudes = nullptr;
     const fast::centres::CentreText* longitudeTexts = nullptr;
     const fast::centres::CentreText* latitudeTexts = nullptr;
+    /// The terms of the last positions off the grid, the confirmed one and
+    /// the own one: their angles say which positions they are for.
+    fast::PositionTerms confirmedTerms = fast::positionTerms(Real48(), Real48());
+    fast::PositionTerms ownTerms = confirmedTerms;
+
+    /// The terms of a position, from `kept` when they are its own.
+    static const fast::PositionTerms& termsOf(fast::PositionTerms& kept, const Real48& latitude,
+                                              const Real48& longitude)
+    {
+        if (!(kept.latitude.angle == latitude && kept.longitude.angle == longitude))
+            kept = fast::positionTerms(latitude, longitude);
+        return kept;
+    }
 };
 
 namespace {
@@ -104,15 +117,33 @@ void ContactCalculator::takeConfirmedPosition(std::string_view locator, Confirma
 
 void ContactCalculator::takeBearing()
 {
-    if (confirmedCentre_.known() && ownCentre_.known()) {
-        if (const std::optional<std::int16_t> direction = fast::bearing(state_, confirmedCentre_, ownCentre_)) {
-            direction_ = direction;
-            // A whole number of km, vouched for as clear of its rounding.
-            clearDistanceKm_ = static_cast<std::int32_t>(state_.Distance.exactDouble());
-            return;
-        }
+    // Both locators' centres by their keys; a cell of another length on
+    // either side by the terms of its stored angles.
+    const std::optional<std::int16_t> direction =
+        confirmedCentre_.known() && ownCentre_.known()
+            ? fast::bearing(state_, confirmedCentre_, ownCentre_)
+            : fast::bearing(state_, confirmedTerms(), ownTerms());
+    if (direction) {
+        direction_ = direction;
+        // A whole number of km, vouched for as clear of its rounding.
+        clearDistanceKm_ = static_cast<std::int32_t>(state_.Distance.exactDouble());
+        return;
     }
     direction_ = computeBearing(state_);
+}
+
+fast::PositionTerms ContactCalculator::confirmedTerms() const
+{
+    if (confirmedCentre_.known())
+        return fast::positionTerms(confirmedCentre_);
+    return Engine::termsOf(engine_->confirmedTerms, state_.Latitude, state_.Longitude);
+}
+
+fast::PositionTerms ContactCalculator::ownTerms() const
+{
+    if (ownCentre_.known())
+        return fast::positionTerms(ownCentre_);
+    return Engine::termsOf(engine_->ownTerms, state_.OwnLatitude, state_.OwnLongitude);
 }
 
 void ContactCalculator::countContact()
@@ -186,7 +217,10 @@ GreatCircle ContactCalculator::greatCircle() const
 {
     const SpherePoint own{state_.OwnLatitude, state_.OwnLongitude};
     const SpherePoint contact{state_.Latitude, state_.Longitude};
-    if (const std::optional<GreatCircle> path = fast::greatCircle(own, contact, confirmedCentre_, clearDistanceKm_))
+    const std::optional<GreatCircle> path =
+        confirmedCentre_.known() ? fast::greatCircle(own, contact, confirmedCentre_, clearDistanceKm_)
+                                 : fast::greatCircle(own, confirmedTerms(), clearDistanceKm_);
+    if (path)
         return *path;
     return quorvel::greatCircle(own, contact);
 }

@@ -122,6 +122,23 @@ inline CoordinateTexts coordinateTexts(CentreKey key, const centres::CentreText*
     return texts;
 }
 
+/// A position as the fast calculation takes it: its two stored angles, each
+/// with its sine and cosine in double (within one unit in the last place).
+/// The centre tables hold them for a locator's centre; positionTerms makes
+/// them for the centre of a cell of any other length.
+struct PositionTerms {
+    centres::Centre latitude;
+    centres::Centre longitude;
+};
+
+/// The terms of a locator's centre (key known), from the centre tables.
+PositionTerms positionTerms(CentreKey key);
+
+/// The terms of a position whose stored angles are these: std::sin and
+/// std::cos of their values, or the tables of the cells of two and four
+/// characters where the angles are the centre of such a cell.
+PositionTerms positionTerms(const Real48& latitude, const Real48& longitude);
+
 /// The results of one bearing.
 struct Bearing {
     std::int32_t distanceKm = 0;    ///< D1, the full distance
@@ -142,6 +159,20 @@ std::optional<std::int16_t> bearing(CalcState& state, CentreKey confirmed, Centr
 /// exactly where bearing() gives none.
 std::optional<Bearing> bearingLegs(CentreKey confirmed, CentreKey own);
 
+/// computeBearing(state) for a state whose confirmed and own positions are
+/// these, each the centre of a cell of 2, 4, 6, 8, 10 or 12 characters
+/// (gridCellCentre, geometry/grid_cell.h; for six characters the locator's
+/// centre), in any pair of lengths: as bearing() above, the same bounds, the
+/// north-south leg worked out from the two latitudes in double
+/// (docs/fast-path.md, "The north-south leg off the grid"). The cells' centres
+/// matter for the distance's bound: their longitudes are at least 1/57600
+/// degree from 0, so that the exact calculation forms their difference
+/// without rounding.
+std::optional<std::int16_t> bearing(CalcState& state, const PositionTerms& confirmed, const PositionTerms& own);
+
+/// That bearing with both legs, for the verification: none exactly where it gives none.
+std::optional<Bearing> bearingLegs(const PositionTerms& confirmed, const PositionTerms& own);
+
 /// directionText for a direction of 0 to 359, from a table of the 360 texts.
 DirectionText directionText(std::int16_t degrees);
 
@@ -159,6 +190,11 @@ bool writeResultLine(CalcState& state, LineText& line);
 /// the two positions when bearing() gave it: the long path is then 40077 km
 /// less it (docs/fast-path.md, "The great circle's long path").
 std::optional<GreatCircle> greatCircle(const SpherePoint& own, const SpherePoint& contact, CentreKey contactKey,
+                                       std::optional<std::int32_t> clearDistanceKm);
+
+/// The same great circle with the contact's terms given (positionTerms of its
+/// stored angles), as for the centre of a cell of another length.
+std::optional<GreatCircle> greatCircle(const SpherePoint& own, const PositionTerms& contact,
                                        std::optional<std::int32_t> clearDistanceKm);
 
 /// The decimal digits of a whole number, '-' in front when it is negative, as
