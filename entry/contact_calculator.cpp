@@ -232,15 +232,25 @@ std::optional<Confirmation> ContactCalculator::confirmGrid(std::string_view text
     // Six characters are the window's locators: confirm makes their capitals itself.
     if (text.size() == 6)
         return confirm(text);
-    const std::string locator = capitals(text);
     state_.KeyCount = 0;
-    const std::optional<GridCellCentre> centre = gridCellCentre(locator);
     std::optional<Confirmation> confirmation;
-    if (!centre)
+    // The capitals of a text no longer than the longest locator, in place.
+    constexpr std::size_t longest = 12;
+    if (text.size() > longest)
+        return confirmation;
+    char capitalLetters[longest];
+    std::transform(text.begin(), text.end(), capitalLetters,
+                   [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; });
+    const std::string_view locator(capitalLetters, text.size());
+    // The cell's centre as gridCellCentre stores it, with the terms the fast
+    // bearing and great circle take.
+    const std::optional<fast::PositionTerms> terms = fast::cellTerms(locator);
+    if (!terms)
         return confirmation;
     state_.LocatorText = locator;
     checkedInt16(state_.QsoCount + 1);
-    storeConfirmedCentre(state_, *centre);
+    storeConfirmedCentre(state_, {terms->longitude.angle, terms->latitude.angle});
+    engine_->confirmedTerms = *terms;
     confirmedCentre_ = {};
     takeConfirmedPosition(locator, confirmation.emplace());
     return confirmation;

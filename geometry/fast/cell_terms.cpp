@@ -3,8 +3,9 @@
 // positions the fast calculation takes: locators' centres from the centre
 // tables, the centres of the cells of two and four characters from small
 // tables of their own, any other stored angle from std::sin and std::cos.
-// Every table holds what std::sin and std::cos give for its stored angle, so
-// that a look-up only saves the two calls.
+// Every table holds the exact conversion's stored angle and what std::sin and
+// std::cos give for it, so that a look-up only saves the conversion and the
+// two calls.
 #include "geometry/fast/fast_path.h"
 
 #include "geometry/constants.h"
@@ -23,54 +24,31 @@ centres::Centre termsOf(const Real48& angle)
     return {angle, std::sin(value), std::cos(value)};
 }
 
-/// The centres of the cells of two and four characters along one axis, by
-/// half degrees: a two-character cell's centre lies on a whole degree (the
-/// longitude's on an even one), a four-character cell's on an odd whole
-/// degree of longitude or an odd half degree of latitude, so that no two
-/// share a place.
+/// The centres of the cells of two and four characters along one axis, with
+/// their terms, by the index of the cell: field for two characters, field
+/// times 10 plus square for four.
 struct LargeCellTerms {
-    /// Half degrees from -180 up to 180 (the latitudes use the middle half).
-    static constexpr int places = 721;
-    static constexpr int halfDegreesOffset = 360;
-    centres::Centre terms[places];
-    bool held[places] = {};
+    centres::Centre fields[18];
+    centres::Centre squares[180];
 
     /// `latitude` picks the axis: the locator's second character of each pair.
     explicit LargeCellTerms(bool latitude)
     {
-        // Each centre of the axis is made by the exact conversion of a cell on
-        // the other axis' first field and square.
-        for (char field = 'A'; field <= 'R'; ++field) {
-            take(*gridCellCentre(latitude ? std::string{'A', field} : std::string{field, 'A'}), latitude);
-            for (char digit = '0'; digit <= '9'; ++digit)
-                take(*gridCellCentre(latitude ? std::string{'A', field, '0', digit} : std::string{field, 'A', digit, '0'}),
-                     latitude);
+        // Each centre of the axis is the exact conversion of a cell on the
+        // other axis' first field and square.
+        const auto termsOfCell = [latitude](const std::string& locator) {
+            const GridCellCentre centre = *gridCellCentre(locator);
+            return termsOf(latitude ? centre.latitude : centre.longitude);
+        };
+        for (int field = 0; field < 18; ++field) {
+            const auto fieldLetter = static_cast<char>('A' + field);
+            fields[field] = termsOfCell(latitude ? std::string{'A', fieldLetter} : std::string{fieldLetter, 'A'});
+            for (int square = 0; square < 10; ++square) {
+                const auto digit = static_cast<char>('0' + square);
+                squares[field * 10 + square] = termsOfCell(latitude ? std::string{'A', fieldLetter, '0', digit}
+                                                                    : std::string{fieldLetter, 'A', digit, '0'});
+            }
         }
-    }
-
-    void take(const GridCellCentre& centre, bool latitude)
-    {
-        const Real48& angle = latitude ? centre.latitude : centre.longitude;
-        const int place = placeOf(angle.exactDouble());
-        terms[place] = termsOf(angle);
-        held[place] = true;
-    }
-
-    /// The place nearest to an angle of -4 to 4 radians (cut, from above 0).
-    static int placeOf(double radians)
-    {
-        constexpr double halfDegreesPerRadian = static_cast<double>(360 / Pi);
-        return static_cast<int>(radians * halfDegreesPerRadian + (halfDegreesOffset + 0.5));
-    }
-
-    /// The terms of a stored angle when it is a centre of the table.
-    const centres::Centre* find(const Real48& angle) const
-    {
-        const double value = angle.exactDouble();
-        if (!(std::fabs(value) <= 3.14))  // 179.9 degrees: every centre, and a place inside
-            return nullptr;
-        const int place = placeOf(value);
-        return held[place] && terms[place].value() == value ? &terms[place] : nullptr;
     }
 };
 
@@ -95,9 +73,25 @@ PositionTerms positionTerms(CentreKey key)
 
 PositionTerms positionTerms(const Real48& latitude, const Real48& longitude)
 {
-    const centres::Centre* latitudeTerms = largeCellLatitudes().find(latitude);
-    const centres::Centre* longitudeTerms = largeCellLongitudes().find(longitude);
-    return {latitudeTerms ? *latitudeTerms : termsOf(latitude), longitudeTerms ? *longitudeTerms : termsOf(longitude)};
+    return {termsOf(latitude), termsOf(longitude)};
+}
+
+std::optional<PositionTerms> cellTerms(std::string_view capitals)
+{
+    // Two and four characters: the tables' entries, once the characters are
+    // checked as gridCellCentre checks them.
+    if ((capitals.size() == 2 || capitals.size() == 4) && isGridLocator(capitals)) {
+        const int longitudeField = capitals[0] - 'A';
+        const int latitudeField = capitals[1] - 'A';
+        if (capitals.size() == 2)
+            return PositionTerms{largeCellLatitudes().fields[latitudeField], largeCellLongitudes().fields[longitudeField]};
+        return PositionTerms{largeCellLatitudes().squares[latitudeField * 10 + (capitals[3] - '0')],
+                             largeCellLongitudes().squares[longitudeField * 10 + (capitals[2] - '0')]};
+    }
+    const std::optional<GridCellCentre> centre = gridCellCentre(capitals);
+    if (!centre)
+        return std::nullopt;
+    return positionTerms(centre->latitude, centre->longitude);
 }
 
 }  // namespace quorvel::fast

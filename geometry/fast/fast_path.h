@@ -135,9 +135,14 @@ struct PositionTerms {
 PositionTerms positionTerms(CentreKey key);
 
 /// The terms of a position whose stored angles are these: std::sin and
-/// std::cos of their values, or the tables of the cells of two and four
-/// characters where the angles are the centre of such a cell.
+/// std::cos of their values.
 PositionTerms positionTerms(const Real48& latitude, const Real48& longitude);
+
+/// The centre of the cell a locator of 2 to 12 characters names, exactly as
+/// gridCellCentre (geometry/grid_cell.h) stores it, with its terms: those of
+/// positionTerms, from tables for two and four characters. None where
+/// gridCellCentre gives none (capitals only).
+std::optional<PositionTerms> cellTerms(std::string_view capitals);
 
 /// The results of one bearing.
 struct Bearing {

@@ -58,6 +58,7 @@ public:
         // As the contact owner converts them: a locator's centre by its key
         // from the tables, a cell of another length by its own conversion.
         CentreKey key;
+        std::optional<fast::PositionTerms> cell;
         if (locator.size() == 6) {
             const LocatorCodeArray codes = locatorCodesOf(locator).value();
             fast_.LocatorCodes = exact_.LocatorCodes = codes;
@@ -69,18 +70,18 @@ public:
             compare("longitude text", fastTexts.longitude, exactTexts.longitude);
             compare("latitude text", fastTexts.latitude, exactTexts.latitude);
         } else {
-            const GridCellCentre centre = gridCellCentre(locator).value();
-            storeConfirmedCentre(fast_, centre);
-            storeConfirmedCentre(exact_, centre);
+            cell = fast::cellTerms(locator).value();
+            storeConfirmedCentre(fast_, {cell->longitude.angle, cell->latitude.angle});
+            storeConfirmedCentre(exact_, gridCellCentre(locator).value());
         }
         compare("Longitude bytes", fast_.Longitude, exact_.Longitude);
         compare("Latitude bytes", fast_.Latitude, exact_.Latitude);
         compare("EastWest", fast_.EastWest.str(), exact_.EastWest.str());
         compare("NorthSouth", fast_.NorthSouth.str(), exact_.NorthSouth.str());
 
-        // The terms, by the key or by the angles, are std::sin and std::cos
-        // of the stored angles, whatever table they come from.
-        const fast::PositionTerms terms = fast::positionTerms(fast_.Latitude, fast_.Longitude);
+        // The terms, by the key, by the cell or by the angles, are std::sin
+        // and std::cos of the stored angles, whatever table they come from.
+        const fast::PositionTerms terms = cell ? *cell : fast::positionTerms(fast_.Latitude, fast_.Longitude);
         compareTerms(terms.latitude, exact_.Latitude);
         compareTerms(terms.longitude, exact_.Longitude);
         if (key.known()) {
