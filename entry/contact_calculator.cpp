@@ -267,8 +267,12 @@ std::optional<Confirmation> ContactCalculator::changeOwnLocatorTo(std::string_vi
 
 CoordinateTexts ContactCalculator::gridCoordinateTexts() const
 {
-    if (const std::optional<CoordinateTexts> texts = cellCoordinateTexts(state_.LocatorText))
-        return *texts;
+    // A locator's centre has its texts in the tables; a cell of another
+    // length, the last one confirmed, has them from its exact centre.
+    if (!confirmedCentre_.known()) {
+        if (const std::optional<CoordinateTexts> texts = fast::cellCoordinateTexts(state_.LocatorText))
+            return *texts;
+    }
     return coordinateTexts();
 }
 

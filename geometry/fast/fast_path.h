@@ -144,6 +144,11 @@ PositionTerms positionTerms(const Real48& latitude, const Real48& longitude);
 /// gridCellCentre gives none (capitals only).
 std::optional<PositionTerms> cellTerms(std::string_view capitals);
 
+/// cellCoordinateTexts(capitals) (geometry/grid_cell.h): the same exact
+/// centre (cellCentreUnits), its whole seconds rounded alike, its digits
+/// written straight into the texts.
+std::optional<CoordinateTexts> cellCoordinateTexts(std::string_view capitals);
+
 /// The results of one bearing.
 struct Bearing {
     std::int32_t distanceKm = 0;    ///< D1, the full distance

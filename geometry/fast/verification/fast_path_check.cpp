@@ -73,6 +73,10 @@ public:
             cell = fast::cellTerms(locator).value();
             storeConfirmedCentre(fast_, {cell->longitude.angle, cell->latitude.angle});
             storeConfirmedCentre(exact_, gridCellCentre(locator).value());
+            const CoordinateTexts fastTexts = fast::cellCoordinateTexts(locator).value();
+            const CoordinateTexts exactTexts = cellCoordinateTexts(locator).value();
+            compare("longitude text", fastTexts.longitude, exactTexts.longitude);
+            compare("latitude text", fastTexts.latitude, exactTexts.latitude);
         }
         compare("Longitude bytes", fast_.Longitude, exact_.Longitude);
         compare("Latitude bytes", fast_.Latitude, exact_.Latitude);
