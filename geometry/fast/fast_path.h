@@ -8,10 +8,13 @@
 // number is trusted only where the double value lies farther from that
 // rounding's boundary than the two calculations can differ; the bounds and
 // their margins are derived in docs/fast-path.md, one section per rounding,
-// and each margin constant in the code names its section. How it is checked:
-// bench/verify_fast_path compares both calculations on all 18,662,400 centres
-// from given own locators (geometry/fast/verification/fast_path_check.h), and
-// the verification test does the same from three own locators on every build.
+// and each margin constant in the code names its section. Positions are
+// locators' centres (by their keys) or the centres of cells of the other
+// lengths the batch reads (by their terms). How it is checked:
+// bench/verify_fast_path compares both calculations on all 18,662,400 centres,
+// or on the cells of another length, from given own locators of any length
+// (geometry/fast/verification/fast_path_check.h), and the verification test
+// does the same from a few own locators on every build.
 //
 // Only the contact owner (entry/contact_calculator.h) uses this engine; it
 // keeps the calculation state, so that the keys it passes stand for the
@@ -124,8 +127,9 @@ inline CoordinateTexts coordinateTexts(CentreKey key, const centres::CentreText*
 
 /// A position as the fast calculation takes it: its two stored angles, each
 /// with its sine and cosine in double (within one unit in the last place).
-/// The centre tables hold them for a locator's centre; positionTerms makes
-/// them for the centre of a cell of any other length.
+/// The centre tables hold them for a locator's centre; cellTerms makes them
+/// for the centre of a cell of any other length, positionTerms for any
+/// stored angles.
 struct PositionTerms {
     centres::Centre latitude;
     centres::Centre longitude;
