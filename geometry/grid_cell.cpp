@@ -109,11 +109,7 @@ std::int64_t exactCentre(std::string_view text, std::size_t at, const Axis& axis
 /// centre, with the hemisphere of its sign.
 CoordinateText coordinateTextOf(std::int64_t units, std::string_view positive, std::string_view negative)
 {
-    const std::int64_t magnitude = units < 0 ? -units : units;
-    std::int64_t seconds = magnitude / unitsPerSecond;
-    const std::int64_t rest = magnitude % unitsPerSecond;
-    if (rest * 2 > unitsPerSecond || (rest * 2 == unitsPerSecond && seconds % 2 == 1))
-        ++seconds;
+    const std::int64_t seconds = wholeSecondsOf(units);
     CoordinateText text;
     text.appendDigits(seconds / 3600).append(DegreeSign);
     text.appendDigits(seconds / 60 % 60).append('\'');
@@ -159,6 +155,16 @@ void storeConfirmedCentre(CalcState& state, const GridCellCentre& centre)
         state.EastWest = " E";
     if (std::fabs(state.Latitude.value()) == state.Latitude.value())
         state.NorthSouth = " N";
+}
+
+std::int64_t wholeSecondsOf(std::int64_t units)
+{
+    const std::int64_t magnitude = units < 0 ? -units : units;
+    std::int64_t seconds = magnitude / unitsPerSecond;
+    const std::int64_t rest = magnitude % unitsPerSecond;
+    if (rest * 2 > unitsPerSecond || (rest * 2 == unitsPerSecond && seconds % 2 == 1))
+        ++seconds;
+    return seconds;
 }
 
 std::optional<CellCentreUnits> cellCentreUnits(std::string_view locator)

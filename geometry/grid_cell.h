@@ -71,6 +71,10 @@ struct CellCentreUnits {
 /// false.
 std::optional<CellCentreUnits> cellCentreUnits(std::string_view locator);
 
+/// The whole seconds of arc of an exact centre's magnitude (in units of
+/// CellUnitsPerSecond), a half going to the even second.
+std::int64_t wholeSecondsOf(std::int64_t units);
+
 /// The coordinate texts of a cell's centre in the form of the coordinate boxes
 /// (degrees, "º", minutes, "'", seconds, '"', hemisphere; locator.h), for
 /// locators of 2, 4, 8, 10 or 12 characters. The centre is worked out exactly,

@@ -236,16 +236,11 @@ char* putSmallNumber(char* out, std::int64_t value)
     return out;
 }
 
-/// The text of an exact centre (grid_cell.cpp's coordinateTextOf): whole
-/// seconds, a half to the even one, as degrees, minutes and seconds, with the
-/// hemisphere of its sign.
+/// The text of an exact centre (grid_cell.cpp's coordinateTextOf): its whole
+/// seconds as degrees, minutes and seconds, with the hemisphere of its sign.
 CoordinateText cellText(std::int64_t units, char positive, char negative)
 {
-    const std::int64_t magnitude = units < 0 ? -units : units;
-    std::int64_t seconds = magnitude / CellUnitsPerSecond;
-    const std::int64_t rest = magnitude % CellUnitsPerSecond;
-    if (rest * 2 > CellUnitsPerSecond || (rest * 2 == CellUnitsPerSecond && seconds % 2 == 1))
-        ++seconds;
+    const std::int64_t seconds = wholeSecondsOf(units);
     // At most 180 degrees: 3 + 1 + 2 + 1 + 2 + 1 + 2 characters.
     CoordinateText text;
     char* const start = text.buffer();
