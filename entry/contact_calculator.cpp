@@ -249,7 +249,7 @@ std::optional<Confirmation> ContactCalculator::confirmGrid(std::string_view text
         return confirmation;
     state_.LocatorText = locator;
     checkedInt16(state_.QsoCount + 1);
-    storeConfirmedCentre(state_, {terms->longitude.angle, terms->latitude.angle});
+    fast::storeCellCentre(state_, *terms);
     engine_->confirmedTerms = *terms;
     confirmedCentre_ = {};
     takeConfirmedPosition(locator, confirmation.emplace());

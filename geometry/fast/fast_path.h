@@ -32,6 +32,7 @@
 #include <array>
 #include <bit>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -147,6 +148,19 @@ PositionTerms positionTerms(const Real48& latitude, const Real48& longitude);
 /// positionTerms, from tables for two and four characters. None where
 /// gridCellCentre gives none (capitals only).
 std::optional<PositionTerms> cellTerms(std::string_view capitals);
+
+/// storeConfirmedCentre (geometry/grid_cell.h) of a cell's centre given by its
+/// terms: Longitude and Latitude, and the hemispheres by the same test, each
+/// set at once.
+inline void storeCellCentre(CalcState& state, const PositionTerms& cell)
+{
+    state.Longitude = cell.longitude.angle;
+    state.Latitude = cell.latitude.angle;
+    const double longitude = cell.longitude.value();
+    const double latitude = cell.latitude.value();
+    state.EastWest.setPair(' ', std::fabs(longitude) == longitude ? 'E' : 'W');
+    state.NorthSouth.setPair(' ', std::fabs(latitude) == latitude ? 'N' : 'S');
+}
 
 /// cellCoordinateTexts(capitals) (geometry/grid_cell.h): the same exact
 /// centre (cellCentreUnits), its whole seconds rounded alike, its digits

@@ -71,7 +71,7 @@ public:
             compare("latitude text", fastTexts.latitude, exactTexts.latitude);
         } else {
             cell = fast::cellTerms(locator).value();
-            storeConfirmedCentre(fast_, {cell->longitude.angle, cell->latitude.angle});
+            fast::storeCellCentre(fast_, *cell);
             storeConfirmedCentre(exact_, gridCellCentre(locator).value());
             const CoordinateTexts fastTexts = fast::cellCoordinateTexts(locator).value();
             const CoordinateTexts exactTexts = cellCoordinateTexts(locator).value();
