@@ -119,10 +119,9 @@ void ContactCalculator::takeBearing()
 {
     // Both locators' centres by their keys; a cell of another length on
     // either side by the terms of its stored angles.
-    const std::optional<std::int16_t> direction =
-        confirmedCentre_.known() && ownCentre_.known()
-            ? fast::bearing(state_, confirmedCentre_, ownCentre_)
-            : fast::bearing(state_, confirmedTerms(), ownTerms());
+    const std::optional<std::int16_t> direction = confirmedCentre_.known() && ownCentre_.known()
+                                                      ? fast::bearing(state_, confirmedCentre_, ownCentre_)
+                                                      : cellBearing();
     if (direction) {
         direction_ = direction;
         // A whole number of km, vouched for as clear of its rounding.
@@ -130,6 +129,18 @@ void ContactCalculator::takeBearing()
         return;
     }
     direction_ = computeBearing(state_);
+}
+
+// Apart, so that the terms' copies (aligned to 32 bytes) cost the centres'
+// way nothing.
+[[gnu::noinline]] std::optional<std::int16_t> ContactCalculator::cellBearing()
+{
+    return fast::bearing(state_, confirmedTerms(), ownTerms());
+}
+
+[[gnu::noinline]] std::optional<GreatCircle> ContactCalculator::cellGreatCircle() const
+{
+    return fast::greatCircle({state_.OwnLatitude, state_.OwnLongitude}, confirmedTerms(), clearDistanceKm_);
 }
 
 fast::PositionTerms ContactCalculator::confirmedTerms() const
@@ -217,9 +228,9 @@ GreatCircle ContactCalculator::greatCircle() const
 {
     const SpherePoint own{state_.OwnLatitude, state_.OwnLongitude};
     const SpherePoint contact{state_.Latitude, state_.Longitude};
-    const std::optional<GreatCircle> path =
-        confirmedCentre_.known() ? fast::greatCircle(own, contact, confirmedCentre_, clearDistanceKm_)
-                                 : fast::greatCircle(own, confirmedTerms(), clearDistanceKm_);
+    const std::optional<GreatCircle> path = confirmedCentre_.known()
+                                                ? fast::greatCircle(own, contact, confirmedCentre_, clearDistanceKm_)
+                                                : cellGreatCircle();
     if (path)
         return *path;
     return quorvel::greatCircle(own, contact);

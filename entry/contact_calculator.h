@@ -179,6 +179,10 @@ private:
     void takeConfirmedPosition(std::string_view locator, Confirmation& confirmation);
     /// Distance and direction of a contact: the fast engine's, else the plain ones.
     void takeBearing();
+    /// The fast engine's bearing and great circle where either position is a
+    /// cell of another length than six: by the positions' terms.
+    std::optional<std::int16_t> cellBearing();
+    std::optional<GreatCircle> cellGreatCircle() const;
     /// The fast engine's terms of the confirmed and of the own position.
     fast::PositionTerms confirmedTerms() const;
     fast::PositionTerms ownTerms() const;
