@@ -22,6 +22,19 @@ struct ContactCalculator::Engine {
     const fast::centres::Axis* latitudes = nullptr;
     const fast::centres::CentreText* longitudeTexts = nullptr;
     const fast::centres::CentreText* latitudeTexts = nullptr;
+    /// The terms of the last positions off the grid, the confirmed one and
+    /// the own one: their angles say which positions they are for.
+    fast::PositionTerms confirmedTerms = fast::positionTerms(Real48(), Real48());
+    fast::PositionTerms ownTerms = confirmedTerms;
+
+    /// The terms of a position, from `kept` when they are its own.
+    static const fast::PositionTerms& termsOf(fast::PositionTerms& kept, const Real48& latitude,
+                                              const Real48& longitude)
+    {
+        if (!(kept.latitude.angle == latitude && kept.longitude.angle == longitude))
+            kept = fast::positionTerms(latitude, longitude);
+        return kept;
+    }
 };
 
 namespace {
@@ -104,15 +117,44 @@ void ContactCalculator::takeConfirmedPosition(std::string_view locator, Confirma
 
 void ContactCalculator::takeBearing()
 {
-    if (confirmedCentre_.known() && ownCentre_.known()) {
-        if (const std::optional<std::int16_t> direction = fast::bearing(state_, confirmedCentre_, ownCentre_)) {
-            direction_ = direction;
-            // A whole number of km, vouched for as clear of its rounding.
-            clearDistanceKm_ = static_cast<std::int32_t>(state_.Distance.exactDouble());
-            return;
-        }
+    // Both locators' centres by their keys; a cell of another length on
+    // either side by the terms of its stored angles.
+    const std::optional<std::int16_t> direction = confirmedCentre_.known() && ownCentre_.known()
+                                                      ? fast::bearing(state_, confirmedCentre_, ownCentre_)
+                                                      : cellBearing();
+    if (direction) {
+        direction_ = direction;
+        // A whole number of km, vouched for as clear of its rounding.
+        clearDistanceKm_ = static_cast<std::int32_t>(state_.Distance.exactDouble());
+        return;
     }
     direction_ = computeBearing(state_);
+}
+
+// Apart, so that the terms' copies (aligned to 32 bytes) cost the centres'
+// way nothing.
+[[gnu::noinline]] std::optional<std::int16_t> ContactCalculator::cellBearing()
+{
+    return fast::bearing(state_, confirmedTerms(), ownTerms());
+}
+
+[[gnu::noinline]] std::optional<GreatCircle> ContactCalculator::cellGreatCircle() const
+{
+    return fast::greatCircle({state_.OwnLatitude, state_.OwnLongitude}, confirmedTerms(), clearDistanceKm_);
+}
+
+fast::PositionTerms ContactCalculator::confirmedTerms() const
+{
+    if (confirmedCentre_.known())
+        return fast::positionTerms(confirmedCentre_);
+    return Engine::termsOf(engine_->confirmedTerms, state_.Latitude, state_.Longitude);
+}
+
+fast::PositionTerms ContactCalculator::ownTerms() const
+{
+    if (ownCentre_.known())
+        return fast::positionTerms(ownCentre_);
+    return Engine::termsOf(engine_->ownTerms, state_.OwnLatitude, state_.OwnLongitude);
 }
 
 void ContactCalculator::countContact()
@@ -186,7 +228,10 @@ GreatCircle ContactCalculator::greatCircle() const
 {
     const SpherePoint own{state_.OwnLatitude, state_.OwnLongitude};
     const SpherePoint contact{state_.Latitude, state_.Longitude};
-    if (const std::optional<GreatCircle> path = fast::greatCircle(own, contact, confirmedCentre_, clearDistanceKm_))
+    const std::optional<GreatCircle> path = confirmedCentre_.known()
+                                                ? fast::greatCircle(own, contact, confirmedCentre_, clearDistanceKm_)
+                                                : cellGreatCircle();
+    if (path)
         return *path;
     return quorvel::greatCircle(own, contact);
 }
@@ -198,15 +243,25 @@ std::optional<Confirmation> ContactCalculator::confirmGrid(std::string_view text
     // Six characters are the window's locators: confirm makes their capitals itself.
     if (text.size() == 6)
         return confirm(text);
-    const std::string locator = capitals(text);
     state_.KeyCount = 0;
-    const std::optional<GridCellCentre> centre = gridCellCentre(locator);
     std::optional<Confirmation> confirmation;
-    if (!centre)
+    // The capitals of a text no longer than the longest locator, in place.
+    constexpr std::size_t longest = 12;
+    if (text.size() > longest)
+        return confirmation;
+    char capitalLetters[longest];
+    std::transform(text.begin(), text.end(), capitalLetters,
+                   [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; });
+    const std::string_view locator(capitalLetters, text.size());
+    // The cell's centre as gridCellCentre stores it, with the terms the fast
+    // bearing and great circle take.
+    const std::optional<fast::PositionTerms> terms = fast::cellTerms(locator);
+    if (!terms)
         return confirmation;
     state_.LocatorText = locator;
     checkedInt16(state_.QsoCount + 1);
-    storeConfirmedCentre(state_, *centre);
+    fast::storeCellCentre(state_, *terms);
+    engine_->confirmedTerms = *terms;
     confirmedCentre_ = {};
     takeConfirmedPosition(locator, confirmation.emplace());
     return confirmation;
@@ -223,8 +278,12 @@ std::optional<Confirmation> ContactCalculator::changeOwnLocatorTo(std::string_vi
 
 CoordinateTexts ContactCalculator::gridCoordinateTexts() const
 {
-    if (const std::optional<CoordinateTexts> texts = cellCoordinateTexts(state_.LocatorText))
-        return *texts;
+    // A locator's centre has its texts in the tables; a cell of another
+    // length, the last one confirmed, has them from its exact centre.
+    if (!confirmedCentre_.known()) {
+        if (const std::optional<CoordinateTexts> texts = fast::cellCoordinateTexts(state_.LocatorText))
+            return *texts;
+    }
     return coordinateTexts();
 }
 

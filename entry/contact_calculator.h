@@ -39,6 +39,10 @@
 
 namespace quorvel {
 
+namespace fast {
+struct PositionTerms;
+}
+
 /// What one confirmed locator is, and the line the log takes for it.
 struct Confirmation {
     /// Provided, so that an optional's emplace() does not zero the whole line
@@ -175,6 +179,13 @@ private:
     void takeConfirmedPosition(std::string_view locator, Confirmation& confirmation);
     /// Distance and direction of a contact: the fast engine's, else the plain ones.
     void takeBearing();
+    /// The fast engine's bearing and great circle where either position is a
+    /// cell of another length than six: by the positions' terms.
+    std::optional<std::int16_t> cellBearing();
+    std::optional<GreatCircle> cellGreatCircle() const;
+    /// The fast engine's terms of the confirmed and of the own position.
+    fast::PositionTerms confirmedTerms() const;
+    fast::PositionTerms ownTerms() const;
 
     CalcState state_;
     /// The fast engine's part of the owner (contact_calculator.cpp).

@@ -69,10 +69,7 @@ Extended centreDegrees(std::string_view text, std::size_t at, const Axis& axis)
         return degrees + Extended{1} / (2 * sixthPairCellsPerDegree);
     }
 }
-/// 1/32 of a second of arc: every centre of a cell of 2, 4, 8, 10 or 12
-/// characters is a whole number of them (the smallest, the twelve-character
-/// cell, is 1/8 x 1/16 second).
-constexpr std::int64_t unitsPerSecond = 32;
+constexpr std::int64_t unitsPerSecond = CellUnitsPerSecond;
 constexpr std::int64_t unitsPerDegree = 3600 * unitsPerSecond;
 
 /// The exact centre along one axis in units of 1/32 second, signed.
@@ -110,20 +107,14 @@ std::int64_t exactCentre(std::string_view text, std::size_t at, const Axis& axis
 
 /// Degrees, minutes and whole seconds (a half to the even second) of an exact
 /// centre, with the hemisphere of its sign.
-std::string coordinateTextOf(std::int64_t units, std::string_view positive, std::string_view negative)
+CoordinateText coordinateTextOf(std::int64_t units, std::string_view positive, std::string_view negative)
 {
-    const std::int64_t magnitude = units < 0 ? -units : units;
-    std::int64_t seconds = magnitude / unitsPerSecond;
-    const std::int64_t rest = magnitude % unitsPerSecond;
-    if (rest * 2 > unitsPerSecond || (rest * 2 == unitsPerSecond && seconds % 2 == 1))
-        ++seconds;
-    std::string text = std::to_string(seconds / 3600);
-    text += DegreeSign;
-    text += std::to_string(seconds / 60 % 60);
-    text += '\'';
-    text += std::to_string(seconds % 60);
-    text += '"';
-    text += units < 0 ? negative : positive;
+    const std::int64_t seconds = wholeSecondsOf(units);
+    CoordinateText text;
+    text.appendDigits(seconds / 3600).append(DegreeSign);
+    text.appendDigits(seconds / 60 % 60).append('\'');
+    text.appendDigits(seconds % 60).append('"');
+    text.append(units < 0 ? negative : positive);
     return text;
 }
 }  // namespace
@@ -166,12 +157,32 @@ void storeConfirmedCentre(CalcState& state, const GridCellCentre& centre)
         state.NorthSouth = " N";
 }
 
+std::int64_t wholeSecondsOf(std::int64_t units)
+{
+    const std::int64_t magnitude = units < 0 ? -units : units;
+    std::int64_t seconds = magnitude / unitsPerSecond;
+    const std::int64_t rest = magnitude % unitsPerSecond;
+    if (rest * 2 > unitsPerSecond || (rest * 2 == unitsPerSecond && seconds % 2 == 1))
+        ++seconds;
+    return seconds;
+}
+
+std::optional<CellCentreUnits> cellCentreUnits(std::string_view locator)
+{
+    if (!isGridLocator(locator))
+        return std::nullopt;
+    return CellCentreUnits{exactCentre(locator, 0, longitudeAxis), exactCentre(locator, 1, latitudeAxis)};
+}
+
 std::optional<CoordinateTexts> cellCoordinateTexts(std::string_view locator)
 {
-    if (locator.size() == 6 || !isGridLocator(locator))
+    if (locator.size() == 6)
         return std::nullopt;
-    return CoordinateTexts{coordinateTextOf(exactCentre(locator, 0, longitudeAxis), " E", " W"),
-                           coordinateTextOf(exactCentre(locator, 1, latitudeAxis), " N", " S")};
+    const std::optional<CellCentreUnits> centre = cellCentreUnits(locator);
+    if (!centre)
+        return std::nullopt;
+    return CoordinateTexts{coordinateTextOf(centre->longitude, " E", " W"),
+                           coordinateTextOf(centre->latitude, " N", " S")};
 }
 
 }  // namespace quorvel

@@ -11,6 +11,7 @@
 #include "geometry/calc_state.h"
 #include "geometry/locator.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -53,10 +54,31 @@ std::optional<GridCellCentre> gridCellCentre(std::string_view text);
 /// " W") and NorthSouth (" N" or " S" alike).
 void storeConfirmedCentre(CalcState& state, const GridCellCentre& centre);
 
+/// 1/32 of a second of arc: every centre of a cell of 2, 4, 6, 8, 10 or 12
+/// characters is a whole number of them (the smallest, the twelve-character
+/// cell, is 1/8 x 1/16 second).
+inline constexpr std::int64_t CellUnitsPerSecond = 32;
+
+/// The exact centre of a cell in units of 1/32 second of arc, east and north
+/// positive: whole numbers, before the rounding to the stored angle.
+struct CellCentreUnits {
+    std::int64_t longitude;
+    std::int64_t latitude;
+};
+
+/// The exact centre of the cell a locator names (the formulas of
+/// gridCellCentre, worked out in whole numbers), none when isGridLocator is
+/// false.
+std::optional<CellCentreUnits> cellCentreUnits(std::string_view locator);
+
+/// The whole seconds of arc of an exact centre's magnitude (in units of
+/// CellUnitsPerSecond), a half going to the even second.
+std::int64_t wholeSecondsOf(std::int64_t units);
+
 /// The coordinate texts of a cell's centre in the form of the coordinate boxes
 /// (degrees, "º", minutes, "'", seconds, '"', hemisphere; locator.h), for
 /// locators of 2, 4, 8, 10 or 12 characters. The centre is worked out exactly,
-/// in 1/32 of a second (every such centre is a whole number of them), and
+/// in 1/32 of a second (cellCentreUnits), and
 /// rounded to whole seconds, a half going to the even second: 51º30'0" for a
 /// centre on a half degree, where the window's steps on the stored value could
 /// give 51º29'60". The hemisphere follows the sign as in storeConfirmedCentre.

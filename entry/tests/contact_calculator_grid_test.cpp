@@ -3,7 +3,10 @@
 // new own locator taken from a log.
 #include "entry/contact_calculator.h"
 
+#include "geometry/bearing.h"
 #include "geometry/errors.h"
+#include "geometry/great_circle.h"
+#include "geometry/grid_cell.h"
 #include "testing/golden_contacts.h"
 
 #include <gtest/gtest.h>
@@ -166,6 +169,67 @@ TEST(ContactCalculatorGrid, AtTheCountersLimitNoOwnLocatorIsAwaited)
     EXPECT_EQ(calculator.ownLocator(), "ZO31VO");
     EXPECT_THROW(calculator.confirmGrid("IO91"), Error);
     EXPECT_EQ(calculator.state().QsoCount, 32767);
+}
+
+std::string capitalsOf(std::string_view text)
+{
+    std::string result(text);
+    for (char& character : result)
+        character = static_cast<char>(std::toupper(static_cast<unsigned char>(character)));
+    return result;
+}
+
+// Contacts of every length seen from own locators of every length, the own
+// locator changing between them (and the standard one restored): each result
+// the owner gives, fast or not, is the plain calculation's from the two
+// cells' centres. The owner keeps the terms of cells off the grid from one
+// contact to the next; a stale one would show here.
+TEST(ContactCalculatorGrid, CellsOfEveryLengthFromOwnCellsOfEveryLengthGiveThePlainResults)
+{
+    const char* const owns[] = {"JO32", "IO91WM", "jo", "KP20LE55", "standard", "JN58TD12AB", "RR99XX99XX99", "AA00"};
+    const char* const contacts[] = {"AA", "IO91", "fn42", "IO91WM", "KP20LE55", "JN58TD12AB", "RR99XX99XX99",
+                                    "JO32", "QF56OD", "JF32", "JO33", "AR09AX00"};
+    ContactCalculator calculator;
+    for (const char* own : owns) {
+        const bool standard = std::string_view(own) == "standard";
+        if (standard)
+            calculator.restoreStandardLocator();
+        else
+            ASSERT_TRUE(calculator.changeOwnLocatorTo(own));
+        const std::string ownText = standard ? std::string("JO31IX") : capitalsOf(own);
+        const GridCellCentre ownCentre = *gridCellCentre(ownText);
+        for (const char* contact : contacts) {
+            SCOPED_TRACE(std::string(contact) + " from " + ownText);
+            const std::string contactText = capitalsOf(contact);
+            const std::optional<Confirmation> confirmation = confirmAndCount(calculator, contact);
+            ASSERT_TRUE(confirmation);
+            if (contactText == ownText)
+                continue;
+            ASSERT_EQ(confirmation->kind, ConfirmedLocatorCase::Contact);
+
+            CalcState plain;
+            plain.OwnLatitude = ownCentre.latitude;
+            plain.OwnLongitude = ownCentre.longitude;
+            storeConfirmedCentre(plain, *gridCellCentre(contactText));
+            const std::int16_t direction = computeBearing(plain);
+            EXPECT_EQ(calculator.state().Latitude, plain.Latitude);
+            EXPECT_EQ(calculator.state().Longitude, plain.Longitude);
+            EXPECT_EQ(calculator.state().Distance, plain.Distance);
+            EXPECT_EQ(calculator.direction(), direction);
+
+            const GreatCircle path =
+                greatCircle({plain.OwnLatitude, plain.OwnLongitude}, {plain.Latitude, plain.Longitude});
+            const GreatCircle given = calculator.greatCircle();
+            EXPECT_EQ(given.courseDegrees, path.courseDegrees);
+            EXPECT_EQ(given.longPathCourseDegrees, path.longPathCourseDegrees);
+            EXPECT_EQ(given.longPathKm, path.longPathKm);
+
+            const CoordinateTexts texts =
+                contactText.size() == 6 ? showCoordinates(plain) : *cellCoordinateTexts(contactText);
+            EXPECT_EQ(calculator.gridCoordinateTexts().latitude, texts.latitude);
+            EXPECT_EQ(calculator.gridCoordinateTexts().longitude, texts.longitude);
+        }
+    }
 }
 
 }  // namespace

@@ -455,14 +455,20 @@ struct FastCosine {
     double rest;
 };
 
-inline FastCosine fastCosine(const Centres& c)
+inline FastCosine fastCosine(const centres::Centre& latitude, const centres::Centre& longitude,
+                             const centres::Centre& ownLatitude, const centres::Centre& ownLongitude)
 {
-    const double cosLongitudes = c.ownLongitude.cosine * c.longitude.cosine + c.ownLongitude.sine * c.longitude.sine;
-    const double product = cosLongitudes * (c.latitude.cosine * c.ownLatitude.cosine);
-    const double sines = c.latitude.sine * c.ownLatitude.sine;
+    const double cosLongitudes = ownLongitude.cosine * longitude.cosine + ownLongitude.sine * longitude.sine;
+    const double product = cosLongitudes * (latitude.cosine * ownLatitude.cosine);
+    const double sines = latitude.sine * ownLatitude.sine;
     // 1 - |x| as the smaller of 1 - x and 1 + x, each with its constant part
     // formed beside the product: the guess does not wait on x.
     return {product + sines, std::min((1 - sines) - product, (1 + sines) + product)};
+}
+
+inline FastCosine fastCosine(const Centres& c)
+{
+    return fastCosine(c.latitude, c.longitude, c.ownLatitude, c.ownLongitude);
 }
 
 /// D1, or -1 when the exact calculation must decide.
@@ -494,7 +500,10 @@ struct Placing {
     int offset;
 };
 
-inline Placing placingOf(const CentreKey& confirmed, const CentreKey& own)
+/// The placing by the sides of the own position the confirmed one lies on:
+/// `east` 1 east, 0 on the own meridian, -1 west; `south` 1 south, 0 on the
+/// own parallel, -1 north.
+inline Placing placingOfSides(int east, int south)
 {
     static constexpr Placing placings[3][3] = {
         // north      on the parallel  south
@@ -502,9 +511,13 @@ inline Placing placingOf(const CentreKey& confirmed, const CentreKey& own)
         {{0, 0}, {0, 180}, {0, 180}},     // on the own meridian
         {{0, 0}, {0, 0}, {-1, 180}},      // east
     };
-    const int eastWest = (confirmed.longitude > own.longitude) - (confirmed.longitude < own.longitude) + 1;
-    const int northSouth = (confirmed.latitude < own.latitude) - (confirmed.latitude > own.latitude) + 1;
-    return placings[eastWest][northSouth];
+    return placings[east + 1][south + 1];
+}
+
+inline Placing placingOf(const CentreKey& confirmed, const CentreKey& own)
+{
+    return placingOfSides((confirmed.longitude > own.longitude) - (confirmed.longitude < own.longitude),
+                          (confirmed.latitude < own.latitude) - (confirmed.latitude > own.latitude));
 }
 
 /// The direction, 0 to 359.
@@ -513,6 +526,65 @@ inline std::int16_t directionOf(Placing placing, int angle)
     // Negated in two's complement, without a multiplication.
     const int placed = placing.offset + ((angle ^ placing.negate) - placing.negate);
     return static_cast<std::int16_t>(placed == 360 ? 0 : placed);
+}
+
+/// "The north-south leg off the grid": latitudes closer than this (radians)
+/// to each other or to opposite go to the exact calculation.
+constexpr double minimumLegAngle = 1e-7;
+/// "The north-south leg off the grid": the margin in km around whole numbers.
+constexpr double legMarginKm = 1e-7;
+
+/// D2 from the two stored latitudes, 0 for equal ones; -1 when the exact
+/// calculation must decide.
+inline std::int32_t northSouthOfLatitudes(double latitude, double ownLatitude)
+{
+    if (latitude == ownLatitude)
+        return 0;
+    const double angle = std::fabs(latitude - ownLatitude);
+    if (!(angle >= minimumLegAngle && angle <= static_cast<double>(Pi) - minimumLegAngle))
+        return -1;
+    const double km = angle * radiusKm;
+    // Cut, as km is positive; the fraction is then exact.
+    const auto whole = static_cast<std::int32_t>(km);
+    const double fraction = km - whole;
+    if (fraction <= legMarginKm || fraction >= 1 - legMarginKm)
+        return -1;
+    return whole + 1;
+}
+
+/// placingOf from the stored angles themselves, for positions off the grid.
+inline Placing placingOfAngles(const PositionTerms& confirmed, const PositionTerms& own)
+{
+    const double longitude = confirmed.longitude.value();
+    const double ownLongitude = own.longitude.value();
+    const double latitude = confirmed.latitude.value();
+    const double ownLatitude = own.latitude.value();
+    return placingOfSides((longitude > ownLongitude) - (longitude < ownLongitude),
+                          (latitude < ownLatitude) - (latitude > ownLatitude));
+}
+
+/// The whole bearing of positions off the grid, or false when the exact
+/// calculation must decide.
+bool fastBearingOfTerms(const FastTables& tables, const PositionTerms& confirmed, const PositionTerms& own,
+                        Bearing& bearing)
+{
+    const FastCosine cosine = fastCosine(confirmed.latitude, confirmed.longitude, own.latitude, own.longitude);
+    if (!(std::fabs(cosine.x) <= nearLimit))
+        return false;
+    bearing.distanceKm = tables.distances.kmOfCosine(cosine.x, cosine.rest);
+    if (bearing.distanceKm < 0)
+        return false;
+    bearing.northSouthKm = northSouthOfLatitudes(confirmed.latitude.value(), own.latitude.value());
+    if (bearing.northSouthKm < 0)
+        return false;
+    int angle = 90;
+    if (bearing.northSouthKm != 0) {
+        angle = angleOfLegs(tables.directions, bearing.distanceKm, bearing.northSouthKm);
+        if (angle < 0)
+            return false;
+    }
+    bearing.direction = directionOf(placingOfAngles(confirmed, own), angle);
+    return true;
 }
 
 /// The whole bearing, or false when the exact calculation must decide.
@@ -598,6 +670,23 @@ std::optional<Bearing> bearingLegs(CentreKey confirmed, CentreKey own)
     const FastTables& tables = fastTables();
     Bearing result;
     if (!fastBearingOf(tables, Centres(tables, confirmed, own), result))
+        return std::nullopt;
+    return result;
+}
+
+std::optional<std::int16_t> bearing(CalcState& state, const PositionTerms& confirmed, const PositionTerms& own)
+{
+    Bearing result;
+    if (!fastBearingOfTerms(fastTables(), confirmed, own, result))
+        return std::nullopt;
+    state.Distance = Real48::ofWhole(result.distanceKm);
+    return result.direction;
+}
+
+std::optional<Bearing> bearingLegs(const PositionTerms& confirmed, const PositionTerms& own)
+{
+    Bearing result;
+    if (!fastBearingOfTerms(fastTables(), confirmed, own, result))
         return std::nullopt;
     return result;
 }

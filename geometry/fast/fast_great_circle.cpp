@@ -184,4 +184,13 @@ std::optional<GreatCircle> greatCircle(const SpherePoint& own, const SpherePoint
                              clearDistanceKm);
 }
 
+std::optional<GreatCircle> greatCircle(const SpherePoint& own, const PositionTerms& contact,
+                                       std::optional<std::int32_t> clearDistanceKm)
+{
+    if (samePosition(own, {contact.latitude.angle, contact.longitude.angle}))
+        return GreatCircle{};
+    return fastGreatCircleOf(own, {contact.latitude.sine, contact.latitude.cosine},
+                             {contact.longitude.sine, contact.longitude.cosine}, clearDistanceKm);
+}
+
 }  // namespace quorvel::fast

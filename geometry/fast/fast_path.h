@@ -8,10 +8,13 @@
 // number is trusted only where the double value lies farther from that
 // rounding's boundary than the two calculations can differ; the bounds and
 // their margins are derived in docs/fast-path.md, one section per rounding,
-// and each margin constant in the code names its section. How it is checked:
-// bench/verify_fast_path compares both calculations on all 18,662,400 centres
-// from given own locators (geometry/fast/verification/fast_path_check.h), and
-// the verification test does the same from three own locators on every build.
+// and each margin constant in the code names its section. Positions are
+// locators' centres (by their keys) or the centres of cells of the other
+// lengths the batch reads (by their terms). How it is checked:
+// bench/verify_fast_path compares both calculations on all 18,662,400 centres,
+// or on the cells of another length, from given own locators of any length
+// (geometry/fast/verification/fast_path_check.h), and the verification test
+// does the same from a few own locators on every build.
 //
 // Only the contact owner (entry/contact_calculator.h) uses this engine; it
 // keeps the calculation state, so that the keys it passes stand for the
@@ -29,6 +32,7 @@
 #include <array>
 #include <bit>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -122,6 +126,47 @@ inline CoordinateTexts coordinateTexts(CentreKey key, const centres::CentreText*
     return texts;
 }
 
+/// A position as the fast calculation takes it: its two stored angles, each
+/// with its sine and cosine in double (within one unit in the last place).
+/// The centre tables hold them for a locator's centre; cellTerms makes them
+/// for the centre of a cell of any other length, positionTerms for any
+/// stored angles.
+struct PositionTerms {
+    centres::Centre latitude;
+    centres::Centre longitude;
+};
+
+/// The terms of a locator's centre (key known), from the centre tables.
+PositionTerms positionTerms(CentreKey key);
+
+/// The terms of a position whose stored angles are these: std::sin and
+/// std::cos of their values.
+PositionTerms positionTerms(const Real48& latitude, const Real48& longitude);
+
+/// The centre of the cell a locator of 2 to 12 characters names, exactly as
+/// gridCellCentre (geometry/grid_cell.h) stores it, with its terms: those of
+/// positionTerms, from tables for two and four characters. None where
+/// gridCellCentre gives none (capitals only).
+std::optional<PositionTerms> cellTerms(std::string_view capitals);
+
+/// storeConfirmedCentre (geometry/grid_cell.h) of a cell's centre given by its
+/// terms: Longitude and Latitude, and the hemispheres by the same test, each
+/// set at once.
+inline void storeCellCentre(CalcState& state, const PositionTerms& cell)
+{
+    state.Longitude = cell.longitude.angle;
+    state.Latitude = cell.latitude.angle;
+    const double longitude = cell.longitude.value();
+    const double latitude = cell.latitude.value();
+    state.EastWest.setPair(' ', std::fabs(longitude) == longitude ? 'E' : 'W');
+    state.NorthSouth.setPair(' ', std::fabs(latitude) == latitude ? 'N' : 'S');
+}
+
+/// cellCoordinateTexts(capitals) (geometry/grid_cell.h): the same exact
+/// centre (cellCentreUnits), its whole seconds rounded alike, its digits
+/// written straight into the texts.
+std::optional<CoordinateTexts> cellCoordinateTexts(std::string_view capitals);
+
 /// The results of one bearing.
 struct Bearing {
     std::int32_t distanceKm = 0;    ///< D1, the full distance
@@ -142,6 +187,20 @@ std::optional<std::int16_t> bearing(CalcState& state, CentreKey confirmed, Centr
 /// exactly where bearing() gives none.
 std::optional<Bearing> bearingLegs(CentreKey confirmed, CentreKey own);
 
+/// computeBearing(state) for a state whose confirmed and own positions are
+/// these, each the centre of a cell of 2, 4, 6, 8, 10 or 12 characters
+/// (gridCellCentre, geometry/grid_cell.h; for six characters the locator's
+/// centre), in any pair of lengths: as bearing() above, the same bounds, the
+/// north-south leg worked out from the two latitudes in double
+/// (docs/fast-path.md, "The north-south leg off the grid"). The cells' centres
+/// matter for the distance's bound: their longitudes are at least 1/57600
+/// degree from 0, so that the exact calculation forms their difference
+/// without rounding.
+std::optional<std::int16_t> bearing(CalcState& state, const PositionTerms& confirmed, const PositionTerms& own);
+
+/// That bearing with both legs, for the verification: none exactly where it gives none.
+std::optional<Bearing> bearingLegs(const PositionTerms& confirmed, const PositionTerms& own);
+
 /// directionText for a direction of 0 to 359, from a table of the 360 texts.
 DirectionText directionText(std::int16_t degrees);
 
@@ -159,6 +218,11 @@ bool writeResultLine(CalcState& state, LineText& line);
 /// the two positions when bearing() gave it: the long path is then 40077 km
 /// less it (docs/fast-path.md, "The great circle's long path").
 std::optional<GreatCircle> greatCircle(const SpherePoint& own, const SpherePoint& contact, CentreKey contactKey,
+                                       std::optional<std::int32_t> clearDistanceKm);
+
+/// The same great circle with the contact's terms given (positionTerms of its
+/// stored angles), as for the centre of a cell of another length.
+std::optional<GreatCircle> greatCircle(const SpherePoint& own, const PositionTerms& contact,
                                        std::optional<std::int32_t> clearDistanceKm);
 
 /// The decimal digits of a whole number, '-' in front when it is negative, as

@@ -2,6 +2,7 @@
 #include "geometry/fast/fast_path.h"
 
 #include "geometry/fast/digits.h"
+#include "geometry/grid_cell.h"
 
 #include <cmath>
 #include <cstring>
@@ -220,6 +221,51 @@ void StatisticsLedger::reset(CalcState& state)
     number_ = 0;
     std::memcpy(&number_, number.data(), 8);  // a ShortText<22> holds 22 characters
     numberSize_ = static_cast<std::uint8_t>(number.size());
+}
+
+namespace {
+
+/// The digits of a whole number from 0 to 999 at `out`; returns their end.
+char* putSmallNumber(char* out, std::int64_t value)
+{
+    if (value >= 100)
+        *out++ = static_cast<char>('0' + value / 100);
+    if (value >= 10)
+        *out++ = static_cast<char>('0' + value / 10 % 10);
+    *out++ = static_cast<char>('0' + value % 10);
+    return out;
+}
+
+/// The text of an exact centre (grid_cell.cpp's coordinateTextOf): its whole
+/// seconds as degrees, minutes and seconds, with the hemisphere of its sign.
+CoordinateText cellText(std::int64_t units, char positive, char negative)
+{
+    const std::int64_t seconds = wholeSecondsOf(units);
+    // At most 180 degrees: 3 + 1 + 2 + 1 + 2 + 1 + 2 characters.
+    CoordinateText text;
+    char* const start = text.buffer();
+    char* out = putSmallNumber(start, seconds / 3600);
+    *out++ = DegreeSign;
+    out = putSmallNumber(out, seconds / 60 % 60);
+    *out++ = '\'';
+    out = putSmallNumber(out, seconds % 60);
+    *out++ = '"';
+    *out++ = ' ';
+    *out++ = units < 0 ? negative : positive;
+    text.setSize(static_cast<std::size_t>(out - start));
+    return text;
+}
+
+}  // namespace
+
+std::optional<CoordinateTexts> cellCoordinateTexts(std::string_view capitals)
+{
+    if (capitals.size() == 6)
+        return std::nullopt;
+    const std::optional<CellCentreUnits> centre = cellCentreUnits(capitals);
+    if (!centre)
+        return std::nullopt;
+    return CoordinateTexts{cellText(centre->longitude, 'E', 'W'), cellText(centre->latitude, 'N', 'S')};
 }
 
 }  // namespace quorvel::fast

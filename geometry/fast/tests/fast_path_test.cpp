@@ -5,6 +5,7 @@
 #include "geometry/fast/digits.h"
 #include "geometry/fast/fast_path.h"
 #include "geometry/great_circle.h"
+#include "geometry/grid_cell.h"
 #include "geometry/locator.h"
 #include "geometry/totals.h"
 #include "testing/seen_from_default.h"
@@ -111,6 +112,60 @@ TEST(FastBearing, DistancesOfEveryLengthAreVouchedForAndExact)
     // Only contacts within 4e-8 km of a whole number or on a direction's
     // rounding boundary may fall back: a handful in 1e5.
     EXPECT_LE(fallbacks, contacts / 10000);
+}
+
+// Cells of other lengths go by their terms: each case sits on or beside one
+// rounding boundary of their bearing, where the fast path either gives the
+// plain result or none at all.
+TEST(FastBearingOfCells, GivesThePlainBearingOrLeavesABoundaryToThePlainCalculation)
+{
+    struct Case {
+        const char* own;
+        const char* contact;
+        bool given;  ///< whether the fast path vouches for it
+        const char* why;
+    };
+    const Case cases[] = {
+        {"JO32", "JF32", false, "90 degrees south on the own meridian: the distance is a tie"},
+        {"JO32", "KF32", false, "90 degrees of latitude apart: the north-south leg is a tie"},
+        {"JO32", "KO32", true, "on the own parallel: no north-south leg, direction 90"},
+        {"JO32", "IO32", true, "on the own parallel to the west: direction 270"},
+        {"JO32", "JP32", true, "on the own meridian to the north: direction 0"},
+        {"JO32", "JN32", true, "on the own meridian to the south: direction 180"},
+        {"JO31IX55AA12", "JO31IX55AA13", false, "neighbouring cells 1.9 m apart: the central angle is near 0"},
+        {"JO31IX55AA12", "JO31IX55AA12", false, "the own cell itself"},
+        {"JO31IX55AA12", "JO31IX55AB12", false, "19 m north: the cosine lies within its margin of 1"},
+        {"JO31IX55AA12", "JO31IX55AD12", true, "58 m north: 1 km on both legs, direction 0"},
+        {"JO31IX55AA12", "JO31IX55AA22", false, "4 m east on the own parallel: the central angle is near 0"},
+        {"JO31IX", "JO31", true, "a locator's centre and a four-character cell"},
+        {"JO", "IO91WM", true, "a field and a locator's centre"},
+        {"RR99XX99XX99", "AA00AA00AA00", false, "next to the poles, nearly opposite: the central angle is near pi"},
+        {"RR99XX99XX99", "JO31IX55", true, "from next to the north pole"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.own) + " to " + c.contact + ": " + c.why);
+        const GridCellCentre own = gridCellCentre(c.own).value();
+        const fast::PositionTerms contactTerms = fast::cellTerms(c.contact).value();
+        const fast::PositionTerms ownTerms = fast::positionTerms(own.latitude, own.longitude);
+        CalcState exactState;
+        exactState.OwnLatitude = own.latitude;
+        exactState.OwnLongitude = own.longitude;
+        storeConfirmedCentre(exactState, gridCellCentre(c.contact).value());
+        CalcState fastState = exactState;
+        fastState.Distance = Real48::ofWhole(-1);
+        const std::int16_t direction = computeBearing(exactState);
+        const std::optional<Bearing> legs = fast::bearingLegs(contactTerms, ownTerms);
+        const std::optional<std::int16_t> fastDirection = fast::bearing(fastState, contactTerms, ownTerms);
+        ASSERT_EQ(legs.has_value(), fastDirection.has_value());
+        EXPECT_EQ(legs.has_value(), c.given);
+        if (!legs) {
+            EXPECT_EQ(fastState.Distance.exactDouble(), -1) << "a bearing not given changes nothing";
+            continue;
+        }
+        EXPECT_EQ(*fastDirection, direction);
+        EXPECT_EQ(legs->distanceKm, exactState.Distance.value());
+        EXPECT_EQ(fastState.Distance, exactState.Distance);
+    }
 }
 
 TEST(FastBearing, DirectionTextsOfTheTableAreThePlainOnes)

@@ -1,14 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Compares the fast calculation with the exact one on every locator's centre,
-// 18,662,400 of them, seen from each own locator given, on all cores.
+// 18,662,400 of them, or on the cells of another length, seen from each own
+// locator given, on all cores.
 //
-//   verify_fast_path [--stride N] [--threads N] [--random COUNT [--seed S]] [OWN...]
+//   verify_fast_path [--length L] [--sample N] [--stride N] [--threads N]
+//                    [--random COUNT [--own-length L]] [--seed S] [OWN...]
 //
-// OWN defaults to JO31IX, the default own position. --random adds COUNT own
-// locators drawn with the seed S (default 1). Prints one line per own locator
-// (contacts, fallbacks to the exact calculation for the bearing and for the
-// great circle, differences, seconds), then
-// the differences found; exit status 1 when there is any.
+// OWN (a locator of 2 to 12 characters) defaults to JO31IX, the default own
+// position. --length gives the contacts' length (6 by default; 2 to 12):
+// every cell of it, every N-th with --stride, or N drawn at random with
+// --sample. --random adds COUNT own locators of --own-length characters (6 by
+// default) drawn with the seed S (default 1), which also draws the sample.
+// Prints one line per own locator (contacts, fallbacks to the exact
+// calculation for the bearing and for the great circle, differences,
+// seconds), then the differences found; exit status 1 when there is any.
 #include "geometry/fast/verification/fast_path_check.h"
 
 #include <chrono>
@@ -23,17 +28,20 @@ namespace {
 
 int usage()
 {
-    std::fputs("usage: verify_fast_path [--stride N] [--threads N] [--random COUNT [--seed S]] [OWN...]\n", stderr);
+    std::fputs("usage: verify_fast_path [--length L] [--sample N] [--stride N] [--threads N]\n"
+               "                        [--random COUNT [--own-length L]] [--seed S] [OWN...]\n",
+               stderr);
     return 2;
 }
 
-std::vector<std::string> randomLocators(int count, unsigned seed)
+std::vector<std::string> randomLocators(int count, unsigned seed, int length)
 {
     std::mt19937_64 generator(seed);
-    std::uniform_int_distribution<std::int64_t> centre(0, quorvel::verification::AllCentres - 1);
+    const std::int64_t perAxis = quorvel::verification::cellsPerAxis(length);
+    std::uniform_int_distribution<std::int64_t> cell(0, perAxis * perAxis - 1);
     std::vector<std::string> locators;
     for (int i = 0; i < count; ++i)
-        locators.push_back(quorvel::verification::locatorOfCentre(centre(generator)));
+        locators.push_back(quorvel::verification::locatorOfCell(length, cell(generator)));
     return locators;
 }
 
@@ -44,6 +52,7 @@ int main(int argc, char* argv[])
     quorvel::verification::Options options;
     std::vector<std::string> owns;
     int randomCount = 0;
+    int randomLength = 6;
     unsigned seed = 1;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
@@ -56,12 +65,21 @@ int main(int argc, char* argv[])
             randomCount = std::atoi(argv[++i]);
         else if (argument == "--seed" && hasValue)
             seed = static_cast<unsigned>(std::atoi(argv[++i]));
+        else if (argument == "--length" && hasValue)
+            options.length = std::atoi(argv[++i]);
+        else if (argument == "--sample" && hasValue)
+            options.sample = std::atoll(argv[++i]);
+        else if (argument == "--own-length" && hasValue)
+            randomLength = std::atoi(argv[++i]);
         else if (!argument.empty() && argument[0] == '-')
             return usage();
         else
             owns.emplace_back(argument);
     }
-    for (const std::string& locator : randomLocators(randomCount, seed))
+    if (randomLength < 2 || randomLength > 12 || randomLength % 2 != 0)
+        return usage();
+    options.seed = seed;
+    for (const std::string& locator : randomLocators(randomCount, seed, randomLength))
         owns.push_back(locator);
     if (owns.empty())
         owns.emplace_back("JO31IX");

@@ -1,0 +1,97 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The terms (stored angles with their sines and cosines in double) of the
+// positions the fast calculation takes: locators' centres from the centre
+// tables, the centres of the cells of two and four characters from small
+// tables of their own, any other stored angle from std::sin and std::cos.
+// Every table holds the exact conversion's stored angle and what std::sin and
+// std::cos give for it, so that a look-up only saves the conversion and the
+// two calls.
+#include "geometry/fast/fast_path.h"
+
+#include "geometry/constants.h"
+#include "geometry/grid_cell.h"
+
+#include <cmath>
+#include <string>
+
+namespace quorvel::fast {
+
+namespace {
+
+centres::Centre termsOf(const Real48& angle)
+{
+    const double value = angle.exactDouble();
+    return {angle, std::sin(value), std::cos(value)};
+}
+
+/// The centres of the cells of two and four characters along one axis, with
+/// their terms, by the index of the cell: field for two characters, field
+/// times 10 plus square for four.
+struct LargeCellTerms {
+    centres::Centre fields[18];
+    centres::Centre squares[180];
+
+    /// `latitude` picks the axis: the locator's second character of each pair.
+    explicit LargeCellTerms(bool latitude)
+    {
+        // Each centre of the axis is the exact conversion of a cell on the
+        // other axis' first field and square.
+        const auto termsOfCell = [latitude](const std::string& locator) {
+            const GridCellCentre centre = *gridCellCentre(locator);
+            return termsOf(latitude ? centre.latitude : centre.longitude);
+        };
+        for (int field = 0; field < 18; ++field) {
+            const auto fieldLetter = static_cast<char>('A' + field);
+            fields[field] = termsOfCell(latitude ? std::string{'A', fieldLetter} : std::string{fieldLetter, 'A'});
+            for (int square = 0; square < 10; ++square) {
+                const auto digit = static_cast<char>('0' + square);
+                squares[field * 10 + square] = termsOfCell(latitude ? std::string{'A', fieldLetter, '0', digit}
+                                                                    : std::string{fieldLetter, 'A', digit, '0'});
+            }
+        }
+    }
+};
+
+const LargeCellTerms& largeCellLatitudes()
+{
+    static const LargeCellTerms table(true);
+    return table;
+}
+
+const LargeCellTerms& largeCellLongitudes()
+{
+    static const LargeCellTerms table(false);
+    return table;
+}
+
+}  // namespace
+
+PositionTerms positionTerms(CentreKey key)
+{
+    return {centres::latitudes().centres[key.latitude], centres::longitudes().centres[key.longitude]};
+}
+
+PositionTerms positionTerms(const Real48& latitude, const Real48& longitude)
+{
+    return {termsOf(latitude), termsOf(longitude)};
+}
+
+std::optional<PositionTerms> cellTerms(std::string_view capitals)
+{
+    // Two and four characters: the tables' entries, once the characters are
+    // checked as gridCellCentre checks them.
+    if ((capitals.size() == 2 || capitals.size() == 4) && isGridLocator(capitals)) {
+        const int longitudeField = capitals[0] - 'A';
+        const int latitudeField = capitals[1] - 'A';
+        if (capitals.size() == 2)
+            return PositionTerms{largeCellLatitudes().fields[latitudeField], largeCellLongitudes().fields[longitudeField]};
+        return PositionTerms{largeCellLatitudes().squares[latitudeField * 10 + (capitals[3] - '0')],
+                             largeCellLongitudes().squares[longitudeField * 10 + (capitals[2] - '0')]};
+    }
+    const std::optional<GridCellCentre> centre = gridCellCentre(capitals);
+    if (!centre)
+        return std::nullopt;
+    return positionTerms(centre->latitude, centre->longitude);
+}
+
+}  // namespace quorvel::fast
