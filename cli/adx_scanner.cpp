@@ -745,6 +745,64 @@ private:
     bool tagOpen_ = false;
 };
 
+/// Whether bytes are UTF-8, fed in pieces of any size: the XML reader
+/// decodes each piece of the input it is given whole before it reads on, and
+/// ends the reading at a piece that is not UTF-8 before any record in it.
+class Utf8Check {
+public:
+    bool take(std::string_view bytes)
+    {
+        std::size_t i = 0;
+        while (i < bytes.size()) {
+            if (pending_ == 0) {
+                // ASCII, most of a log, eight bytes at a time.
+                while (i + 8 <= bytes.size()) {
+                    std::uint64_t word;
+                    std::memcpy(&word, bytes.data() + i, sizeof word);
+                    if ((word & 0x8080808080808080u) != 0)
+                        break;
+                    i += 8;
+                }
+                if (i == bytes.size())
+                    break;
+            }
+            const auto c = static_cast<unsigned char>(bytes[i++]);
+            if (pending_ > 0) {
+                if (c < lowest_ || c > highest_)
+                    return false;
+                lowest_ = 0x80;
+                highest_ = 0xBF;
+                --pending_;
+            } else if (c < 0x80) {
+            } else if (c >= 0xC2 && c <= 0xDF) {
+                pending_ = 1;
+            } else if (c >= 0xE0 && c <= 0xEF) {
+                pending_ = 2;
+                if (c == 0xE0)
+                    lowest_ = 0xA0;  // not overlong
+                if (c == 0xED)
+                    highest_ = 0x9F;  // no surrogate
+            } else if (c >= 0xF0 && c <= 0xF4) {
+                pending_ = 3;
+                if (c == 0xF0)
+                    lowest_ = 0x90;
+                if (c == 0xF4)
+                    highest_ = 0x8F;  // up to U+10FFFF
+            } else {
+                return false;
+            }
+        }
+        return true;
+    }
+    /// Whether a character's bytes are cut off by the end so far.
+    bool inCharacter() const { return pending_ > 0; }
+
+private:
+    int pending_ = 0;
+    unsigned char lowest_ = 0x80;
+    unsigned char highest_ = 0xBF;
+};
+
 class QuickAdxReader {
 public:
     QuickAdxReader(InputBuffer& input, ContactConsumer& consumer, QIODevice* copy)
@@ -768,14 +826,40 @@ public:
     }
 
 private:
-    /// Makes more of the input available; false when there is no more, or the
+    /// The input's bytes at hand that lie in pieces (as the XML reader is
+    /// given them) that are whole and UTF-8, or at the input's end.
+    std::string_view usable()
+    {
+        const std::string_view bytes = input_.available();
+        const std::size_t end = consumed_ + bytes.size();
+        while (!broken_ && checked_ < end) {
+            const std::size_t pieceEnd = (checked_ / InputBuffer::capacity + 1) * InputBuffer::capacity;
+            const std::size_t stop = std::min(pieceEnd, end);
+            if (!utf8_.take(bytes.substr(checked_ - consumed_, stop - checked_))) {
+                broken_ = true;
+                break;
+            }
+            checked_ = stop;
+            if (checked_ == pieceEnd)
+                usableEnd_ = pieceEnd;
+        }
+        if (!broken_ && ended_ && checked_ == end && !utf8_.inCharacter())
+            usableEnd_ = end;
+        return bytes.substr(0, usableEnd_ - consumed_);
+    }
+
+    /// Makes more of the input usable; false when there is no more, or the
     /// buffer holds no more.
     bool more()
     {
         const std::size_t available = input_.available().size();
-        if (available >= InputBuffer::capacity)
+        if (broken_)
             return false;
-        return input_.fill(available + 1) > available;
+        if (ended_ || available >= InputBuffer::capacity)
+            return false;
+        if (input_.fill(available + 1) <= available)
+            ended_ = true;
+        return true;
     }
 
     /// Consumes what was read; the copy's XML declaration comes before the
@@ -793,7 +877,7 @@ private:
     bool startDocument()
     {
         while (true) {
-            tokens_.start(input_.available(), 0, input_.line());
+            tokens_.start(usable(), 0, input_.line());
             bool declared = false;
             const Scan scan = tokens_.declaration(declared);
             if (scan == Scan::Doubt)
@@ -813,7 +897,7 @@ private:
     {
         Token token;
         tokens_.clearTexts();
-        tokens_.start(input_.available(), 0, input_.line());
+        tokens_.start(usable(), 0, input_.line());
         const Scan scan = tokens_.next(token);
         if (scan == Scan::Doubt)
             return false;
@@ -848,10 +932,27 @@ private:
             break;
         case TokenKind::Text:
             if (open_.empty()) {
-                // The XML reader gives no token for blanks around the root.
+                // The XML reader gives no token for blanks between the root
+                // and comments or instructions, but does before others; they
+                // go with the token after them.
                 if (!token.blank)
                     return false;
+                const std::size_t blanksEnd = tokens_.position();
+                const Scan after = tokens_.next(token);
+                if (after == Scan::Doubt)
+                    return false;
+                if (after == Scan::NeedMore)
+                    return more();
+                if (token.kind == TokenKind::StartElement && open_.empty()) {
+                    // The root: read from its own start, past the blanks.
+                    consume(blanksEnd);
+                    return true;
+                }
+                if (token.kind != TokenKind::Comment && token.kind != TokenKind::Instruction)
+                    return false;
                 consume(tokens_.position());
+                if (copy_.active())
+                    writeToken(token);
                 return true;
             }
             break;
@@ -893,7 +994,7 @@ private:
     Scan readRecord()
     {
         tokens_.clearTexts();
-        tokens_.start(input_.available(), 0, input_.line());
+        tokens_.start(usable(), 0, input_.line());
         held_.clear();
         builder_.clear();
         Token token;
@@ -1046,6 +1147,11 @@ private:
     CopyWriter copy_;
     Tokenizer tokens_;
     std::size_t consumed_ = 0;
+    std::size_t checked_ = 0;    ///< the input's bytes looked at for UTF-8
+    std::size_t usableEnd_ = 0;  ///< where the usable bytes end
+    bool broken_ = false;        ///< a piece is not UTF-8
+    bool ended_ = false;         ///< the input has no more bytes
+    Utf8Check utf8_;
     std::vector<std::string> open_;
     std::size_t records_ = 0;
 
