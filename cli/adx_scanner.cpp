@@ -912,7 +912,10 @@ private:
             if (open_.size() + 1 > MarkupLimits::maxDepth)
                 return false;
             if (tokens_.emptyElementPending()) {
-                // "<a/>": its end follows from no further bytes.
+                // "<a/>": its end follows from no further bytes; the root's
+                // end is the XML reader's.
+                if (open_.empty())
+                    return false;
                 Token end;
                 tokens_.next(end);
                 consume(tokens_.position());
