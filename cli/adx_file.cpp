@@ -68,6 +68,10 @@ public:
         }
         if (resume && resume->offset > 0)
             resumeAt(*resume);
+        if (resume) {
+            carried_ = resume->carried;
+            carriedLine_ = resume->line;
+        }
     }
 
     void read()
@@ -108,7 +112,7 @@ private:
         limits_.scan(prefix);
         xml_.addData(QByteArray(prefix.data(), static_cast<qsizetype>(prefix.size())));
         // The prefix holds no line break; its line is the input's.
-        lineOffset_ = input_.line() - 1;
+        lineOffset_ = resume.line - 1;
         replayedTokens_ = 1 + resume.openElements.size();
         copyTagOpen_ = resume.copyTagOpen;
         if (writer_) {
@@ -130,6 +134,8 @@ private:
 
     bool feed()
     {
+        if (!carried_.empty())
+            return feedCarried();
         // The input is given in the pieces it is read in from its start, one
         // buffer's capacity each as a file is read, also after the quick
         // reader: where a piece ends, the XML reader may take the document as
@@ -153,6 +159,26 @@ private:
             throw AdxError(line(), std::string(messages::xmlPieceTooLong));
         xml_.addData(QByteArray(input_.available().data(), static_cast<qsizetype>(taken)));
         input_.consume(taken);
+        return true;
+    }
+
+    /// The bytes the quick reader took from the input and did not read:
+    /// the rest of a piece, given as one.
+    bool feedCarried()
+    {
+        const std::size_t taken = limits_.scan(carried_);
+        const std::string_view fed = std::string_view(carried_).substr(0, taken);
+        for (std::size_t i = 0; i < fed.size(); ++i)
+            if (fed[i] == '\r' || (fed[i] == '\n' && !(i > 0 && fed[i - 1] == '\r')))
+                ++carriedLine_;
+        if (taken == 0)
+            throw AdxError(carriedLine_, limits_.excess() == MarkupLimits::Excess::Attributes
+                                             ? messages::xmlTooManyAttributes(MarkupLimits::maxAttributes)
+                                             : messages::xmlNestedTooDeep(MarkupLimits::maxDepth));
+        fedSinceToken_ += taken;
+        fed_ += taken;
+        xml_.addData(QByteArray(fed.data(), static_cast<qsizetype>(fed.size())));
+        carried_.erase(0, taken);
         return true;
     }
 
@@ -400,6 +426,8 @@ private:
     std::size_t replayedTokens_ = 0;  ///< tokens of the resuming prefix still to come
     bool copyTagOpen_ = false;
     QBuffer nowhere_;
+    std::string carried_;  ///< bytes before the input's, from the quick reader
+    std::size_t carriedLine_ = 0;
 
     int depth_ = 0;
     bool inRecord_ = false;

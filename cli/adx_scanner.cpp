@@ -20,6 +20,9 @@ constexpr std::size_t maxQuickAttributes = 32;
 /// The most elements, comments and processing instructions a record may have
 /// here: the XML reader ends the copy at many more, and tells so.
 constexpr std::size_t maxQuickMarkup = 10'000;
+/// The most bytes after the end of a piece that a token or record cut there
+/// may take here; a longer one the XML reader reads.
+constexpr std::size_t maxCarriedAhead = 64 * 1024;
 /// The copy is written to its device in pieces of about this size.
 constexpr std::size_t copyPiece = 64 * 1024;
 
@@ -818,7 +821,9 @@ public:
         if (copy_.active())
             copy_.flush();
         AdxHandover handover;
-        handover.offset = consumed_;
+        handover.offset = carried_.empty() ? consumed_ : carriedOffset_;
+        handover.line = carried_.empty() ? input_.line() : carriedLine_;
+        handover.carried = carried_;
         handover.openElements = open_;
         handover.records = records_;
         handover.copyTagOpen = copy_.tagOpen();
@@ -852,9 +857,12 @@ private:
     /// buffer holds no more.
     bool more()
     {
-        const std::size_t available = input_.available().size();
-        if (broken_)
+        if (broken_ || !carried_.empty())
             return false;
+        const std::size_t available = input_.available().size();
+        const std::size_t usableSize = usable().size();
+        if (usableSize > 0 && usableSize < available)
+            return carry();
         if (ended_ || available >= InputBuffer::capacity)
             return false;
         if (input_.fill(available + 1) <= available)
@@ -862,14 +870,42 @@ private:
         return true;
     }
 
-    /// Consumes what was read; the copy's XML declaration comes before the
-    /// first of it.
-    void consume(std::size_t count)
+    /// A token or record cut at the end of a piece: the next piece can be
+    /// checked whole only when the buffer starts where it does, so the
+    /// bytes before it are carried, and the token or record is read from
+    /// them and the next bytes.
+    bool carry()
     {
-        if (consumed_ == 0 && count > 0 && copy_.active())
+        const std::string_view bytes = usable();
+        carriedOffset_ = consumed_;
+        carriedLine_ = input_.line();
+        carried_.assign(bytes);
+        input_.consume(bytes.size());
+        consumed_ += bytes.size();
+        if (input_.fill(InputBuffer::capacity) < InputBuffer::capacity)
+            ended_ = true;
+        const std::string_view next = usable();
+        ahead_.assign(carried_);
+        ahead_.append(next.substr(0, std::min(next.size(), maxCarriedAhead)));
+        return true;
+    }
+
+    /// The bytes the next token or record is read from.
+    std::string_view unitBytes() { return carried_.empty() ? usable() : std::string_view(ahead_); }
+    std::size_t unitLine() const { return carried_.empty() ? input_.line() : carriedLine_; }
+
+    /// The first `count` bytes of unitBytes() are read; the copy's XML
+    /// declaration comes before the first of them.
+    void commit(std::size_t count)
+    {
+        if (!documentStarted_ && count > 0 && copy_.active()) {
             copy_.startDocument();
-        input_.consume(count);
-        consumed_ += count;
+            documentStarted_ = true;
+        }
+        const std::size_t fromInput = count - carried_.size();
+        carried_.clear();
+        input_.consume(fromInput);
+        consumed_ += fromInput;
     }
 
     /// The byte order mark and the XML declaration, if any; false when the XML
@@ -877,7 +913,7 @@ private:
     bool startDocument()
     {
         while (true) {
-            tokens_.start(usable(), 0, input_.line());
+            tokens_.start(unitBytes(), 0, unitLine());
             bool declared = false;
             const Scan scan = tokens_.declaration(declared);
             if (scan == Scan::Doubt)
@@ -887,7 +923,7 @@ private:
                     return false;
                 continue;
             }
-            consume(tokens_.position());
+            commit(tokens_.position());
             return true;
         }
     }
@@ -897,7 +933,7 @@ private:
     {
         Token token;
         tokens_.clearTexts();
-        tokens_.start(usable(), 0, input_.line());
+        tokens_.start(unitBytes(), 0, unitLine());
         const Scan scan = tokens_.next(token);
         if (scan == Scan::Doubt)
             return false;
@@ -918,7 +954,7 @@ private:
                     return false;
                 Token end;
                 tokens_.next(end);
-                consume(tokens_.position());
+                commit(tokens_.position());
                 if (copy_.active()) {
                     writeToken(token);
                     writeToken(end);
@@ -948,12 +984,12 @@ private:
                     return more();
                 if (token.kind == TokenKind::StartElement && open_.empty()) {
                     // The root: read from its own start, past the blanks.
-                    consume(blanksEnd);
+                    commit(blanksEnd);
                     return true;
                 }
                 if (token.kind != TokenKind::Comment && token.kind != TokenKind::Instruction)
                     return false;
-                consume(tokens_.position());
+                commit(tokens_.position());
                 if (copy_.active())
                     writeToken(token);
                 return true;
@@ -967,7 +1003,7 @@ private:
         case TokenKind::Instruction:
             break;
         }
-        consume(tokens_.position());
+        commit(tokens_.position());
         if (copy_.active())
             writeToken(token);
         return true;
@@ -988,7 +1024,7 @@ private:
         }
         const std::optional<std::int32_t> distance = builder_.handOver(consumer_, ++records_, recordLine_);
         // Consuming leaves the bytes where they are, for the copy to use.
-        consume(tokens_.position());
+        commit(tokens_.position());
         if (copy_.active())
             writeRecord(distance);
         return true;
@@ -997,7 +1033,7 @@ private:
     Scan readRecord()
     {
         tokens_.clearTexts();
-        tokens_.start(usable(), 0, input_.line());
+        tokens_.start(unitBytes(), 0, unitLine());
         held_.clear();
         builder_.clear();
         Token token;
@@ -1150,6 +1186,11 @@ private:
     CopyWriter copy_;
     Tokenizer tokens_;
     std::size_t consumed_ = 0;
+    bool documentStarted_ = false;
+    std::string carried_;           ///< the bytes of a token or record before the end of a piece
+    std::size_t carriedOffset_ = 0;
+    std::size_t carriedLine_ = 0;
+    std::string ahead_;             ///< those bytes and the next ones
     std::size_t checked_ = 0;    ///< the input's bytes looked at for UTF-8
     std::size_t usableEnd_ = 0;  ///< where the usable bytes end
     bool broken_ = false;        ///< a piece is not UTF-8

@@ -23,6 +23,11 @@ struct AdxHandover {
     /// The input's bytes consumed: none when the XML reader is to read the
     /// document from its start.
     std::size_t offset = 0;
+    /// The line at that offset.
+    std::size_t line = 1;
+    /// The bytes from that offset that the input no longer holds: they are
+    /// the XML reader's first.
+    std::string carried;
     /// The elements open at the stop, outermost first; none is a record, as
     /// the quick reader stops before a record it cannot read whole.
     std::vector<std::string> openElements;

@@ -38,7 +38,8 @@ struct Case {
 
 std::vector<Case> cases()
 {
-    const std::string big(300 * 1024, 'x');
+    const std::string large(300 * 1024, 'x');
+    const std::string huge(600 * 1024, 'x');
     return {
         {"usual", document(plainRecord + plainRecord), 2},
         {"no declaration", "<ADX><RECORDS>" + plainRecord + "</RECORDS></ADX>", 1},
@@ -105,8 +106,12 @@ std::vector<Case> cases()
         {"truncated after the records", document(plainRecord).substr(0, document(plainRecord).size() - 8), 1},
         {"empty", "", 0},
         {"junk after the root", document(plainRecord) + "junk", 1},
-        {"a record larger than the buffer",
-         document(plainRecord + "<RECORD><GRIDSQUARE>JO31IX</GRIDSQUARE><COMMENT>" + big + "</COMMENT></RECORD>\n" +
+        {"a record larger than the buffer, across a piece's end",
+         document(plainRecord + "<RECORD><GRIDSQUARE>JO31IX</GRIDSQUARE><COMMENT>" + large + "</COMMENT></RECORD>\n" +
+                  plainRecord),
+         3},
+        {"a record larger than two buffers",
+         document(plainRecord + "<RECORD><GRIDSQUARE>JO31IX</GRIDSQUARE><COMMENT>" + huge + "</COMMENT></RECORD>\n" +
                   plainRecord),
          1},
         {"too deep", document("<RECORD>" + std::string(40 * 3, ' ') + [] {
@@ -160,6 +165,7 @@ TEST(AdxQuickReader, StopsBeforeTheRootsEndWithTheOpenElements)
 
 TEST(AdxQuickReader, AgreesWhereARecordCrossesTheEndOfABuffer)
 {
+    // The usual document of many buffers is read by the quick reader alone.
     // Records of every offset against the buffer's end, so that one of them
     // is read again after more of the input came in, and the XML reader's
     // pieces start where they do when it reads alone.
@@ -169,6 +175,14 @@ TEST(AdxQuickReader, AgreesWhereARecordCrossesTheEndOfABuffer)
                    "</CALL></RECORD>\r\n";
     const std::string bytes = document(records);
     EXPECT_EQ(fuzz::adxWaysDiffer(bytes), "");
+    {
+        TemporaryFile file(bytes);
+        InputBuffer input(file.descriptor());
+        RecordingConsumer consumer;
+        const AdxHandover handover = scanAdx(input, consumer, nullptr);
+        EXPECT_EQ(bytes.substr(handover.offset), "</ADX>\n");
+        EXPECT_EQ(handover.records, fuzz::readAdxOneWay(bytes, false, false).records.size());
+    }
     // Broken in its third buffer: the XML reader goes on there with the same
     // records, message and line.
     for (const char* fault : {"<RECORD><CALL>a</b></RECORD>", "<RECORD><CALL>\xFF</CALL></RECORD>"}) {
