@@ -58,6 +58,17 @@ struct Token {
     std::size_t line = 0;          ///< the line where the token ends, as the XML reader counts
     bool isField = false;          ///< a child element of the record, start or end
     bool isDistance = false;       ///< that child is DISTANCE
+
+    /// As a new token of this kind; field by field, which is cheaper than
+    /// assigning a new token, as the tokenizer does for each.
+    void reset(TokenKind newKind)
+    {
+        kind = newKind;
+        name = {};
+        text = {};
+        hasData = blank = isField = isDistance = false;
+        firstAttribute = attributeCount = 0;
+    }
 };
 
 bool isNameStart(unsigned char c)
@@ -270,15 +281,14 @@ public:
         if (endOfEmpty_) {
             // "<a/>" is read as a start and an end.
             endOfEmpty_ = false;
-            token = Token{};
-            token.kind = TokenKind::EndElement;
+            token.reset(TokenKind::EndElement);
             token.name = emptyName_;
             token.line = line_;
             return Scan::Token;
         }
         if (position_ >= bytes_.size())
             return Scan::NeedMore;
-        token = Token{};
+        token.reset(TokenKind::Text);
         if (bytes_[position_] != '<')
             return characterData(token);
         if (position_ + 1 >= bytes_.size())
@@ -904,7 +914,11 @@ private:
         }
         const std::size_t fromInput = count - carried_.size();
         carried_.clear();
-        input_.consume(fromInput);
+        // The tokenizer counted the lines: most records have no line break.
+        if (tokens_.line() == input_.line())
+            input_.consumeWithoutBreaks(fromInput);
+        else
+            input_.consume(fromInput);
         consumed_ += fromInput;
     }
 
