@@ -196,5 +196,44 @@ TEST(AdxQuickReader, AgreesWhereARecordCrossesTheEndOfABuffer)
     }
 }
 
+TEST(AdxQuickReader, AgreesWhateverStandsAtTheEndOfAPiece)
+{
+    // The input is read, and given to the XML reader, in pieces of the
+    // buffer's capacity: each of these stands across the first piece's end,
+    // one byte of it before, then two, and so on.
+    struct Feature {
+        const char* bytes;
+        bool quick;  ///< whether the quick reader reads up to the root's end
+    };
+    const Feature features[] = {
+        {"\r\n", true},      {"\xE2\x82\xAC", true},  {"&amp;", true},      {"<![CDATA[ab]]>", true},
+        {"<!--c-->", true},  {"</CALL><CALL>", true}, {"<b x='1'/>", true}, {"\xFF", false},
+        {"</b>", false},
+    };
+    const std::string head = declaration + "<ADX>\n<RECORDS>\n";
+    const std::string tail = plainRecord + plainRecord + "</RECORDS>\n</ADX>\n";
+    for (const Feature& feature : features) {
+        const std::string record =
+            "<RECORD><GRIDSQUARE>JO31IX</GRIDSQUARE><CALL>A" + std::string(feature.bytes) + "B</CALL></RECORD>\n";
+        const std::size_t featureAt = record.find(feature.bytes);
+        const std::size_t featureSize = std::string_view(feature.bytes).size();
+        for (std::size_t before = 0; before <= featureSize; ++before) {
+            SCOPED_TRACE(std::string(feature.bytes) + ", bytes before the end: " + std::to_string(before));
+            std::string bytes = head;
+            while (bytes.size() + plainRecord.size() + record.size() < InputBuffer::capacity - 1000)
+                bytes += plainRecord;
+            bytes += std::string(InputBuffer::capacity - before - featureAt - bytes.size(), ' ');
+            bytes += record + tail;
+            ASSERT_EQ(bytes.compare(InputBuffer::capacity - before, featureSize, feature.bytes), 0);
+            EXPECT_EQ(fuzz::adxWaysDiffer(bytes), "");
+            TemporaryFile file(bytes);
+            InputBuffer input(file.descriptor());
+            RecordingConsumer consumer;
+            const AdxHandover handover = scanAdx(input, consumer, nullptr);
+            EXPECT_EQ(bytes.substr(handover.offset) == "</ADX>\n", feature.quick);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace quorvel::cli
