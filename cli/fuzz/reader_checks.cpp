@@ -279,7 +279,9 @@ std::string adxWaysDiffer(std::string_view bytes)
         if (quick.records.size() != xml.records.size())
             return "the quick reader gives " + std::to_string(quick.records.size()) + " records" + mode +
                    ", the XML reader " + std::to_string(xml.records.size());
-        if (quick.copy != xml.copy) {
+        // A reading that ends with an error leaves no copy: the batch command
+        // writes the copy's file only after a whole reading.
+        if (quick.error.empty() && quick.copy != xml.copy) {
             std::size_t at = 0;
             while (at < quick.copy.size() && at < xml.copy.size() && quick.copy[at] == xml.copy[at])
                 ++at;

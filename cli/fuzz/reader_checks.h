@@ -44,7 +44,9 @@ struct AdxReading {
 AdxReading readAdxOneWay(std::string_view bytes, bool quick, bool copy);
 
 /// The first difference between the two ways of reading `bytes`, with and
-/// without the copy; empty when there is none.
+/// without the copy (which counts only where the reading ends without an
+/// error: the batch command keeps no copy of a reading that fails); empty
+/// when there is none.
 std::string adxWaysDiffer(std::string_view bytes);
 
 }  // namespace quorvel::cli::fuzz
