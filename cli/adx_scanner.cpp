@@ -912,6 +912,8 @@ private:
             copy_.startDocument();
             documentStarted_ = true;
         }
+        // What is read takes in at least the carried bytes, as they end
+        // within what was cut.
         const std::size_t fromInput = count - carried_.size();
         carried_.clear();
         // The tokenizer counted the lines: most records have no line break.
@@ -948,7 +950,18 @@ private:
         Token token;
         tokens_.clearTexts();
         tokens_.start(unitBytes(), 0, unitLine());
-        const Scan scan = tokens_.next(token);
+        Scan scan = tokens_.next(token);
+        if (scan == Scan::Token && token.kind == TokenKind::Text && open_.empty()) {
+            // The XML reader gives no token for blanks before the root or
+            // between it and comments or instructions, but does before others
+            // (a DOCTYPE); they go with the token after them.
+            if (!token.blank)
+                return false;
+            scan = tokens_.next(token);
+            if (scan == Scan::Token && token.kind != TokenKind::StartElement && token.kind != TokenKind::Comment &&
+                token.kind != TokenKind::Instruction)
+                return false;
+        }
         if (scan == Scan::Doubt)
             return false;
         if (scan == Scan::NeedMore)
@@ -984,30 +997,6 @@ private:
             open_.pop_back();
             break;
         case TokenKind::Text:
-            if (open_.empty()) {
-                // The XML reader gives no token for blanks between the root
-                // and comments or instructions, but does before others; they
-                // go with the token after them.
-                if (!token.blank)
-                    return false;
-                const std::size_t blanksEnd = tokens_.position();
-                const Scan after = tokens_.next(token);
-                if (after == Scan::Doubt)
-                    return false;
-                if (after == Scan::NeedMore)
-                    return more();
-                if (token.kind == TokenKind::StartElement && open_.empty()) {
-                    // The root: read from its own start, past the blanks.
-                    commit(blanksEnd);
-                    return true;
-                }
-                if (token.kind != TokenKind::Comment && token.kind != TokenKind::Instruction)
-                    return false;
-                commit(tokens_.position());
-                if (copy_.active())
-                    writeToken(token);
-                return true;
-            }
             break;
         case TokenKind::CData:
             if (open_.empty())

@@ -233,6 +233,17 @@ TEST(AdxQuickReader, AgreesWhateverStandsAtTheEndOfAPiece)
             EXPECT_EQ(bytes.substr(handover.offset) == "</ADX>\n", feature.quick);
         }
     }
+    // The root's start tag across the end, after blanks.
+    for (std::size_t before = 1; before <= 5; ++before) {
+        SCOPED_TRACE("the root's start tag, bytes before the end: " + std::to_string(before));
+        const std::string bytes = declaration + std::string(InputBuffer::capacity - before - declaration.size(), ' ') +
+                                  "<ADX>\n<RECORDS>" + plainRecord + "</RECORDS>\n</ADX>\n";
+        EXPECT_EQ(fuzz::adxWaysDiffer(bytes), "");
+        TemporaryFile file(bytes);
+        InputBuffer input(file.descriptor());
+        RecordingConsumer consumer;
+        EXPECT_EQ(bytes.substr(scanAdx(input, consumer, nullptr).offset), "</ADX>\n");
+    }
 }
 
 }  // namespace
