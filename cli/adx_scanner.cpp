@@ -641,7 +641,6 @@ public:
         finishStartTag();
         out_.push_back('<');
         write(name);
-        names_.emplace_back(name);
         tagOpen_ = true;
     }
     void attribute(std::string_view name, std::string_view value)
@@ -652,17 +651,18 @@ public:
         escaped(value, true);
         write("\"");
     }
-    void endElement()
+    /// The end of the element last started and not ended, `name`, as the
+    /// reader has checked its end tag to be.
+    void endElement(std::string_view name)
     {
         if (tagOpen_) {
             write("/>");
             tagOpen_ = false;
         } else {
             out_.append("</");
-            out_.append(names_.back());
+            out_.append(name);
             write(">");
         }
-        names_.pop_back();
     }
     /// Text as characters, a carriage return as "&#13;" (written raw, it would
     /// be read back as a line feed).
@@ -754,7 +754,6 @@ private:
 
     QIODevice* device_;
     std::string out_;
-    std::vector<std::string> names_;
     bool tagOpen_ = false;
 };
 
@@ -1039,22 +1038,23 @@ private:
         tokens_.start(unitBytes(), 0, unitLine());
         held_.clear();
         builder_.clear();
-        Token token;
-        if (const Scan scan = tokens_.next(token); scan != Scan::Token)
+        if (const Scan scan = tokens_.next(recordStart_); scan != Scan::Token)
             return scan;
-        recordStart_ = token;
-        recordLine_ = token.line;
+        recordLine_ = recordStart_.line;
         std::size_t depth = open_.size() + 1;
         const std::size_t recordDepth = depth;
         if (depth > MarkupLimits::maxDepth)
             return Scan::Doubt;
         std::vector<std::string_view>& names = names_;
         names.clear();
-        names.push_back(token.name);
+        names.push_back(recordStart_.name);
         CappedText* field = nullptr;
         bool fieldIsDistance = false;
         std::size_t markup = 0;
+        Token loose;
         while (true) {
+            // The copy keeps the record's tokens, read in place.
+            Token& token = copy_.active() ? held_.emplace_back() : loose;
             if (const Scan scan = tokens_.next(token); scan != Scan::Token)
                 return scan;
             switch (token.kind) {
@@ -1074,6 +1074,8 @@ private:
                 names.pop_back();
                 if (depth == recordDepth) {
                     recordEnd_ = token;
+                    if (copy_.active())
+                        held_.pop_back();
                     return Scan::Token;
                 }
                 if (depth == recordDepth + 1) {
@@ -1096,8 +1098,6 @@ private:
             if (token.kind != TokenKind::Text && token.kind != TokenKind::CData &&
                 token.kind != TokenKind::EndElement && ++markup > maxQuickMarkup)
                 return Scan::Doubt;
-            if (copy_.active())
-                held_.push_back(token);
         }
     }
 
@@ -1112,7 +1112,7 @@ private:
             }
             break;
         case TokenKind::EndElement:
-            copy_.endElement();
+            copy_.endElement(token.name);
             break;
         case TokenKind::Text:
             copy_.text(tokens_.text(token.text));
@@ -1167,7 +1167,7 @@ private:
                     copy_.text(digits);
                     insideDistance = true;
                 } else {
-                    copy_.endElement();
+                    copy_.endElement(token.name);
                     insideDistance = false;
                 }
                 continue;
@@ -1178,10 +1178,10 @@ private:
                 copy_.text(blanksBefore);
                 copy_.startElement("DISTANCE");
                 copy_.text(digits);
-                copy_.endElement();
+                copy_.endElement("DISTANCE");
             }
         }
-        copy_.endElement();
+        writeToken(recordEnd_);
     }
 
     InputBuffer& input_;
