@@ -58,6 +58,10 @@ struct Token {
     std::size_t line = 0;          ///< the line where the token ends, as the XML reader counts
     bool isField = false;          ///< a child element of the record, start or end
     bool isDistance = false;       ///< that child is DISTANCE
+    std::string_view raw;          ///< the token's bytes in the input
+    /// Whether the copy of the token, as the XML writer writes it, is its
+    /// bytes in the input, so that a run of such tokens is copied at once.
+    bool verbatim = false;
 
     /// As a new token of this kind; field by field, which is cheaper than
     /// assigning a new token, as the tokenizer does for each.
@@ -66,7 +70,8 @@ struct Token {
         kind = newKind;
         name = {};
         text = {};
-        hasData = blank = isField = isDistance = false;
+        hasData = blank = isField = isDistance = verbatim = false;
+        raw = {};
         firstAttribute = attributeCount = 0;
     }
 };
@@ -289,6 +294,8 @@ public:
         if (position_ >= bytes_.size())
             return Scan::NeedMore;
         token.reset(TokenKind::Text);
+        tokenStart_ = position_;
+        decodedAsIs_ = true;
         if (bytes_[position_] != '<')
             return characterData(token);
         if (position_ + 1 >= bytes_.size())
@@ -370,6 +377,8 @@ private:
             } else if (c == '\n' || c == '\r') {
                 // Line breaks read as a line feed, CR LF as one.
                 ++lines;
+                if (c == '\r')
+                    decodedAsIs_ = false;
                 texts_.push_back(decoding == Decoding::AttributeValue ? ' ' : '\n');
                 i += c == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n' ? 2 : 1;
             } else if (c == '<' && decoding == Decoding::Literal) {
@@ -396,6 +405,7 @@ private:
                 texts_.push_back('&');
                 ++i;
             } else {
+                decodedAsIs_ = false;
                 const std::size_t semicolon = raw.find(';', i);
                 if (semicolon == std::string_view::npos)
                     return Scan::Doubt;
@@ -597,14 +607,44 @@ private:
 
     Scan finish(Token& token, std::size_t end, std::size_t lines)
     {
+        token.raw = bytes_.substr(tokenStart_, end - tokenStart_);
+        token.verbatim = writtenAsRead(token);
         position_ = end;
         line_ += lines;
         token.line = line_;
         return Scan::Token;
     }
 
+    /// Whether the XML writer writes the token as it stands in the input
+    /// (an element's start when it is not the start of an empty element,
+    /// which the reader tells).
+    bool writtenAsRead(const Token& token) const
+    {
+        const std::size_t nameSize = token.name.size();
+        switch (token.kind) {
+        case TokenKind::StartElement:
+            return token.attributeCount == 0 && !endOfEmpty_ && token.raw.size() == nameSize + 2;
+        case TokenKind::EndElement:
+            return token.raw.size() == nameSize + 3;
+        case TokenKind::Text:
+            // The writer escapes '>' and '"' too.
+            return decodedAsIs_ && token.raw.find_first_of("\">") == std::string_view::npos;
+        case TokenKind::CData:
+        case TokenKind::Comment:
+            return decodedAsIs_;
+        case TokenKind::Instruction:
+            // One space between the target and the data, as the writer puts.
+            return decodedAsIs_ &&
+                   (token.hasData ? token.raw.size() == nameSize + 5 + token.text.size && token.raw[nameSize + 2] == ' '
+                                  : token.raw.size() == nameSize + 4);
+        }
+        return false;
+    }
+
     std::string_view bytes_;
     std::size_t position_ = 0;
+    std::size_t tokenStart_ = 0;
+    bool decodedAsIs_ = true;  ///< the token's text is its bytes: no entity, reference or CR
     std::size_t line_ = 1;
     bool endOfEmpty_ = false;
     std::string_view emptyName_;
@@ -674,6 +714,12 @@ public:
         escaped(text, false);
         if (out_.size() >= copyPiece)
             flush();
+    }
+    /// Bytes that are their own copy.
+    void raw(std::string_view bytes)
+    {
+        finishStartTag();
+        write(bytes);
     }
     void cdata(std::string_view text)
     {
@@ -1072,6 +1118,14 @@ private:
                 if (token.name != names.back())
                     return Scan::Doubt;
                 names.pop_back();
+                if (copy_.active()) {
+                    // An element without content is written "<a/>".
+                    Token& before = held_.size() >= 2 ? held_[held_.size() - 2] : recordStart_;
+                    if (before.kind == TokenKind::StartElement) {
+                        before.verbatim = false;
+                        token.verbatim = false;
+                    }
+                }
                 if (depth == recordDepth) {
                     recordEnd_ = token;
                     if (copy_.active())
@@ -1134,7 +1188,7 @@ private:
     /// no DISTANCE element gets one after its last field.
     void writeRecord(std::optional<std::int32_t> distance)
     {
-        writeToken(recordStart_);
+        copyToken(recordStart_);
         const std::string digits = distance ? std::to_string(*distance) : std::string();
         bool hasDistanceElement = false;
         std::size_t lastFieldEnd = held_.size();
@@ -1162,6 +1216,7 @@ private:
         for (std::size_t i = 0; i < held_.size(); ++i) {
             const Token& token = held_[i];
             if (distance && token.isField && token.isDistance) {
+                flushRun();
                 if (token.kind == TokenKind::StartElement) {
                     writeToken(token);
                     copy_.text(digits);
@@ -1173,15 +1228,40 @@ private:
                 continue;
             }
             if (!insideDistance)
-                writeToken(token);
+                copyToken(token);
             if (distance && !hasDistanceElement && i == lastFieldEnd) {
+                flushRun();
                 copy_.text(blanksBefore);
                 copy_.startElement("DISTANCE");
                 copy_.text(digits);
                 copy_.endElement("DISTANCE");
             }
         }
-        writeToken(recordEnd_);
+        copyToken(recordEnd_);
+        flushRun();
+    }
+
+    /// A token of the record to the copy: one written as it was read joins
+    /// the run of such tokens before it.
+    void copyToken(const Token& token)
+    {
+        if (!token.verbatim) {
+            flushRun();
+            writeToken(token);
+            return;
+        }
+        if (!run_.empty() && run_.data() + run_.size() == token.raw.data())
+            run_ = std::string_view(run_.data(), run_.size() + token.raw.size());
+        else {
+            flushRun();
+            run_ = token.raw;
+        }
+    }
+    void flushRun()
+    {
+        if (!run_.empty())
+            copy_.raw(run_);
+        run_ = {};
     }
 
     InputBuffer& input_;
@@ -1207,6 +1287,7 @@ private:
     Token recordEnd_;
     std::size_t recordLine_ = 0;
     std::vector<Token> held_;
+    std::string_view run_;  ///< the copy's bytes written as read, not written yet
     std::vector<std::string_view> names_;
 };
 
