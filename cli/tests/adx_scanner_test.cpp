@@ -67,6 +67,13 @@ std::vector<Case> cases()
          1},
         {"empty elements and names in any case",
          document("<record><gridsquare>jo31ix</gridsquare><Call/><DISTANCE/></record>\n<Record/>\n"), 2},
+        // The copy writes some tokens as they were read, others not.
+        {"written as read or not",
+         document("<RECORD></RECORD>\n<RECORD><GRIDSQUARE>JO31IX</GRIDSQUARE><CALL></CALL><X> </X>"
+                  "<COMMENT>a>b \"c\" 'd'</COMMENT><?pi  two?><?pi\tx?><!--a\r\nb--><![CDATA[c\rd]]>"
+                  "<NOTE >x</NOTE ><DISTANCE></DISTANCE></RECORD>\n<RECORD><GRIDSQUARE>JO31IX</GRIDSQUARE>"
+                  "<DISTANCE >5</DISTANCE></RECORD>\n"),
+         3},
         {"distance elements",
          document("<RECORD><GRIDSQUARE>JO31IX</GRIDSQUARE>\n<DISTANCE>1<b/>2</DISTANCE><distance>3</distance></RECORD>\n"
                   "<RECORD><GRIDSQUARE>JN58</GRIDSQUARE></RECORD>\n<RECORD>\n\t<GRIDSQUARE>JO</GRIDSQUARE>\n</RECORD>\n"),
