@@ -214,6 +214,9 @@ public:
         attributes_.clear();
     }
 
+    /// Whether tokens are read for a copy, which asks whether they are
+    /// written as they were read.
+    void setCopying(bool copying) { copying_ = copying; }
     std::size_t position() const { return position_; }
     bool emptyElementPending() const { return endOfEmpty_; }
     std::size_t line() const { return line_; }
@@ -608,7 +611,7 @@ private:
     Scan finish(Token& token, std::size_t end, std::size_t lines)
     {
         token.raw = bytes_.substr(tokenStart_, end - tokenStart_);
-        token.verbatim = writtenAsRead(token);
+        token.verbatim = copying_ && writtenAsRead(token);
         position_ = end;
         line_ += lines;
         token.line = line_;
@@ -628,7 +631,9 @@ private:
             return token.raw.size() == nameSize + 3;
         case TokenKind::Text:
             // The writer escapes '>' and '"' too.
-            return decodedAsIs_ && token.raw.find_first_of("\">") == std::string_view::npos;
+            // (A loop: find_first_of looks each byte up with a library call.)
+            return decodedAsIs_ && std::none_of(token.raw.begin(), token.raw.end(),
+                                                [](char c) { return c == '>' || c == '"'; });
         case TokenKind::CData:
         case TokenKind::Comment:
             return decodedAsIs_;
@@ -644,6 +649,7 @@ private:
     std::string_view bytes_;
     std::size_t position_ = 0;
     std::size_t tokenStart_ = 0;
+    bool copying_ = false;
     bool decodedAsIs_ = true;  ///< the token's text is its bytes: no entity, reference or CR
     std::size_t line_ = 1;
     bool endOfEmpty_ = false;
@@ -866,6 +872,7 @@ public:
     QuickAdxReader(InputBuffer& input, ContactConsumer& consumer, QIODevice* copy)
         : input_(input), consumer_(consumer), copy_(copy)
     {
+        tokens_.setCopying(copy_.active());
     }
 
     AdxHandover read()
