@@ -1006,8 +1006,9 @@ private:
         if (scan == Scan::Token && token.kind == TokenKind::Text && open_.empty()) {
             // The XML reader gives no token for blanks before the root or
             // between it and comments or instructions, but does before others
-            // (a DOCTYPE); they go with the token after them.
-            if (!token.blank)
+            // (a DOCTYPE); they go with the token after them. There they are
+            // blanks as written: a reference is no blank outside the root.
+            if (!std::all_of(token.raw.begin(), token.raw.end(), isXmlBlank))
                 return false;
             scan = tokens_.next(token);
             if (scan == Scan::Token && token.kind != TokenKind::StartElement && token.kind != TokenKind::Comment &&

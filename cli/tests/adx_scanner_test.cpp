@@ -107,6 +107,7 @@ std::vector<Case> cases()
         {"]]> in text", document(plainRecord + "<RECORD><CALL>]]></CALL></RECORD>\n"), 1},
         {"-- in a comment", document("<RECORD><!-- a -- b --></RECORD>\n"), 0},
         {"text before the root", "x<ADX/>", 0},
+        {"a reference to a blank before the root", "&#9;<ADX><RECORDS>" + plainRecord + "</RECORDS></ADX>", 0},
         {"a record as the root", "<RECORD><GRIDSQUARE>JO31IX</GRIDSQUARE></RECORD>", 0},
         {"non-breaking space only", document("<RECORD>\xC2\xA0<GRIDSQUARE>JO31IX</GRIDSQUARE></RECORD>\n"), 0},
         {"truncated in a record", document(plainRecord + plainRecord).substr(0, declaration.size() + 200), 1},
