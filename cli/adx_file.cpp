@@ -1,15 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/adx_file.h"
 
+#include "cli/adx_scanner.h"
 #include "cli/markup_limits.h"
 #include "cli/messages.h"
 #include "cli/record_builder.h"
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QString>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -54,12 +57,20 @@ struct HeldToken {
 
 class AdxReader {
 public:
-    AdxReader(InputBuffer& input, ContactConsumer& consumer, QIODevice* copy)
-        : input_(input), consumer_(consumer)
+    /// Reads from the start of the document, or, with `resume`, from where
+    /// the quick reader stopped.
+    AdxReader(InputBuffer& input, ContactConsumer& consumer, QIODevice* copy, const AdxHandover* resume = nullptr)
+        : input_(input), consumer_(consumer), copy_(copy)
     {
         if (copy) {
             writer_.emplace(copy);
             writer_->setAutoFormatting(false);
+        }
+        if (resume && resume->offset > 0)
+            resumeAt(*resume);
+        if (resume) {
+            carried_ = resume->carried;
+            carriedLine_ = resume->line;
         }
     }
 
@@ -70,20 +81,67 @@ public:
             if (token == QXmlStreamReader::Invalid) {
                 if (xml_.error() == QXmlStreamReader::PrematureEndOfDocumentError && feed())
                     continue;
-                throw AdxError(static_cast<std::size_t>(xml_.lineNumber()),
+                throw AdxError(line(),
                                messages::xmlNotWellFormed(xml_.errorString().toStdString()));
             }
             fedSinceToken_ = 0;
             take(token);
+            if (replayedTokens_ > 0 && --replayedTokens_ == 0)
+                endReplay();
             if (token == QXmlStreamReader::EndDocument)
                 return;
         }
     }
 
 private:
+    /// The line of the XML reader's place in the input.
+    std::size_t line() const { return static_cast<std::size_t>(xml_.lineNumber()) + lineOffset_; }
+
+    /// The XML reader is given the XML declaration and the start tags of the
+    /// elements open where the quick reader stopped, so that it stands as it
+    /// would have stood there; the copy of those tokens is already written,
+    /// and is written again to nowhere, for the XML writer to know the open
+    /// elements.
+    void resumeAt(const AdxHandover& resume)
+    {
+        records_ = resume.records;
+        fed_ = resume.offset;
+        std::string prefix = "<?xml version=\"1.0\"?>";
+        for (const std::string& name : resume.openElements)
+            prefix += "<" + name + ">";
+        limits_.scan(prefix);
+        xml_.addData(QByteArray(prefix.data(), static_cast<qsizetype>(prefix.size())));
+        // The prefix holds no line break; its line is the input's.
+        lineOffset_ = resume.line - 1;
+        replayedTokens_ = 1 + resume.openElements.size();
+        copyTagOpen_ = resume.copyTagOpen;
+        if (writer_) {
+            nowhere_.open(QIODevice::WriteOnly);
+            writer_->setDevice(&nowhere_);
+        }
+    }
+
+    void endReplay()
+    {
+        if (!writer_)
+            return;
+        // The quick reader's copy may have written the last start tag's '>'.
+        if (!copyTagOpen_ && replayedTokens_ == 0 && depth_ > 0)
+            writer_->writeCharacters(QString());
+        writer_->setDevice(copy_);
+        nowhere_.close();
+    }
+
     bool feed()
     {
-        const std::size_t available = input_.fill(1);
+        if (!carried_.empty())
+            return feedCarried();
+        // The input is given in the pieces it is read in from its start, one
+        // buffer's capacity each as a file is read, also after the quick
+        // reader: where a piece ends, the XML reader may take the document as
+        // ended after its root element.
+        const std::size_t toPieceEnd = InputBuffer::capacity - fed_ % InputBuffer::capacity;
+        const std::size_t available = std::min(input_.fill(toPieceEnd), toPieceEnd);
         if (available == 0)
             return false;
         // The bytes before an excess of attributes or depth are read as usual,
@@ -96,10 +154,31 @@ private:
                                               ? messages::xmlTooManyAttributes(MarkupLimits::maxAttributes)
                                               : messages::xmlNestedTooDeep(MarkupLimits::maxDepth));
         fedSinceToken_ += taken;
+        fed_ += taken;
         if (fedSinceToken_ > maxPiece)
-            throw AdxError(static_cast<std::size_t>(xml_.lineNumber()), std::string(messages::xmlPieceTooLong));
+            throw AdxError(line(), std::string(messages::xmlPieceTooLong));
         xml_.addData(QByteArray(input_.available().data(), static_cast<qsizetype>(taken)));
         input_.consume(taken);
+        return true;
+    }
+
+    /// The bytes the quick reader took from the input and did not read:
+    /// the rest of a piece, given as one.
+    bool feedCarried()
+    {
+        const std::size_t taken = limits_.scan(carried_);
+        const std::string_view fed = std::string_view(carried_).substr(0, taken);
+        for (std::size_t i = 0; i < fed.size(); ++i)
+            if (fed[i] == '\r' || (fed[i] == '\n' && !(i > 0 && fed[i - 1] == '\r')))
+                ++carriedLine_;
+        if (taken == 0)
+            throw AdxError(carriedLine_, limits_.excess() == MarkupLimits::Excess::Attributes
+                                             ? messages::xmlTooManyAttributes(MarkupLimits::maxAttributes)
+                                             : messages::xmlNestedTooDeep(MarkupLimits::maxDepth));
+        fedSinceToken_ += taken;
+        fed_ += taken;
+        xml_.addData(QByteArray(fed.data(), static_cast<qsizetype>(fed.size())));
+        carried_.erase(0, taken);
         return true;
     }
 
@@ -108,7 +187,7 @@ private:
         // The XML reader takes a DOCTYPE anywhere; the document is not
         // well-formed with one inside an element, and the copy could not hold it.
         if (token == QXmlStreamReader::DTD && depth_ > 0)
-            throw AdxError(static_cast<std::size_t>(xml_.lineNumber()),
+            throw AdxError(line(),
                            messages::xmlNotWellFormed(messages::xmlDoctypeInsideElement));
         if (!inRecord_) {
             if (token == QXmlStreamReader::StartElement && isNamed(xml_.name(), "RECORD"))
@@ -167,7 +246,7 @@ private:
         ++depth_;
         inRecord_ = true;
         recordDepth_ = depth_;
-        recordLine_ = static_cast<std::size_t>(xml_.lineNumber());
+        recordLine_ = line();
         builder_.clear();
         held_.clear();
         recordStart_ = xml_.characterOffset();
@@ -176,7 +255,7 @@ private:
 
     void startField()
     {
-        field_ = builder_.startField(wantedField(xml_.name()), static_cast<std::size_t>(xml_.lineNumber()));
+        field_ = builder_.startField(wantedField(xml_.name()), line());
     }
 
     void finishField()
@@ -218,10 +297,10 @@ private:
         // The record's size as the file shows it: at least as many bytes as
         // the XML reader has characters.
         if (static_cast<std::size_t>(xml_.characterOffset() - recordStart_) > maxPiece)
-            throw AdxError(static_cast<std::size_t>(xml_.lineNumber()), std::string(messages::xmlRecordTooLarge));
+            throw AdxError(line(), std::string(messages::xmlRecordTooLarge));
         if (token != QXmlStreamReader::Characters && token != QXmlStreamReader::EndElement &&
             ++heldMarkup_ > maxHeldMarkup)
-            throw AdxError(static_cast<std::size_t>(xml_.lineNumber()),
+            throw AdxError(line(),
                            messages::xmlRecordTooManyElements(maxHeldMarkup));
         held_.push_back(std::move(held));
     }
@@ -338,9 +417,17 @@ private:
 
     InputBuffer& input_;
     ContactConsumer& consumer_;
+    QIODevice* copy_;
     QXmlStreamReader xml_;
     std::optional<QXmlStreamWriter> writer_;
     std::size_t fedSinceToken_ = 0;
+    std::size_t fed_ = 0;  ///< bytes of the input given to the XML reader
+    std::size_t lineOffset_ = 0;
+    std::size_t replayedTokens_ = 0;  ///< tokens of the resuming prefix still to come
+    bool copyTagOpen_ = false;
+    QBuffer nowhere_;
+    std::string carried_;  ///< bytes before the input's, from the quick reader
+    std::size_t carriedLine_ = 0;
 
     int depth_ = 0;
     bool inRecord_ = false;
@@ -360,6 +447,12 @@ private:
 }  // namespace
 
 void readAdx(InputBuffer& input, ContactConsumer& consumer, QIODevice* copy)
+{
+    const AdxHandover handover = scanAdx(input, consumer, copy);
+    AdxReader(input, consumer, copy, &handover).read();
+}
+
+void readAdxWithXmlReader(InputBuffer& input, ContactConsumer& consumer, QIODevice* copy)
 {
     AdxReader(input, consumer, copy).read();
 }

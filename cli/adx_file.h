@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // ADIF's XML form (the .adx file), read with QXmlStreamReader, and written
-// again with QXmlStreamWriter with each contact's DISTANCE element set.
+// again with QXmlStreamWriter with each contact's DISTANCE element set; the
+// usual documents a quick reader of its own reads to the same result.
 #pragma once
 
 #include "cli/adx_error.h"
@@ -32,6 +33,13 @@ namespace quorvel::cli {
 /// record of more than 4 MiB, or of more than 50,000 elements, comments and
 /// processing instructions, cannot be held for that, and ends the reading with
 /// an AdxError.
+///
+/// The usual documents are read by a quick reader of their own
+/// (cli/adx_scanner.h); the XML reader goes on from where that one stops.
 void readAdx(InputBuffer& input, ContactConsumer& consumer, QIODevice* copy);
+
+/// readAdx() with the XML reader alone, from the document's start: what the
+/// quick reader is checked against.
+void readAdxWithXmlReader(InputBuffer& input, ContactConsumer& consumer, QIODevice* copy);
 
 }  // namespace quorvel::cli

@@ -273,6 +273,98 @@ std::string checkAdxCopy(std::string_view bytes)
     return {};
 }
 
+/// A record as the consumer sees it, every field in one text.
+std::string describe(const ContactRecord& record)
+{
+    const auto text = [](bool has, const CappedText& value) {
+        std::string shown = "-";
+        if (has) {
+            shown = '[';
+            shown.append(value.text());
+            shown.append(value.cut() ? "+]" : "]");
+        }
+        return shown;
+    };
+    return std::to_string(record.number) + " line " + std::to_string(record.line) + " grid " +
+           text(record.hasGrid, record.grid) + " own " + text(record.hasOwnGrid, record.ownGrid) + " " +
+           std::string(record.ownGridName) + " call " + text(record.hasCall, record.call) + " date " +
+           text(record.hasQsoDate, record.qsoDate) + " time " + text(record.hasTimeOn, record.timeOn) +
+           (record.longPath ? " long" : "") + " band " + record.band + " problem " + record.problem;
+}
+
+class DescribingConsumer : public ContactConsumer {
+public:
+    std::vector<std::string> records;
+
+    std::optional<std::int32_t> take(const ContactRecord& record) override
+    {
+        records.push_back(describe(record));
+        if (record.hasGrid && ++withGrid_ % 2 == 1)
+            return static_cast<std::int32_t>(record.number * 37 % 20'000);
+        return std::nullopt;
+    }
+
+private:
+    std::size_t withGrid_ = 0;
+};
+
+}  // namespace
+
+AdxReading readAdxOneWay(std::string_view bytes, bool quick, bool copy)
+{
+    InputFile file(bytes);
+    InputBuffer input(file.descriptor());
+    DescribingConsumer consumer;
+    QBuffer copied;
+    copied.open(QIODevice::WriteOnly);
+    AdxReading reading;
+    try {
+        if (quick)
+            readAdx(input, consumer, copy ? &copied : nullptr);
+        else
+            readAdxWithXmlReader(input, consumer, copy ? &copied : nullptr);
+    } catch (const AdxError& error) {
+        reading.error = "line " + std::to_string(error.line()) + ": " + error.what();
+    } catch (const InputError& error) {
+        reading.error = std::string("input: ") + error.what();
+    }
+    reading.records = std::move(consumer.records);
+    reading.copy = copied.data().toStdString();
+    return reading;
+}
+
+std::string adxWaysDiffer(std::string_view bytes)
+{
+    for (const bool copy : {false, true}) {
+        const AdxReading quick = readAdxOneWay(bytes, true, copy);
+        const AdxReading xml = readAdxOneWay(bytes, false, copy);
+        const std::string mode = copy ? " (with the copy)" : "";
+        if (quick.error != xml.error)
+            return "the errors differ" + mode + ": quick \"" + quick.error + "\", XML reader \"" + xml.error + "\"";
+        const std::size_t common = std::min(quick.records.size(), xml.records.size());
+        for (std::size_t i = 0; i < common; ++i)
+            if (quick.records[i] != xml.records[i])
+                return "record " + std::to_string(i + 1) + " differs" + mode + ": quick " + quick.records[i] +
+                       ", XML reader " + xml.records[i];
+        if (quick.records.size() != xml.records.size())
+            return "the quick reader gives " + std::to_string(quick.records.size()) + " records" + mode +
+                   ", the XML reader " + std::to_string(xml.records.size());
+        // A reading that ends with an error leaves no copy: the batch command
+        // writes the copy's file only after a whole reading.
+        if (quick.error.empty() && quick.copy != xml.copy) {
+            std::size_t at = 0;
+            while (at < quick.copy.size() && at < xml.copy.size() && quick.copy[at] == xml.copy[at])
+                ++at;
+            const std::size_t from = at > 40 ? at - 40 : 0;
+            return "the copies differ at byte " + std::to_string(at) + ": quick \"" + quick.copy.substr(from, 80) +
+                   "\", XML reader \"" + xml.copy.substr(from, 80) + "\"";
+        }
+    }
+    return {};
+}
+
+namespace {
+
 /// The claims of an EDI log: the rewritten log agrees with its own check, and
 /// rewriting it again changes nothing.
 std::string checkEdiClaims(std::string_view bytes)
@@ -298,6 +390,8 @@ std::string check(Subject subject, std::string_view bytes)
         return checkAdifCopy(bytes);
     if (subject == Subject::AdxCopy)
         return checkAdxCopy(bytes);
+    if (subject == Subject::AdxBothWays)
+        return adxWaysDiffer(bytes);
     if (subject == Subject::Adif)
         if (std::string fault = checkAdifAcrossReads(bytes, false); !fault.empty())
             return fault;
@@ -327,6 +421,7 @@ std::string check(Subject subject, std::string_view bytes)
         }
         case Subject::AdifCopy:
         case Subject::AdxCopy:
+        case Subject::AdxBothWays:
         case Subject::EdiClaims:
             break;
         }
@@ -339,6 +434,7 @@ bool subjectNamed(std::string_view name, Subject& subject)
     constexpr std::pair<std::string_view, Subject> names[] = {
         {"plain_list", Subject::PlainList}, {"edi", Subject::Edi},           {"adif", Subject::Adif},
         {"adx", Subject::Adx},              {"adif_copy", Subject::AdifCopy}, {"adx_copy", Subject::AdxCopy},
+        {"adx_both_ways", Subject::AdxBothWays},
         {"edi_claims", Subject::EdiClaims}, {"window_log", Subject::WindowLog},
     };
     for (const auto& [known, which] : names)

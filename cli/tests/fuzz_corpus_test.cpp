@@ -31,7 +31,7 @@ TEST(FuzzCorpus, EveryStoredInputPassesTheChecksOfItsReader)
         }
         EXPECT_GT(inputs, 0u) << folder.path();
     }
-    EXPECT_EQ(folders, 8u) << "a corpus for every reader and rewriter";
+    EXPECT_EQ(folders, 9u) << "a corpus for every reader and rewriter";
 }
 
 }  // namespace
