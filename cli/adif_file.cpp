@@ -292,9 +292,11 @@ private:
             rewriter_->fieldStart(tagBytes, distanceName.matches(tag.name));
         if (inBuffer) {
             input_.consume(tagBytes.size());
-            const std::string_view data = input_.available().substr(0, tag.length);
+            const std::string_view after = input_.available();
+            const std::string_view data(after.data(), tag.length);
+            // The field's text is new to the record, and whole.
             if (target)
-                target->append(data);
+                target->assignWhole(data, after.size() - data.size());
             if (rewriter_)
                 rewriter_->fieldData(data);
             input_.consume(data.size());
