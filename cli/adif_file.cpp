@@ -96,20 +96,43 @@ constexpr TagName endOfHeaderName("EOH");
 constexpr TagName endOfRecordName("EOR");
 constexpr TagName distanceName("DISTANCE");
 
-/// The wanted fields' names, as RecordFieldNames has them.
+/// The wanted fields' names, as RecordFieldNames has them, shortest first.
 constexpr auto wantedNames = [] {
     std::array<std::pair<TagName, RecordField>, RecordFieldNames.size()> names{};
-    for (std::size_t i = 0; i < names.size(); ++i)
-        names[i] = {TagName(RecordFieldNames[i].first), RecordFieldNames[i].second};
+    std::size_t next = 0;
+    for (std::size_t length = 0; next < names.size(); ++length)
+        for (const auto& [name, field] : RecordFieldNames)
+            if (name.size() == length)
+                names[next++] = {TagName(name), field};
     return names;
+}();
+
+/// The longest wanted name.
+constexpr std::size_t longestWantedName =
+    std::max_element(RecordFieldNames.begin(), RecordFieldNames.end(), [](const auto& a, const auto& b) {
+        return a.first.size() < b.first.size();
+    })->first.size();
+
+/// For each length, where the wanted names of that length start among
+/// wantedNames (they end where the next length's start): a name is compared
+/// only with those of its length, and most names of a log are wanted by none.
+constexpr auto wantedNamesOfLength = [] {
+    std::array<std::uint8_t, longestWantedName + 2> starts{};
+    for (std::size_t length = 0; length < starts.size(); ++length)
+        for (const auto& [name, field] : RecordFieldNames)
+            if (name.size() < length)
+                ++starts[length];
+    return starts;
 }();
 
 /// The wanted field of this name, in any case.
 std::optional<RecordField> wantedField(std::string_view name)
 {
-    for (const auto& [wantedName, field] : wantedNames)
-        if (wantedName.matches(name))
-            return field;
+    if (name.size() > longestWantedName)
+        return std::nullopt;
+    for (std::size_t i = wantedNamesOfLength[name.size()]; i < wantedNamesOfLength[name.size() + 1]; ++i)
+        if (wantedNames[i].first.matches(name))
+            return wantedNames[i].second;
     return std::nullopt;
 }
 
@@ -292,16 +315,19 @@ private:
             rewriter_->fieldStart(tagBytes, distanceName.matches(tag.name));
         if (inBuffer) {
             input_.consume(tagBytes.size());
-            const std::string_view data = input_.available().substr(0, tag.length);
+            const std::string_view after = input_.available();
+            const std::string_view data(after.data(), tag.length);
+            // The field's text is new to the record, and whole.
             if (target)
-                target->append(data);
+                target->assignWhole(data, after.size() - data.size());
             if (rewriter_)
                 rewriter_->fieldData(data);
             input_.consume(data.size());
+            builder_.endWholeField();
         } else {
             readDataInPieces(tag, tagBytes, target, tagLine);
+            builder_.endField();
         }
-        builder_.endField();
         if (rewriter_)
             rewriter_->fieldEnd();
     }

@@ -87,7 +87,15 @@ std::string_view CappedText::cutToRoom(std::string_view bytes)
 
 void CappedText::append(const CappedText& other)
 {
-    append(other.text());
+    // A text kept is trimmed at its start whenever this one is empty (the
+    // only time append() trims); every byte of its array may be read.
+    const bool trimmedAtStart = size_ > 0 || other.size_ == 0 || !isBlank(other.bytes_[0]);
+    if (trimmedAtStart && other.size_ <= limit - size_) {
+        copyIn(size_, other.bytes_.data(), other.size_, limit - other.size_);
+        size_ += other.size_;
+    } else {
+        append(other.text());
+    }
     cut_ = cut_ || other.cut_;
 }
 

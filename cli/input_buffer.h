@@ -3,8 +3,10 @@
 // an input of any size costs the same memory.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
@@ -142,6 +144,26 @@ public:
             std::memcpy(bytes_.data(), bytes.data() + first, size_);
         cut_ = false;
     }
+    /// What clear(), append(bytes) and trim() leave, for a text of any length
+    /// whose bytes are all at hand. `readableAfter` bytes after the text may be
+    /// read (and are not kept): a short text is then copied a word or two at a
+    /// time, with no call, and a reader that loads the text as one word soon
+    /// after finds it in one store rather than waiting for several to merge.
+    void assignWhole(std::string_view bytes, std::size_t readableAfter)
+    {
+        std::size_t first = 0;
+        std::size_t last = bytes.size();
+        while (first < last && isBlank(bytes[first]))
+            ++first;
+        while (last > first && isBlank(bytes[last - 1]))
+            --last;
+        const std::size_t size = last - first;
+        cut_ = size > limit;
+        size_ = std::min(size, limit);
+        copyIn(0, bytes.data() + first, size_, bytes.size() - last + readableAfter);
+        if (cut_)
+            trim();
+    }
     /// Removes the blanks at the end of what is kept.
     void trim()
     {
@@ -156,6 +178,29 @@ public:
 
 private:
     static bool isBlank(char c) { return c == ' ' || c == '\t'; }
+    /// Copies `size` bytes from `from` to `at`, after which `readableAfter`
+    /// more bytes may be read: up to 16 bytes in one or two words (which may
+    /// overlap, and may write past the text where the room allows), else by
+    /// the library.
+    void copyIn(std::size_t at, const char* from, std::size_t size, std::size_t readableAfter)
+    {
+        char* const to = bytes_.data() + at;
+        const std::size_t room = limit - at;
+        if (size <= 8 && size + readableAfter >= 8 && room >= 8) {
+            copyWord(to, from);
+        } else if (size > 8 && size <= 16) {
+            copyWord(to, from);
+            copyWord(to + size - 8, from + size - 8);
+        } else if (size > 0) {
+            std::memcpy(to, from, size);
+        }
+    }
+    static void copyWord(char* to, const char* from)
+    {
+        std::uint64_t word;
+        std::memcpy(&word, from, sizeof word);
+        std::memcpy(to, &word, sizeof word);
+    }
     /// The part of `bytes` that still fits, marking the text cut when what is
     /// left out is more than blanks.
     std::string_view cutToRoom(std::string_view bytes);

@@ -99,6 +99,10 @@ public:
         current_ = nullptr;
     }
 
+    /// Ends the field started last, whose text the reader gave whole and
+    /// trimmed (CappedText::assignWhole).
+    void endWholeField() { current_ = nullptr; }
+
     /// The reader refuses the record: the reason (only the first one given
     /// counts) and the line it points at.
     void refuse(std::string_view reason, std::size_t line);

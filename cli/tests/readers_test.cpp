@@ -120,6 +120,86 @@ TEST(InputBuffer, LinesCountedWhenAskedAgreeWithACountOfEveryByte)
     EXPECT_EQ(input.line(), expectedLine);
 }
 
+/// What clear(), append() and trim() leave of `bytes`: the way a text is
+/// kept, which the quicker ways must agree with.
+CappedText appendedAndTrimmed(std::string_view bytes)
+{
+    CappedText text;
+    text.append(bytes);
+    text.trim();
+    return text;
+}
+
+TEST(CappedText, AWholeTextIsKeptAsAppendingAndTrimmingKeepIt)
+{
+    // Lengths on either side of the one- and two-word copies and of the
+    // limit, with blanks around them and bytes after them that are not kept.
+    const std::string body = "JO31ix23AB" + std::string(CappedText::limit, 'q');
+    for (const std::size_t length : {0, 1, 4, 6, 7, 8, 9, 15, 16, 17, 255, 256, 257, 300}) {
+        for (const std::string_view before : {"", " ", "\t  "}) {
+            for (const std::string_view behind : {"", " ", " \t ", "          "}) {
+                for (const std::size_t readableAfter : {0, 3, 8, 20}) {
+                    std::string bytes = std::string(before) + body.substr(0, length) + std::string(behind);
+                    const std::size_t textSize = bytes.size();
+                    bytes += std::string(readableAfter, '#');
+                    CappedText text;
+                    text.append("stale text that must go");
+                    text.assignWhole(std::string_view(bytes.data(), textSize), readableAfter);
+                    const CappedText expected = appendedAndTrimmed(std::string_view(bytes.data(), textSize));
+                    const std::string what = "length " + std::to_string(length) + ", " +
+                                             std::to_string(before.size()) + " blanks before, " +
+                                             std::to_string(behind.size()) + " behind, " +
+                                             std::to_string(readableAfter) + " readable after";
+                    EXPECT_EQ(text.text(), expected.text()) << what;
+                    EXPECT_EQ(text.cut(), expected.cut()) << what;
+                }
+            }
+        }
+    }
+}
+
+TEST(CappedText, AKeptTextAppendedKeepsItsBytesAndCutWhateverLiesBeyondThem)
+{
+    // The texts are left behind longer ones, whose bytes past their end
+    // must not show up in what they are appended to.
+    const std::string longer(40, 'z');
+    for (const std::string_view first : {"", "JO31", "JO31IX", "JO31IX23", "JO31IX23AB", "JO31IX23ABCDEFGHIJ"}) {
+        for (const std::string_view second : {"", "AB", " AB", "ABCDEFGH", "ABCDEFGHIJK", "ABCDEFGHIJKLMNOPQR"}) {
+            CappedText head;
+            head.append(longer);
+            head.assignWhole(first, 0);
+            CappedText tail;
+            tail.append(longer);
+            tail.clear();
+            tail.append(second);
+            CappedText joined;
+            joined.append(head);
+            joined.append(tail);
+            const std::string what = "'" + std::string(first) + "' + '" + std::string(second) + "'";
+            CappedText byTheirTexts;
+            byTheirTexts.append(head.text());
+            byTheirTexts.append(tail.text());
+            EXPECT_EQ(joined.text(), byTheirTexts.text()) << what;
+            EXPECT_EQ(joined.text().substr(0, first.size()), first) << what;
+            EXPECT_FALSE(joined.cut()) << what;
+        }
+    }
+    // Past the limit the join is cut, as is a cut text appended.
+    CappedText full;
+    full.assignWhole(std::string(CappedText::limit - 3, 'a'), 0);
+    CappedText more;
+    more.append("bcdef");
+    full.append(more);
+    EXPECT_EQ(full.text(), std::string(CappedText::limit - 3, 'a') + "bcd");
+    EXPECT_TRUE(full.cut());
+    CappedText cut;
+    cut.assignWhole(std::string(CappedText::limit + 1, 'c'), 0);
+    CappedText empty;
+    empty.append(cut);
+    EXPECT_TRUE(empty.cut());
+    EXPECT_EQ(empty.text(), std::string(CappedText::limit, 'c'));
+}
+
 TEST(PlainList, OneRecordPerLineThatIsNotBlankNumberedByItsLine)
 {
     const std::vector<SeenRecord> records = plainList("\xEF\xBB\xBF  io91wm \n\n\tJN58TD\r\n \t \rKP20LE\r\rJO\n\nJO31");
