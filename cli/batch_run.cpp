@@ -26,6 +26,10 @@ constexpr Extended degreesPerRadian = 180 / Pi;
 /// The squares (four-character locators) along each axis: 18 fields of 10.
 constexpr int squaresPerAxis = 180;
 
+/// The keys of a JSON row's two courses, each with the comma before it.
+constexpr std::string_view jsonCourseKey = ",\"course_deg\":";
+constexpr std::string_view jsonLongPathCourseKey = ",\"long_path_course_deg\":";
+
 void appendNumber(std::string& out, long long value)
 {
     char digits[24];
@@ -388,6 +392,11 @@ BatchRun::RowTexts::RowTexts()
         *end++ = ',';
         end = std::to_chars(end, text + sizeof text, (course + 180) % 360).ptr;
         courses[course].assign(std::string_view(text, static_cast<std::size_t>(end - text)));
+        char json[48];
+        end = std::to_chars(std::copy_n(jsonCourseKey.data(), jsonCourseKey.size(), json), json + sizeof json, course).ptr;
+        end = std::copy_n(jsonLongPathCourseKey.data(), jsonLongPathCourseKey.size(), end);
+        end = std::to_chars(end, json + sizeof json, (course + 180) % 360).ptr;
+        jsonCourses[course].assign(std::string_view(json, static_cast<std::size_t>(end - json)));
     }
 }
 
@@ -656,9 +665,7 @@ void BatchRun::writeJsonRow(const ContactRecord& record)
                                distanceKey = ",\"distance_km\":", recordKey = ",\"record\":",
                                callKey = ",\"call\":", qsoDateKey = ",\"qso_date\":", timeOnKey = ",\"time_on\":",
                                ownKey = ",\"own_locator\":", latitudeDegreesKey = ",\"latitude_deg\":",
-                               longitudeDegreesKey = ",\"longitude_deg\":", courseKey = ",\"course_deg\":",
-                               longPathCourseKey = ",\"long_path_course_deg\":",
-                               longPathKmKey = ",\"long_path_km\":";
+                               longitudeDegreesKey = ",\"longitude_deg\":", longPathKmKey = ",\"long_path_km\":";
     text(locatorKey.data(), locatorKey.size(), true, state.LocatorText, true);
     // A kept piece is copied whole, and its comma left out.
     const auto keptPiece = [&out](std::string_view key, const auto& piece) {
@@ -695,8 +702,15 @@ void BatchRun::writeJsonRow(const ContactRecord& record)
         out = putDegrees(out + longitudeDegreesKey.size(), state.Longitude);
     }
     const GreatCircle path = calculator_.greatCircle();
-    number(courseKey.data(), courseKey.size(), path.courseDegrees);
-    number(longPathCourseKey.data(), longPathCourseKey.size(), path.longPathCourseDegrees);
+    const std::optional<std::int32_t> course = path.courseDegrees;
+    if (course && *course >= 0 && *course < 360 && path.longPathCourseDegrees == (*course + 180) % 360) {
+        // Both courses and their keys, kept for each course.
+        const RowPiece<48>& courses = rowTexts_->jsonCourses[*course];
+        out = putPiece(out, courses.bytes, courses.length - 1u);
+    } else {
+        number(jsonCourseKey.data(), jsonCourseKey.size(), course);
+        number(jsonLongPathCourseKey.data(), jsonLongPathCourseKey.size(), path.longPathCourseDegrees);
+    }
     number(longPathKmKey.data(), longPathKmKey.size(), path.longPathKm);
     const std::string_view pathField = longPathUsed_ ? ",\"path\":\"long\"" : ",\"path\":\"short\"";
     std::memcpy(out, pathField.data(), pathField.size());

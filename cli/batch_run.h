@@ -197,6 +197,10 @@ private:
         /// "course,long path course," for each course whose long path course
         /// lies 180 degrees from it.
         RowPiece<16> courses[360];
+        /// The same two courses as a JSON row writes them, their keys in
+        /// front: ",\"course_deg\":C,\"long_path_course_deg\":L" and the
+        /// comma that every piece ends in, which the JSON row leaves out.
+        RowPiece<48> jsonCourses[360];
         /// The own-locator field as the rows name the own locator; length 0
         /// once the own locator changed, until a row makes it again.
         RowPiece<16> ownLocator;

@@ -405,6 +405,33 @@ TEST(BatchRun, JsonRowsOfOneContactAgreeHoweverTheyAreMade)
     EXPECT_EQ(row.find("\"own_locator\":\"FN31PR\""), row.find(",\"own_locator\"") + 1);
 }
 
+TEST(BatchRun, JsonRowsGiveBothCoursesOrNone)
+{
+    // Courses 180 degrees apart take the texts kept per course; a contact in
+    // the own locator has no course at all.
+    const std::vector<Given> records = {
+        {1, "JO31IX55", std::nullopt, "W1AW"},
+        {2, "JO31IX", std::nullopt, "W1AW"},
+        {3, "RR99XX", "AA00AA", "W1AW"},
+        {4, "JO31IX55", "JO31IX", "W1AW"},
+    };
+    const Outcome json = runOf(InputFormat::Adif, {.ownLocator = {}, .standardOutput = StandardOutputKind::Json}, records);
+    std::istringstream rows(json.output);
+    const std::string expected[] = {
+        ",\"course_deg\":51,\"long_path_course_deg\":231,\"long_path_km\":40076,",
+        ",\"course_deg\":null,\"long_path_course_deg\":null,\"long_path_km\":null,",
+        ",\"course_deg\":0,\"long_path_course_deg\":180,\"long_path_km\":20043,",
+        ",\"course_deg\":51,\"long_path_course_deg\":231,\"long_path_km\":40076,",
+    };
+    for (const std::string& columns : expected) {
+        std::string row;
+        ASSERT_TRUE(std::getline(rows, row));
+        EXPECT_NE(row.find(",\"longitude_deg\":"), std::string::npos) << row;
+        EXPECT_EQ(row.find(columns), row.find(",\"course_deg\":")) << row;
+        EXPECT_NE(row.find(columns + "\"path\":\"short\"}"), std::string::npos) << row;
+    }
+}
+
 TEST(BatchRun, TheLogStopsAtItsLimitWhileRowsGoOn)
 {
     std::vector<Given> records;
