@@ -70,6 +70,37 @@ constexpr std::array<std::uint8_t, 256> csvByteKinds = [] {
     return kinds;
 }();
 
+/// A calculation text (Windows-1252) as appendAnsiAsUtf8 and appendCsvField
+/// make its CSV field, with a comma after it, at `out`, which has room for
+/// 2 x its size + 4 bytes; returns the end. The text goes behind room for an
+/// opening quote, which it gets, moved in front, only when it holds a quote,
+/// a comma or a line break.
+char* putCsvOfAnsi(char* out, std::string_view ansi)
+{
+    unsigned quoted = 0;
+    char* text = out + 1;
+    for (const char c : ansi) {
+        // Without branches: the byte before, when there is one, is written
+        // either way and kept only when wanted.
+        const unsigned kind = csvByteKinds[static_cast<unsigned char>(c)];
+        quoted |= kind & csvQuoted;
+        *text = '\xC2';
+        text += (kind & csvDegreeSign) != 0;
+        *text = '"';
+        text += (kind & csvDoubled) != 0;
+        *text++ = c;
+    }
+    if (!quoted) {
+        std::memmove(out, out + 1, static_cast<std::size_t>(text - out - 1));
+        --text;
+    } else {
+        *out = '"';
+        *text++ = '"';
+    }
+    *text++ = ',';
+    return text;
+}
+
 /// A text as the JSON string that appendJsonString makes of it (of the UTF-8
 /// that appendAnsiAsUtf8 makes of it, for a calculation text), quotes
 /// included, at `out`, which has room for 2 x its size + 3 bytes; returns the
@@ -347,30 +378,11 @@ bool BatchRun::RowPiece<Size>::assign(std::string_view field)
 template <std::size_t Size>
 bool BatchRun::RowPiece<Size>::assignCsvOfAnsi(std::string_view ansi)
 {
-    // As appendAnsiAsUtf8 and appendCsvField make it, without a string
-    // between: the text behind room for an opening quote, which it gets only
-    // when it holds a quote, a comma or a line break.
     char text[2 * Size + 4];
-    if (2 * ansi.size() + 3 > sizeof text)
+    if (2 * ansi.size() + 4 > sizeof text)
         return false;
-    unsigned quoted = 0;
-    std::size_t size = 1;
-    for (const char c : ansi) {
-        // Without branches: the byte before, when there is one, is written
-        // either way and kept only when wanted.
-        const unsigned kind = csvByteKinds[static_cast<unsigned char>(c)];
-        quoted |= kind & csvQuoted;
-        text[size] = '\xC2';
-        size += (kind & csvDegreeSign) != 0;
-        text[size] = '"';
-        size += (kind & csvDoubled) != 0;
-        text[size++] = c;
-    }
-    if (!quoted)
-        return assign(std::string_view(text + 1, size - 1));
-    text[0] = '"';
-    text[size++] = '"';
-    return assign(std::string_view(text, size));
+    // The field without the comma, which assign() puts back.
+    return assign(std::string_view(text, static_cast<std::size_t>(putCsvOfAnsi(text, ansi) - text - 1)));
 }
 
 template <std::size_t Size>
@@ -514,22 +526,19 @@ void BatchRun::writeCsvRow(const ContactRecord& record)
         writeRow(record);
         return;
     }
-    // A cell of another length has texts of its own, made for its row alone.
-    CentreFields cellLatitude, cellLongitude;
+    // A cell of another length has texts of its own, written for its row
+    // alone: they go straight into the row.
     const CentreFields* latitude = nullptr;
     const CentreFields* longitude = nullptr;
-    if (!keptFields(locator, latitude, longitude)) {
-        if (locator.size() == 6) {
-            writeRow(record);  // a centre that is none of the kept ones
-            return;
-        }
-        const CoordinateTexts coordinates = calculator_.gridCoordinateTexts();
-        latitude = makeFields(cellLatitude, state.Latitude, coordinates.latitude);
-        longitude = makeFields(cellLongitude, state.Longitude, coordinates.longitude);
+    const bool kept = keptFields(locator, latitude, longitude);
+    if (!kept && (locator.size() == 6 || locator.size() == 4)) {
+        writeRow(record);  // a centre or a square whose pieces do not fit
+        return;
     }
+    const CoordinateTexts cellTexts = kept ? CoordinateTexts{} : calculator_.gridCoordinateTexts();
     RowPiece<16>* directionField = direction ? &rowTexts_->directions[*direction] : nullptr;
     RowPiece<16>& ownField = rowTexts_->ownLocator;
-    if (!latitude || !longitude || (ownField.length == 0 && !ownField.assign(own)) ||
+    if ((ownField.length == 0 && !ownField.assign(own)) ||
         (directionField && directionField->length == 0 &&
          !directionField->assignCsvOfAnsi(calculator_.directionText()))) {
         writeRow(record);
@@ -549,8 +558,13 @@ void BatchRun::writeCsvRow(const ContactRecord& record)
     std::memcpy(out, locator.data(), 16);
     out += locator.size();
     *out++ = ',';
-    out = putPiece(out, latitude->coordinate.bytes, latitude->coordinate.length);
-    out = putPiece(out, longitude->coordinate.bytes, longitude->coordinate.length);
+    if (kept) {
+        out = putPiece(out, latitude->coordinate.bytes, latitude->coordinate.length);
+        out = putPiece(out, longitude->coordinate.bytes, longitude->coordinate.length);
+    } else {
+        out = putCsvOfAnsi(out, cellTexts.latitude);
+        out = putCsvOfAnsi(out, cellTexts.longitude);
+    }
     if (directionField)
         out = putPiece(out, directionField->bytes, directionField->length);
     else
@@ -572,8 +586,15 @@ void BatchRun::writeCsvRow(const ContactRecord& record)
         *out++ = ',';
     }
     out = putPiece(out, ownField.bytes, ownField.length);
-    out = putPiece(out, latitude->degrees.bytes, latitude->degrees.length);
-    out = putPiece(out, longitude->degrees.bytes, longitude->degrees.length);
+    if (kept) {
+        out = putPiece(out, latitude->degrees.bytes, latitude->degrees.length);
+        out = putPiece(out, longitude->degrees.bytes, longitude->degrees.length);
+    } else {
+        out = putDegrees(out, state.Latitude);
+        *out++ = ',';
+        out = putDegrees(out, state.Longitude);
+        *out++ = ',';
+    }
     const std::optional<std::int32_t> course = path.courseDegrees;
     if (course && *course >= 0 && *course < 360 && path.longPathCourseDegrees == (*course + 180) % 360) {
         const RowPiece<16>& courses = rowTexts_->courses[*course];
