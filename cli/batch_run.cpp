@@ -101,6 +101,53 @@ char* putCsvOfAnsi(char* out, std::string_view ansi)
     return text;
 }
 
+/// The digits of a whole number from 0 to 999 at `out`; returns their end.
+char* putSmallNumber(char* out, std::int64_t value)
+{
+    if (value >= 100)
+        *out++ = static_cast<char>('0' + value / 100);
+    if (value >= 10)
+        *out++ = static_cast<char>('0' + value / 10 % 10);
+    *out++ = static_cast<char>('0' + value % 10);
+    return out;
+}
+
+/// The coordinate text of a cell's centre along one axis (cellCoordinateTexts,
+/// geometry/grid_cell.h: degrees, the degree sign, minutes, "'", whole
+/// seconds, '"', the hemisphere) as a row writes it in UTF-8, in one pass from
+/// the exact centre: in quotes, the degree sign as C2 BA and the seconds' sign
+/// as `secondsSign` (doubled in CSV, escaped in JSON), then `end`. (The CSV
+/// field needs its quotes for that sign.)
+char* putCellCoordinate(char* out, std::int64_t units, std::string_view hemispheres, std::string_view secondsSign,
+                        std::string_view end)
+{
+    const std::int64_t seconds = wholeSecondsOf(units);
+    *out++ = '"';
+    out = putSmallNumber(out, seconds / 3600);
+    *out++ = '\xC2';
+    *out++ = DegreeSign;
+    out = putSmallNumber(out, seconds / 60 % 60);
+    *out++ = '\'';
+    out = putSmallNumber(out, seconds % 60);
+    out = std::copy(secondsSign.begin(), secondsSign.end(), out);
+    *out++ = ' ';
+    *out++ = units < 0 ? hemispheres[1] : hemispheres[0];
+    *out++ = '"';
+    return std::copy(end.begin(), end.end(), out);
+}
+
+/// The CSV fields, or the JSON strings, of a cell's coordinate texts.
+char* putCellLatitude(char* out, const CellCentreUnits& centre, bool csv)
+{
+    return csv ? putCellCoordinate(out, centre.latitude, "NS", "\"\"", ",")
+               : putCellCoordinate(out, centre.latitude, "NS", "\\\"", "");
+}
+char* putCellLongitude(char* out, const CellCentreUnits& centre, bool csv)
+{
+    return csv ? putCellCoordinate(out, centre.longitude, "EW", "\"\"", ",")
+               : putCellCoordinate(out, centre.longitude, "EW", "\\\"", "");
+}
+
 /// A text as the JSON string that appendJsonString makes of it (of the UTF-8
 /// that appendAnsiAsUtf8 makes of it, for a calculation text), quotes
 /// included, at `out`, which has room for 2 x its size + 3 bytes; returns the
@@ -535,7 +582,12 @@ void BatchRun::writeCsvRow(const ContactRecord& record)
         writeRow(record);  // a centre or a square whose pieces do not fit
         return;
     }
-    const CoordinateTexts cellTexts = kept ? CoordinateTexts{} : calculator_.gridCoordinateTexts();
+    // The exact centre of the cell: the locator text is a grid locator.
+    const std::optional<CellCentreUnits> cell = kept ? std::nullopt : cellCentreUnits(locator);
+    if (!kept && !cell) {
+        writeRow(record);
+        return;
+    }
     RowPiece<16>* directionField = direction ? &rowTexts_->directions[*direction] : nullptr;
     RowPiece<16>& ownField = rowTexts_->ownLocator;
     if ((ownField.length == 0 && !ownField.assign(own)) ||
@@ -562,8 +614,8 @@ void BatchRun::writeCsvRow(const ContactRecord& record)
         out = putPiece(out, latitude->coordinate.bytes, latitude->coordinate.length);
         out = putPiece(out, longitude->coordinate.bytes, longitude->coordinate.length);
     } else {
-        out = putCsvOfAnsi(out, cellTexts.latitude);
-        out = putCsvOfAnsi(out, cellTexts.longitude);
+        out = putCellLatitude(out, *cell, true);
+        out = putCellLongitude(out, *cell, true);
     }
     if (directionField)
         out = putPiece(out, directionField->bytes, directionField->length);
@@ -658,7 +710,11 @@ void BatchRun::writeJsonRow(const ContactRecord& record)
     const CentreFields* latitude = nullptr;
     const CentreFields* longitude = nullptr;
     const bool kept = keptFields(state.LocatorText, latitude, longitude);
-    const CoordinateTexts coordinates = kept ? CoordinateTexts{} : calculator_.gridCoordinateTexts();
+    // A cell of another length: its texts straight from its exact centre.
+    const std::size_t locatorSize = state.LocatorText.size();
+    const std::optional<CellCentreUnits> cell =
+        kept || locatorSize == 6 || locatorSize == 4 ? std::nullopt : cellCentreUnits(state.LocatorText);
+    const CoordinateTexts coordinates = kept || cell ? CoordinateTexts{} : calculator_.gridCoordinateTexts();
     // Each step takes the end so far and gives the new one, null once a text
     // needs the library's steps.
     char* out = row;
@@ -698,6 +754,11 @@ void BatchRun::writeJsonRow(const ContactRecord& record)
     if (kept) {
         keptPiece(latitudeKey, latitude->coordinate);
         keptPiece(longitudeKey, longitude->coordinate);
+    } else if (cell && out) {
+        std::memcpy(out, latitudeKey.data(), latitudeKey.size());
+        out = putCellLatitude(out + latitudeKey.size(), *cell, false);
+        std::memcpy(out, longitudeKey.data(), longitudeKey.size());
+        out = putCellLongitude(out + longitudeKey.size(), *cell, false);
     } else {
         text(latitudeKey.data(), latitudeKey.size(), true, coordinates.latitude, true);
         text(longitudeKey.data(), longitudeKey.size(), true, coordinates.longitude, true);
