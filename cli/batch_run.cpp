@@ -367,8 +367,10 @@ void BatchRun::ownLocatorChanged()
     const std::string& own = calculator_.ownLocator();
     ownIsDefault_ = own == DefaultOwnLocator;
     ownIsGiven_ = options_.ownLocator && own == *options_.ownLocator;
-    if (rowTexts_)
+    if (rowTexts_) {
         rowTexts_->ownLocator.length = 0;
+        rowTexts_->jsonOwnLocator.length = 0;
+    }
 }
 
 void BatchRun::appendLogLine(const LineText& line)
@@ -769,7 +771,11 @@ void BatchRun::writeJsonRow(const ContactRecord& record)
     text(callKey.data(), callKey.size(), record.hasCall, record.call.text(), false);
     text(qsoDateKey.data(), qsoDateKey.size(), record.hasQsoDate, rowDate(record), false);
     text(timeOnKey.data(), timeOnKey.size(), record.hasTimeOn, record.timeOn.text(), false);
-    text(ownKey.data(), ownKey.size(), true, rowOwnLocator(), true);
+    RowPiece<16>& ownField = rowTexts_->jsonOwnLocator;
+    if (out && (ownField.length != 0 || ownField.assignJsonOfAnsi(rowOwnLocator())))
+        keptPiece(ownKey, ownField);
+    else
+        text(ownKey.data(), ownKey.size(), true, rowOwnLocator(), true);
     if (!out) {
         writeRow(record);
         return;

@@ -204,6 +204,8 @@ private:
         /// The own-locator field as the rows name the own locator; length 0
         /// once the own locator changed, until a row makes it again.
         RowPiece<16> ownLocator;
+        /// The same as a JSON string (in quotes; its comma left out), likewise.
+        RowPiece<16> jsonOwnLocator;
     };
 
     InputFormat format_;

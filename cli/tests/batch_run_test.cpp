@@ -10,6 +10,7 @@
 
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace quorvel::cli {
@@ -408,7 +409,8 @@ TEST(BatchRun, JsonRowsOfOneContactAgreeHoweverTheyAreMade)
 TEST(BatchRun, JsonRowsGiveBothCoursesOrNone)
 {
     // Courses 180 degrees apart take the texts kept per course; a contact in
-    // the own locator has no course at all.
+    // the own locator has no course at all. The own locator's text, kept too,
+    // follows each change of it.
     const std::vector<Given> records = {
         {1, "JO31IX55", std::nullopt, "W1AW"},
         {2, "JO31IX", std::nullopt, "W1AW"},
@@ -417,15 +419,16 @@ TEST(BatchRun, JsonRowsGiveBothCoursesOrNone)
     };
     const Outcome json = runOf(InputFormat::Adif, {.ownLocator = {}, .standardOutput = StandardOutputKind::Json}, records);
     std::istringstream rows(json.output);
-    const std::string expected[] = {
-        ",\"course_deg\":51,\"long_path_course_deg\":231,\"long_path_km\":40076,",
-        ",\"course_deg\":null,\"long_path_course_deg\":null,\"long_path_km\":null,",
-        ",\"course_deg\":0,\"long_path_course_deg\":180,\"long_path_km\":20043,",
-        ",\"course_deg\":51,\"long_path_course_deg\":231,\"long_path_km\":40076,",
+    const std::pair<std::string, std::string> expected[] = {
+        {"JO31IX", ",\"course_deg\":51,\"long_path_course_deg\":231,\"long_path_km\":40076,"},
+        {"JO31IX", ",\"course_deg\":null,\"long_path_course_deg\":null,\"long_path_km\":null,"},
+        {"AA00AA", ",\"course_deg\":0,\"long_path_course_deg\":180,\"long_path_km\":20043,"},
+        {"JO31IX", ",\"course_deg\":51,\"long_path_course_deg\":231,\"long_path_km\":40076,"},
     };
-    for (const std::string& columns : expected) {
+    for (const auto& [own, columns] : expected) {
         std::string row;
         ASSERT_TRUE(std::getline(rows, row));
+        EXPECT_NE(row.find(",\"own_locator\":\"" + own + "\",\"latitude_deg\":"), std::string::npos) << row;
         EXPECT_NE(row.find(",\"longitude_deg\":"), std::string::npos) << row;
         EXPECT_EQ(row.find(columns), row.find(",\"course_deg\":")) << row;
         EXPECT_NE(row.find(columns + "\"path\":\"short\"}"), std::string::npos) << row;
