@@ -708,11 +708,11 @@ void BatchRun::writeJsonRow(const ContactRecord& record)
     if (!row)
         return;  // the output failed: it takes no more rows
     // A centre's or a square's texts are kept, in their JSON form; those of
-    // any other cell are made for the row.
+    // a cell of another length are written from its exact centre, any
+    // other's made for the row.
     const CentreFields* latitude = nullptr;
     const CentreFields* longitude = nullptr;
     const bool kept = keptFields(state.LocatorText, latitude, longitude);
-    // A cell of another length: its texts straight from its exact centre.
     const std::size_t locatorSize = state.LocatorText.size();
     const std::optional<CellCentreUnits> cell =
         kept || locatorSize == 6 || locatorSize == 4 ? std::nullopt : cellCentreUnits(state.LocatorText);

@@ -316,7 +316,8 @@ TEST(BatchRun, RowsOfEveryCellAgreeHoweverTheyAreMade)
 {
     const std::vector<std::string> cells = {"FN31", "FN32", "GN31", "NF13", "QF56", "AA00", "RR99", "JO31",
                                             "fn31", "FN31PR", "FN31PS", "QF56AX", "RR99XX", "FN31PR05",
-                                            "QF56AX99KL", "JJ", "FN31PR05KX00"};
+                                            "QF56AX99KL", "JJ", "FN31PR05KX00", "JJ00AA00", "IJ99XX99XX",
+                                            "AA00AA00AA", "RR99XX99XX", "AR09AX09"};
     struct Format {
         StandardOutputKind kind;
         std::string odd;        ///< a call written field by field
