@@ -26,6 +26,10 @@ constexpr Extended degreesPerRadian = 180 / Pi;
 /// The squares (four-character locators) along each axis: 18 fields of 10.
 constexpr int squaresPerAxis = 180;
 
+/// The keys of a JSON row's two courses, each with the comma before it.
+constexpr std::string_view jsonCourseKey = ",\"course_deg\":";
+constexpr std::string_view jsonLongPathCourseKey = ",\"long_path_course_deg\":";
+
 void appendNumber(std::string& out, long long value)
 {
     char digits[24];
@@ -65,6 +69,84 @@ constexpr std::array<std::uint8_t, 256> csvByteKinds = [] {
     kinds[static_cast<unsigned char>(DegreeSign)] = csvDegreeSign;
     return kinds;
 }();
+
+/// A calculation text (Windows-1252) as appendAnsiAsUtf8 and appendCsvField
+/// make its CSV field, with a comma after it, at `out`, which has room for
+/// 2 x its size + 4 bytes; returns the end. The text goes behind room for an
+/// opening quote, which it gets, moved in front, only when it holds a quote,
+/// a comma or a line break.
+char* putCsvOfAnsi(char* out, std::string_view ansi)
+{
+    unsigned quoted = 0;
+    char* text = out + 1;
+    for (const char c : ansi) {
+        // Without branches: the byte before, when there is one, is written
+        // either way and kept only when wanted.
+        const unsigned kind = csvByteKinds[static_cast<unsigned char>(c)];
+        quoted |= kind & csvQuoted;
+        *text = '\xC2';
+        text += (kind & csvDegreeSign) != 0;
+        *text = '"';
+        text += (kind & csvDoubled) != 0;
+        *text++ = c;
+    }
+    if (!quoted) {
+        std::memmove(out, out + 1, static_cast<std::size_t>(text - out - 1));
+        --text;
+    } else {
+        *out = '"';
+        *text++ = '"';
+    }
+    *text++ = ',';
+    return text;
+}
+
+/// The digits of a whole number from 0 to 999 at `out`; returns their end.
+char* putSmallNumber(char* out, std::int64_t value)
+{
+    if (value >= 100)
+        *out++ = static_cast<char>('0' + value / 100);
+    if (value >= 10)
+        *out++ = static_cast<char>('0' + value / 10 % 10);
+    *out++ = static_cast<char>('0' + value % 10);
+    return out;
+}
+
+/// The coordinate text of a cell's centre along one axis (cellCoordinateTexts,
+/// geometry/grid_cell.h: degrees, the degree sign, minutes, "'", whole
+/// seconds, '"', the hemisphere) as a row writes it in UTF-8, in one pass from
+/// the exact centre: in quotes, the degree sign as C2 BA and the seconds' sign
+/// as `secondsSign` (doubled in CSV, escaped in JSON), then `end`. (The CSV
+/// field needs its quotes for that sign.)
+char* putCellCoordinate(char* out, std::int64_t units, std::string_view hemispheres, std::string_view secondsSign,
+                        std::string_view end)
+{
+    const std::int64_t seconds = wholeSecondsOf(units);
+    *out++ = '"';
+    out = putSmallNumber(out, seconds / 3600);
+    *out++ = '\xC2';
+    *out++ = DegreeSign;
+    out = putSmallNumber(out, seconds / 60 % 60);
+    *out++ = '\'';
+    out = putSmallNumber(out, seconds % 60);
+    out = std::copy(secondsSign.begin(), secondsSign.end(), out);
+    *out++ = ' ';
+    *out++ = units < 0 ? hemispheres[1] : hemispheres[0];
+    *out++ = '"';
+    return std::copy(end.begin(), end.end(), out);
+}
+
+/// The CSV fields, or the JSON strings, of a cell's coordinate texts.
+char* putCellLatitude(char* out, const CellCentreUnits& centre, bool csv)
+{
+    return csv ? putCellCoordinate(out, centre.latitude, "NS", "\"\"", ",")
+               : putCellCoordinate(out, centre.latitude, "NS", "\\\"", "");
+}
+char* putCellLongitude(char* out, const CellCentreUnits& centre, bool csv)
+{
+    return csv ? putCellCoordinate(out, centre.longitude, "EW", "\"\"", ",")
+               : putCellCoordinate(out, centre.longitude, "EW", "\\\"", "");
+}
 
 /// A text as the JSON string that appendJsonString makes of it (of the UTF-8
 /// that appendAnsiAsUtf8 makes of it, for a calculation text), quotes
@@ -285,8 +367,10 @@ void BatchRun::ownLocatorChanged()
     const std::string& own = calculator_.ownLocator();
     ownIsDefault_ = own == DefaultOwnLocator;
     ownIsGiven_ = options_.ownLocator && own == *options_.ownLocator;
-    if (rowTexts_)
+    if (rowTexts_) {
         rowTexts_->ownLocator.length = 0;
+        rowTexts_->jsonOwnLocator.length = 0;
+    }
 }
 
 void BatchRun::appendLogLine(const LineText& line)
@@ -343,30 +427,11 @@ bool BatchRun::RowPiece<Size>::assign(std::string_view field)
 template <std::size_t Size>
 bool BatchRun::RowPiece<Size>::assignCsvOfAnsi(std::string_view ansi)
 {
-    // As appendAnsiAsUtf8 and appendCsvField make it, without a string
-    // between: the text behind room for an opening quote, which it gets only
-    // when it holds a quote, a comma or a line break.
     char text[2 * Size + 4];
-    if (2 * ansi.size() + 3 > sizeof text)
+    if (2 * ansi.size() + 4 > sizeof text)
         return false;
-    unsigned quoted = 0;
-    std::size_t size = 1;
-    for (const char c : ansi) {
-        // Without branches: the byte before, when there is one, is written
-        // either way and kept only when wanted.
-        const unsigned kind = csvByteKinds[static_cast<unsigned char>(c)];
-        quoted |= kind & csvQuoted;
-        text[size] = '\xC2';
-        size += (kind & csvDegreeSign) != 0;
-        text[size] = '"';
-        size += (kind & csvDoubled) != 0;
-        text[size++] = c;
-    }
-    if (!quoted)
-        return assign(std::string_view(text + 1, size - 1));
-    text[0] = '"';
-    text[size++] = '"';
-    return assign(std::string_view(text, size));
+    // The field without the comma, which assign() puts back.
+    return assign(std::string_view(text, static_cast<std::size_t>(putCsvOfAnsi(text, ansi) - text - 1)));
 }
 
 template <std::size_t Size>
@@ -388,6 +453,11 @@ BatchRun::RowTexts::RowTexts()
         *end++ = ',';
         end = std::to_chars(end, text + sizeof text, (course + 180) % 360).ptr;
         courses[course].assign(std::string_view(text, static_cast<std::size_t>(end - text)));
+        char json[48];
+        end = std::to_chars(std::copy_n(jsonCourseKey.data(), jsonCourseKey.size(), json), json + sizeof json, course).ptr;
+        end = std::copy_n(jsonLongPathCourseKey.data(), jsonLongPathCourseKey.size(), end);
+        end = std::to_chars(end, json + sizeof json, (course + 180) % 360).ptr;
+        jsonCourses[course].assign(std::string_view(json, static_cast<std::size_t>(end - json)));
     }
 }
 
@@ -505,22 +575,24 @@ void BatchRun::writeCsvRow(const ContactRecord& record)
         writeRow(record);
         return;
     }
-    // A cell of another length has texts of its own, made for its row alone.
-    CentreFields cellLatitude, cellLongitude;
+    // A cell of another length has texts of its own, written for its row
+    // alone: they go straight into the row.
     const CentreFields* latitude = nullptr;
     const CentreFields* longitude = nullptr;
-    if (!keptFields(locator, latitude, longitude)) {
-        if (locator.size() == 6) {
-            writeRow(record);  // a centre that is none of the kept ones
-            return;
-        }
-        const CoordinateTexts coordinates = calculator_.gridCoordinateTexts();
-        latitude = makeFields(cellLatitude, state.Latitude, coordinates.latitude);
-        longitude = makeFields(cellLongitude, state.Longitude, coordinates.longitude);
+    const bool kept = keptFields(locator, latitude, longitude);
+    if (!kept && (locator.size() == 6 || locator.size() == 4)) {
+        writeRow(record);  // a centre or a square whose pieces do not fit
+        return;
+    }
+    // The exact centre of the cell: the locator text is a grid locator.
+    const std::optional<CellCentreUnits> cell = kept ? std::nullopt : cellCentreUnits(locator);
+    if (!kept && !cell) {
+        writeRow(record);
+        return;
     }
     RowPiece<16>* directionField = direction ? &rowTexts_->directions[*direction] : nullptr;
     RowPiece<16>& ownField = rowTexts_->ownLocator;
-    if (!latitude || !longitude || (ownField.length == 0 && !ownField.assign(own)) ||
+    if ((ownField.length == 0 && !ownField.assign(own)) ||
         (directionField && directionField->length == 0 &&
          !directionField->assignCsvOfAnsi(calculator_.directionText()))) {
         writeRow(record);
@@ -540,8 +612,13 @@ void BatchRun::writeCsvRow(const ContactRecord& record)
     std::memcpy(out, locator.data(), 16);
     out += locator.size();
     *out++ = ',';
-    out = putPiece(out, latitude->coordinate.bytes, latitude->coordinate.length);
-    out = putPiece(out, longitude->coordinate.bytes, longitude->coordinate.length);
+    if (kept) {
+        out = putPiece(out, latitude->coordinate.bytes, latitude->coordinate.length);
+        out = putPiece(out, longitude->coordinate.bytes, longitude->coordinate.length);
+    } else {
+        out = putCellLatitude(out, *cell, true);
+        out = putCellLongitude(out, *cell, true);
+    }
     if (directionField)
         out = putPiece(out, directionField->bytes, directionField->length);
     else
@@ -563,8 +640,15 @@ void BatchRun::writeCsvRow(const ContactRecord& record)
         *out++ = ',';
     }
     out = putPiece(out, ownField.bytes, ownField.length);
-    out = putPiece(out, latitude->degrees.bytes, latitude->degrees.length);
-    out = putPiece(out, longitude->degrees.bytes, longitude->degrees.length);
+    if (kept) {
+        out = putPiece(out, latitude->degrees.bytes, latitude->degrees.length);
+        out = putPiece(out, longitude->degrees.bytes, longitude->degrees.length);
+    } else {
+        out = putDegrees(out, state.Latitude);
+        *out++ = ',';
+        out = putDegrees(out, state.Longitude);
+        *out++ = ',';
+    }
     const std::optional<std::int32_t> course = path.courseDegrees;
     if (course && *course >= 0 && *course < 360 && path.longPathCourseDegrees == (*course + 180) % 360) {
         const RowPiece<16>& courses = rowTexts_->courses[*course];
@@ -624,11 +708,15 @@ void BatchRun::writeJsonRow(const ContactRecord& record)
     if (!row)
         return;  // the output failed: it takes no more rows
     // A centre's or a square's texts are kept, in their JSON form; those of
-    // any other cell are made for the row.
+    // a cell of another length are written from its exact centre, any
+    // other's made for the row.
     const CentreFields* latitude = nullptr;
     const CentreFields* longitude = nullptr;
     const bool kept = keptFields(state.LocatorText, latitude, longitude);
-    const CoordinateTexts coordinates = kept ? CoordinateTexts{} : calculator_.gridCoordinateTexts();
+    const std::size_t locatorSize = state.LocatorText.size();
+    const std::optional<CellCentreUnits> cell =
+        kept || locatorSize == 6 || locatorSize == 4 ? std::nullopt : cellCentreUnits(state.LocatorText);
+    const CoordinateTexts coordinates = kept || cell ? CoordinateTexts{} : calculator_.gridCoordinateTexts();
     // Each step takes the end so far and gives the new one, null once a text
     // needs the library's steps.
     char* out = row;
@@ -656,9 +744,7 @@ void BatchRun::writeJsonRow(const ContactRecord& record)
                                distanceKey = ",\"distance_km\":", recordKey = ",\"record\":",
                                callKey = ",\"call\":", qsoDateKey = ",\"qso_date\":", timeOnKey = ",\"time_on\":",
                                ownKey = ",\"own_locator\":", latitudeDegreesKey = ",\"latitude_deg\":",
-                               longitudeDegreesKey = ",\"longitude_deg\":", courseKey = ",\"course_deg\":",
-                               longPathCourseKey = ",\"long_path_course_deg\":",
-                               longPathKmKey = ",\"long_path_km\":";
+                               longitudeDegreesKey = ",\"longitude_deg\":", longPathKmKey = ",\"long_path_km\":";
     text(locatorKey.data(), locatorKey.size(), true, state.LocatorText, true);
     // A kept piece is copied whole, and its comma left out.
     const auto keptPiece = [&out](std::string_view key, const auto& piece) {
@@ -670,6 +756,11 @@ void BatchRun::writeJsonRow(const ContactRecord& record)
     if (kept) {
         keptPiece(latitudeKey, latitude->coordinate);
         keptPiece(longitudeKey, longitude->coordinate);
+    } else if (cell && out) {
+        std::memcpy(out, latitudeKey.data(), latitudeKey.size());
+        out = putCellLatitude(out + latitudeKey.size(), *cell, false);
+        std::memcpy(out, longitudeKey.data(), longitudeKey.size());
+        out = putCellLongitude(out + longitudeKey.size(), *cell, false);
     } else {
         text(latitudeKey.data(), latitudeKey.size(), true, coordinates.latitude, true);
         text(longitudeKey.data(), longitudeKey.size(), true, coordinates.longitude, true);
@@ -680,7 +771,11 @@ void BatchRun::writeJsonRow(const ContactRecord& record)
     text(callKey.data(), callKey.size(), record.hasCall, record.call.text(), false);
     text(qsoDateKey.data(), qsoDateKey.size(), record.hasQsoDate, rowDate(record), false);
     text(timeOnKey.data(), timeOnKey.size(), record.hasTimeOn, record.timeOn.text(), false);
-    text(ownKey.data(), ownKey.size(), true, rowOwnLocator(), true);
+    RowPiece<16>& ownField = rowTexts_->jsonOwnLocator;
+    if (out && (ownField.length != 0 || ownField.assignJsonOfAnsi(rowOwnLocator())))
+        keptPiece(ownKey, ownField);
+    else
+        text(ownKey.data(), ownKey.size(), true, rowOwnLocator(), true);
     if (!out) {
         writeRow(record);
         return;
@@ -695,8 +790,15 @@ void BatchRun::writeJsonRow(const ContactRecord& record)
         out = putDegrees(out + longitudeDegreesKey.size(), state.Longitude);
     }
     const GreatCircle path = calculator_.greatCircle();
-    number(courseKey.data(), courseKey.size(), path.courseDegrees);
-    number(longPathCourseKey.data(), longPathCourseKey.size(), path.longPathCourseDegrees);
+    const std::optional<std::int32_t> course = path.courseDegrees;
+    if (course && *course >= 0 && *course < 360 && path.longPathCourseDegrees == (*course + 180) % 360) {
+        // Both courses and their keys, kept for each course.
+        const RowPiece<48>& courses = rowTexts_->jsonCourses[*course];
+        out = putPiece(out, courses.bytes, courses.length - 1u);
+    } else {
+        number(jsonCourseKey.data(), jsonCourseKey.size(), course);
+        number(jsonLongPathCourseKey.data(), jsonLongPathCourseKey.size(), path.longPathCourseDegrees);
+    }
     number(longPathKmKey.data(), longPathKmKey.size(), path.longPathKm);
     const std::string_view pathField = longPathUsed_ ? ",\"path\":\"long\"" : ",\"path\":\"short\"";
     std::memcpy(out, pathField.data(), pathField.size());

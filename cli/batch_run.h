@@ -128,12 +128,15 @@ private:
     /// A JSON row as writeRow makes it, written straight into the output's
     /// buffer when its texts need no more than escaped quotes, backslashes and
     /// the degree sign; any other goes the way of writeRow. A centre's or a
-    /// square's angles take the pieces kept for them, as CSV rows do.
+    /// square's angles take the pieces kept for them, as CSV rows do, and so
+    /// do the courses and the own locator; a cell of another length has its
+    /// coordinate texts written from its exact centre.
     void writeJsonRow(const ContactRecord& record);
     /// A CSV row from pieces made once: those of each centre's and each
     /// square's angle, of each direction, of each course and of the own
-    /// locator (a cell of another length makes its angles' pieces for its
-    /// row). Any row they do not cover goes the way of writeRow.
+    /// locator (a cell of another length has its angles' fields written for
+    /// its row, the coordinate texts from its exact centre). Any row they do
+    /// not cover goes the way of writeRow.
     void writeCsvRow(const ContactRecord& record);
     /// The record's date as the rows give it: always YYYYMMDD, an EDI date
     /// (YYMMDD) widened.
@@ -197,9 +200,15 @@ private:
         /// "course,long path course," for each course whose long path course
         /// lies 180 degrees from it.
         RowPiece<16> courses[360];
+        /// The same two courses as a JSON row writes them, their keys in
+        /// front: ",\"course_deg\":C,\"long_path_course_deg\":L" and the
+        /// comma that every piece ends in, which the JSON row leaves out.
+        RowPiece<48> jsonCourses[360];
         /// The own-locator field as the rows name the own locator; length 0
         /// once the own locator changed, until a row makes it again.
         RowPiece<16> ownLocator;
+        /// The same as a JSON string (in quotes; its comma left out), likewise.
+        RowPiece<16> jsonOwnLocator;
     };
 
     InputFormat format_;

@@ -16,41 +16,6 @@ namespace quorvel::cli {
 /// 128-bit whole numbers, which GCC and Clang provide.
 __extension__ using UnsignedWide = unsigned __int128;
 
-/// Writes `value` with six decimal places, '-' in front when it is negative,
-/// exactly as std::to_chars(out, out + 32, value, std::chars_format::fixed, 6)
-/// does, into the 32 characters at `out`; returns the end.
-inline char* putFixedSixDecimals(char* out, double value)
-{
-    // value = mantissa x 2^-shift. From 2^-10 up to 2^10 the shift lies between
-    // 43 and 62, so mantissa x 10^6 (below 2^73) and the part that the shift
-    // cuts off are exact in 128 bits; other values, and a cut-off part of
-    // exactly one half (where the rounding to even decides), go to the library.
-    const double magnitude = std::fabs(value);
-    if (!(magnitude >= 0x1p-10 && magnitude < 0x1p10))
-        return std::to_chars(out, out + 32, value, std::chars_format::fixed, 6).ptr;
-    const auto bits = std::bit_cast<std::uint64_t>(magnitude);
-    const std::uint64_t mantissa = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
-    const auto shift = static_cast<unsigned>(1075 - (bits >> 52));
-    const UnsignedWide scaled = static_cast<UnsignedWide>(mantissa) * 1000000u;
-    auto millionths = static_cast<std::uint64_t>(scaled >> shift);
-    const auto cutOff = static_cast<std::uint64_t>(scaled) & ((std::uint64_t{1} << shift) - 1);
-    const std::uint64_t half = std::uint64_t{1} << (shift - 1);
-    if (cutOff == half)
-        return std::to_chars(out, out + 32, value, std::chars_format::fixed, 6).ptr;
-    millionths += cutOff > half;
-    if (value < 0)
-        *out++ = '-';
-    // The whole part (below 1025), the point, then six digits with their zeros.
-    out = std::to_chars(out, out + 8, millionths / 1000000).ptr;
-    *out++ = '.';
-    auto fraction = static_cast<std::uint32_t>(millionths % 1000000);
-    for (int i = 5; i >= 0; --i) {
-        out[i] = static_cast<char>('0' + fraction % 10);
-        fraction /= 10;
-    }
-    return out + 6;
-}
-
 /// The eight decimal digits of a number below 10^8, most significant first, as
 /// the bytes of a word in memory (little-endian), each byte a digit's value 0
 /// to 9. Each step splits every lane of the word at once: into two halves of
@@ -80,6 +45,45 @@ inline ShortDigits shortDigits(std::uint32_t value)
     const auto leading = static_cast<unsigned>(std::countr_zero(digits | std::uint64_t{1} << 56)) / 8;
     return {(digits + 0x3030303030303030u) >> (8 * leading), 8 - leading};
 }
+
+/// Writes `value` with six decimal places, '-' in front when it is negative,
+/// exactly as std::to_chars(out, out + 32, value, std::chars_format::fixed, 6)
+/// does, into the 32 characters at `out`; returns the end.
+inline char* putFixedSixDecimals(char* out, double value)
+{
+    // value = mantissa x 2^-shift. From 2^-10 up to 2^10 the shift lies between
+    // 43 and 62, so mantissa x 10^6 (below 2^73) and the part that the shift
+    // cuts off are exact in 128 bits; other values, and a cut-off part of
+    // exactly one half (where the rounding to even decides), go to the library.
+    const double magnitude = std::fabs(value);
+    if (!(magnitude >= 0x1p-10 && magnitude < 0x1p10))
+        return std::to_chars(out, out + 32, value, std::chars_format::fixed, 6).ptr;
+    const auto bits = std::bit_cast<std::uint64_t>(magnitude);
+    const std::uint64_t mantissa = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+    const auto shift = static_cast<unsigned>(1075 - (bits >> 52));
+    const UnsignedWide scaled = static_cast<UnsignedWide>(mantissa) * 1000000u;
+    auto millionths = static_cast<std::uint64_t>(scaled >> shift);
+    const auto cutOff = static_cast<std::uint64_t>(scaled) & ((std::uint64_t{1} << shift) - 1);
+    const std::uint64_t half = std::uint64_t{1} << (shift - 1);
+    if (cutOff == half)
+        return std::to_chars(out, out + 32, value, std::chars_format::fixed, 6).ptr;
+    millionths += cutOff > half;
+    if (value < 0)
+        *out++ = '-';
+    // The whole part (below 1025), the point, then six digits with their
+    // zeros: the last six of the eight that the word of the fraction holds.
+    if constexpr (std::endian::native != std::endian::little)
+        return std::to_chars(out, out + 32, magnitude, std::chars_format::fixed, 6).ptr;
+    const ShortDigits whole = shortDigits(static_cast<std::uint32_t>(millionths / 1000000));
+    std::memcpy(out, &whole.text, 8);
+    out += whole.count;
+    *out++ = '.';
+    const std::uint64_t fraction =
+        eightDigitValues(static_cast<std::uint32_t>(millionths % 1000000)) + 0x3030303030303030u;
+    std::memcpy(out, reinterpret_cast<const char*>(&fraction) + 2, 6);
+    return out + 6;
+}
+
 
 /// Writes the decimal digits of `value` as std::to_chars does into the 24
 /// characters at `out` (up to 8 past the digits may be written); returns the

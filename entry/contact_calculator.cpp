@@ -26,6 +26,8 @@ struct ContactCalculator::Engine {
     /// the own one: their angles say which positions they are for.
     fast::PositionTerms confirmedTerms = fast::positionTerms(Real48(), Real48());
     fast::PositionTerms ownTerms = confirmedTerms;
+    /// The terms of the eight-character cells confirmed so far.
+    fast::CellTermsCache cellTerms;
 
     /// The terms of a position, from `kept` when they are its own.
     static const fast::PositionTerms& termsOf(fast::PositionTerms& kept, const Real48& latitude,
@@ -255,7 +257,7 @@ std::optional<Confirmation> ContactCalculator::confirmGrid(std::string_view text
     const std::string_view locator(capitalLetters, text.size());
     // The cell's centre as gridCellCentre stores it, with the terms the fast
     // bearing and great circle take.
-    const std::optional<fast::PositionTerms> terms = fast::cellTerms(locator);
+    const std::optional<fast::PositionTerms> terms = engine_->cellTerms.terms(locator);
     if (!terms)
         return confirmation;
     state_.LocatorText = locator;

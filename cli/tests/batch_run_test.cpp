@@ -10,6 +10,7 @@
 
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace quorvel::cli {
@@ -315,7 +316,8 @@ TEST(BatchRun, RowsOfEveryCellAgreeHoweverTheyAreMade)
 {
     const std::vector<std::string> cells = {"FN31", "FN32", "GN31", "NF13", "QF56", "AA00", "RR99", "JO31",
                                             "fn31", "FN31PR", "FN31PS", "QF56AX", "RR99XX", "FN31PR05",
-                                            "QF56AX99KL", "JJ", "FN31PR05KX00"};
+                                            "QF56AX99KL", "JJ", "FN31PR05KX00", "JJ00AA00", "IJ99XX99XX",
+                                            "AA00AA00AA", "RR99XX99XX", "AR09AX09"};
     struct Format {
         StandardOutputKind kind;
         std::string odd;        ///< a call written field by field
@@ -403,6 +405,35 @@ TEST(BatchRun, JsonRowsOfOneContactAgreeHoweverTheyAreMade)
                       "\"course_deg\":292,\"long_path_course_deg\":112,\"long_path_km\":34197,\"path\":\"short\"}\n");
     EXPECT_EQ(next().find("{\"locator\":\"FN31PR05KX\","), 0u);
     EXPECT_EQ(row.find("\"own_locator\":\"FN31PR\""), row.find(",\"own_locator\"") + 1);
+}
+
+TEST(BatchRun, JsonRowsGiveBothCoursesOrNone)
+{
+    // Courses 180 degrees apart take the texts kept per course; a contact in
+    // the own locator has no course at all. The own locator's text, kept too,
+    // follows each change of it.
+    const std::vector<Given> records = {
+        {1, "JO31IX55", std::nullopt, "W1AW"},
+        {2, "JO31IX", std::nullopt, "W1AW"},
+        {3, "RR99XX", "AA00AA", "W1AW"},
+        {4, "JO31IX55", "JO31IX", "W1AW"},
+    };
+    const Outcome json = runOf(InputFormat::Adif, {.ownLocator = {}, .standardOutput = StandardOutputKind::Json}, records);
+    std::istringstream rows(json.output);
+    const std::pair<std::string, std::string> expected[] = {
+        {"JO31IX", ",\"course_deg\":51,\"long_path_course_deg\":231,\"long_path_km\":40076,"},
+        {"JO31IX", ",\"course_deg\":null,\"long_path_course_deg\":null,\"long_path_km\":null,"},
+        {"AA00AA", ",\"course_deg\":0,\"long_path_course_deg\":180,\"long_path_km\":20043,"},
+        {"JO31IX", ",\"course_deg\":51,\"long_path_course_deg\":231,\"long_path_km\":40076,"},
+    };
+    for (const auto& [own, columns] : expected) {
+        std::string row;
+        ASSERT_TRUE(std::getline(rows, row));
+        EXPECT_NE(row.find(",\"own_locator\":\"" + own + "\",\"latitude_deg\":"), std::string::npos) << row;
+        EXPECT_NE(row.find(",\"longitude_deg\":"), std::string::npos) << row;
+        EXPECT_EQ(row.find(columns), row.find(",\"course_deg\":")) << row;
+        EXPECT_NE(row.find(columns + "\"path\":\"short\"}"), std::string::npos) << row;
+    }
 }
 
 TEST(BatchRun, TheLogStopsAtItsLimitWhileRowsGoOn)

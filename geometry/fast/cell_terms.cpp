@@ -94,4 +94,31 @@ std::optional<PositionTerms> cellTerms(std::string_view capitals)
     return positionTerms(centre->latitude, centre->longitude);
 }
 
+std::optional<PositionTerms> CellTermsCache::terms(std::string_view capitals)
+{
+    if (capitals.size() != 8 || !isGridLocator(capitals))
+        return cellTerms(capitals);
+    const auto indexOf = [capitals](std::size_t at) {
+        return (((capitals[at] - 'A') * 10 + (capitals[2 + at] - '0')) * 24 + (capitals[4 + at] - 'A')) * 10 +
+               (capitals[6 + at] - '0');
+    };
+    if (!latitudes_) {
+        latitudes_ = std::make_unique<AxisTerms[]>(PerAxis);
+        longitudes_ = std::make_unique<AxisTerms[]>(PerAxis);
+    }
+    AxisTerms& latitude = latitudes_[indexOf(1)];
+    AxisTerms& longitude = longitudes_[indexOf(0)];
+    if (latitude.angle == Real48() || longitude.angle == Real48()) {
+        // Each axis of the centre depends on that axis' characters alone:
+        // both entries are the exact conversion's, whichever was missing.
+        const GridCellCentre centre = *gridCellCentre(capitals);
+        const centres::Centre latitudeTerms = termsOf(centre.latitude);
+        const centres::Centre longitudeTerms = termsOf(centre.longitude);
+        latitude = {latitudeTerms.angle, latitudeTerms.sine, latitudeTerms.cosine};
+        longitude = {longitudeTerms.angle, longitudeTerms.sine, longitudeTerms.cosine};
+    }
+    return PositionTerms{{latitude.angle, latitude.sine, latitude.cosine},
+                         {longitude.angle, longitude.sine, longitude.cosine}};
+}
+
 }  // namespace quorvel::fast

@@ -35,7 +35,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <optional>
+#include <string_view>
 
 namespace quorvel::fast {
 
@@ -148,6 +150,32 @@ PositionTerms positionTerms(const Real48& latitude, const Real48& longitude);
 /// positionTerms, from tables for two and four characters. None where
 /// gridCellCentre gives none (capitals only).
 std::optional<PositionTerms> cellTerms(std::string_view capitals);
+
+/// The terms of the eight-character cells' centres that an owner met, kept
+/// per axis: each axis of such a centre is one of 43,200 (field, square,
+/// subsquare and extended square), the same for every cell that shares them,
+/// and a log names the same ones again and again. Each is made once, by
+/// cellTerms, the first time it is asked for; 1 MB per axis once one is.
+class CellTermsCache {
+public:
+    /// The axis' index of an eight-character cell: ((F x 10 + D) x 24 + S) x 10 + E.
+    static constexpr int PerAxis = 18 * 10 * 24 * 10;
+
+    /// cellTerms(capitals), the terms of eight-character cells kept here.
+    std::optional<PositionTerms> terms(std::string_view capitals);
+
+private:
+    /// One axis' stored angle and its sine and cosine: 24 bytes, not the 32
+    /// of a centre table's entry. An angle of 0 marks an entry not yet made:
+    /// no cell's centre lies on the zero meridian or the equator.
+    struct AxisTerms {
+        Real48 angle;
+        double sine;
+        double cosine;
+    };
+    std::unique_ptr<AxisTerms[]> latitudes_;
+    std::unique_ptr<AxisTerms[]> longitudes_;
+};
 
 /// storeConfirmedCentre (geometry/grid_cell.h) of a cell's centre given by its
 /// terms: Longitude and Latitude, and the hemispheres by the same test, each

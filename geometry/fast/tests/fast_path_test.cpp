@@ -168,6 +168,35 @@ TEST(FastBearingOfCells, GivesThePlainBearingOrLeavesABoundaryToThePlainCalculat
     }
 }
 
+TEST(CellTermsCache, GivesThePlainCentresWhetherMadeOrKept)
+{
+    // In this order: a cell made, cells that share one axis with it (kept)
+    // and differ on the other (made), the same cells again, the corners of
+    // the grid, and texts of other lengths and none, which pass through.
+    const char* const locators[] = {
+        "JO31IX55", "AO01AX05", "JA31IA50", "JO31IX55", "AO01AX05", "JA31IA50", "JO31IX56", "JO31IX65",
+        "AA00AA00", "RR99XX99", "AR09AX09", "RA90XA90", "RR99XX99", "JO", "JO31", "JO31IX", "JO31IX55AA",
+        "JO31IX55AA12", "JO31IX5", "JO31IX5A", "JS31IX55", "JO31IY55", "jo31ix55", ""};
+    fast::CellTermsCache cache;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const char* const locator : locators) {
+            SCOPED_TRACE(std::string(locator) + (pass == 0 ? ", first pass" : ", second pass"));
+            const std::optional<GridCellCentre> centre = gridCellCentre(locator);
+            const std::optional<fast::PositionTerms> terms = cache.terms(locator);
+            ASSERT_EQ(terms.has_value(), centre.has_value());
+            if (!centre)
+                continue;
+            const fast::PositionTerms plain = fast::positionTerms(centre->latitude, centre->longitude);
+            EXPECT_EQ(terms->latitude.angle, plain.latitude.angle);
+            EXPECT_EQ(terms->longitude.angle, plain.longitude.angle);
+            EXPECT_EQ(terms->latitude.sine, plain.latitude.sine);
+            EXPECT_EQ(terms->latitude.cosine, plain.latitude.cosine);
+            EXPECT_EQ(terms->longitude.sine, plain.longitude.sine);
+            EXPECT_EQ(terms->longitude.cosine, plain.longitude.cosine);
+        }
+    }
+}
+
 TEST(FastBearing, DirectionTextsOfTheTableAreThePlainOnes)
 {
     for (std::int16_t degrees = 0; degrees < 360; ++degrees)

@@ -70,7 +70,9 @@ public:
             compare("longitude text", fastTexts.longitude, exactTexts.longitude);
             compare("latitude text", fastTexts.latitude, exactTexts.latitude);
         } else {
-            cell = fast::cellTerms(locator).value();
+            // As the contact owner keeps them: eight-character cells' axes
+            // made once, then taken from what this worker kept.
+            cell = cellTerms_.terms(locator).value();
             fast::storeCellCentre(fast_, *cell);
             storeConfirmedCentre(exact_, gridCellCentre(locator).value());
             const CoordinateTexts fastTexts = fast::cellCoordinateTexts(locator).value();
@@ -251,6 +253,7 @@ private:
     CalcState leg_;
     CentreKey ownKey_;
     fast::PositionTerms ownTerms_;
+    fast::CellTermsCache cellTerms_;
     fast::StatisticsLedger ledger_;
     std::size_t maxListed_;
     const std::string* locator_ = nullptr;
