@@ -97,12 +97,15 @@ int main(int argc, char* argv[])
             return 2;
         }
         const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - ownStarted;
-        std::printf("own %s: %lld contacts, %lld fallbacks (1 in %.0f), %lld great-circle fallbacks, %lld differences, "
-                    "%.1f s\n",
+        // How rare the fallbacks are, where there are any.
+        char rarity[40] = "";
+        if (report.fallbacks)
+            std::snprintf(rarity, sizeof rarity, " (1 in %.0f)",
+                          static_cast<double>(report.contacts) / static_cast<double>(report.fallbacks));
+        std::printf("own %s: %lld contacts, %lld fallbacks%s, %lld great-circle fallbacks, %lld differences, %.1f s\n",
                     own.c_str(), static_cast<long long>(report.contacts), static_cast<long long>(report.fallbacks),
-                    report.fallbacks ? static_cast<double>(report.contacts) / static_cast<double>(report.fallbacks) : 0.0,
-                    static_cast<long long>(report.greatCircleFallbacks), static_cast<long long>(report.differences),
-                    seconds.count());
+                    rarity, static_cast<long long>(report.greatCircleFallbacks),
+                    static_cast<long long>(report.differences), seconds.count());
         std::fflush(stdout);
         contacts += report.contacts;
         fallbacks += report.fallbacks;
