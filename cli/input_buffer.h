@@ -133,15 +133,10 @@ public:
     void assignTrimmed(std::string_view bytes)
     {
         // Inline, as for nearly every line of a list there is nothing to trim.
-        std::size_t first = 0;
-        std::size_t last = bytes.size();
-        while (first < last && isBlank(bytes[first]))
-            ++first;
-        while (last > first && isBlank(bytes[last - 1]))
-            --last;
-        size_ = last - first;
+        const std::string_view kept = withoutBlanks(bytes);
+        size_ = kept.size();
         if (size_ > 0)
-            std::memcpy(bytes_.data(), bytes.data() + first, size_);
+            std::memcpy(bytes_.data(), kept.data(), size_);
         cut_ = false;
     }
     /// What clear(), append(bytes) and trim() leave, for a text of any length
@@ -151,16 +146,11 @@ public:
     /// after finds it in one store rather than waiting for several to merge.
     void assignWhole(std::string_view bytes, std::size_t readableAfter)
     {
-        std::size_t first = 0;
-        std::size_t last = bytes.size();
-        while (first < last && isBlank(bytes[first]))
-            ++first;
-        while (last > first && isBlank(bytes[last - 1]))
-            --last;
-        const std::size_t size = last - first;
-        cut_ = size > limit;
-        size_ = std::min(size, limit);
-        copyIn(0, bytes.data() + first, size_, bytes.size() - last + readableAfter);
+        const std::string_view kept = withoutBlanks(bytes);
+        cut_ = kept.size() > limit;
+        size_ = std::min(kept.size(), limit);
+        const std::size_t blanksAfter = static_cast<std::size_t>(bytes.data() + bytes.size() - (kept.data() + kept.size()));
+        copyIn(0, kept.data(), size_, blanksAfter + readableAfter);
         if (cut_)
             trim();
     }
@@ -178,6 +168,17 @@ public:
 
 private:
     static bool isBlank(char c) { return c == ' ' || c == '\t'; }
+    /// The bytes without the blanks before and after them.
+    static std::string_view withoutBlanks(std::string_view bytes)
+    {
+        std::size_t first = 0;
+        std::size_t last = bytes.size();
+        while (first < last && isBlank(bytes[first]))
+            ++first;
+        while (last > first && isBlank(bytes[last - 1]))
+            --last;
+        return bytes.substr(first, last - first);
+    }
     /// Copies `size` bytes from `from` to `at`, after which `readableAfter`
     /// more bytes may be read: up to 16 bytes in one or two words (which may
     /// overlap, and may write past the text where the room allows), else by
