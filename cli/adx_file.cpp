@@ -369,20 +369,8 @@ private:
     void writeHeld(std::optional<std::int32_t> distance)
     {
         const QString digits = distance ? QString::number(*distance) : QString();
-        bool hasDistanceElement = false;
-        std::size_t lastFieldEnd = held_.size();
-        std::size_t lastFieldStart = held_.size();
-        for (std::size_t i = 0; i < held_.size(); ++i) {
-            const HeldToken& token = held_[i];
-            if (!token.isField)
-                continue;
-            if (token.type == QXmlStreamReader::StartElement) {
-                hasDistanceElement = hasDistanceElement || token.isDistance;
-                lastFieldStart = i;
-            } else {
-                lastFieldEnd = i;
-            }
-        }
+        const auto [hasDistanceElement, lastFieldStart, lastFieldEnd] = placeDistance(
+            held_, [](const HeldToken& token) { return token.type == QXmlStreamReader::StartElement; });
         // The new element goes on a line of its own when the last field has one.
         QString blanksBefore;
         if (lastFieldStart > 0 && lastFieldStart < held_.size()) {

@@ -1198,20 +1198,8 @@ private:
     {
         copyToken(recordStart_);
         const std::string digits = distance ? std::to_string(*distance) : std::string();
-        bool hasDistanceElement = false;
-        std::size_t lastFieldEnd = held_.size();
-        std::size_t lastFieldStart = held_.size();
-        for (std::size_t i = 0; i < held_.size(); ++i) {
-            const Token& token = held_[i];
-            if (!token.isField)
-                continue;
-            if (token.kind == TokenKind::StartElement) {
-                hasDistanceElement = hasDistanceElement || token.isDistance;
-                lastFieldStart = i;
-            } else {
-                lastFieldEnd = i;
-            }
-        }
+        const auto [hasDistanceElement, lastFieldStart, lastFieldEnd] =
+            placeDistance(held_, [](const Token& token) { return token.kind == TokenKind::StartElement; });
         // The new element goes on a line of its own when the last field has one.
         std::string_view blanksBefore;
         if (lastFieldStart > 0 && lastFieldStart < held_.size()) {

@@ -38,6 +38,38 @@ struct AdxHandover {
     bool copyTagOpen = false;
 };
 
+/// Where a record's copy puts its distance, worked out alike by both ways of
+/// reading from the record's tokens held between its start and end tags.
+struct DistancePlacement {
+    /// Whether a DISTANCE element is among the record's fields (it then holds
+    /// the distance); otherwise a new one follows the last field's end.
+    bool hasDistanceElement = false;
+    /// The tokens that start and end the record's last field; the number of
+    /// tokens when the record has no field.
+    std::size_t lastFieldStart = 0;
+    std::size_t lastFieldEnd = 0;
+};
+
+/// The placement for the held tokens, each with isField and isDistance;
+/// `isStart` tells a field's start tag from its end tag.
+template <typename Token, typename IsStart>
+DistancePlacement placeDistance(const std::vector<Token>& held, IsStart isStart)
+{
+    DistancePlacement placement{false, held.size(), held.size()};
+    for (std::size_t i = 0; i < held.size(); ++i) {
+        const Token& token = held[i];
+        if (!token.isField)
+            continue;
+        if (isStart(token)) {
+            placement.hasDistanceElement = placement.hasDistanceElement || token.isDistance;
+            placement.lastFieldStart = i;
+        } else {
+            placement.lastFieldEnd = i;
+        }
+    }
+    return placement;
+}
+
 /// Reads from the start of `input` what it fully understands, handing each
 /// record to `consumer` and writing the copy to `copy` (if any) as readAdx()
 /// does, and returns where the XML reader must go on: at the latest before
