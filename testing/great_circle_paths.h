@@ -3,7 +3,24 @@
 // fast great circle are both checked against.
 #pragma once
 
+#include "geometry/great_circle.h"
+#include "geometry/grid_cell.h"
+
 namespace quorvel::test_support {
+
+/// The stored centre of a locator of any length.
+inline SpherePoint centreOf(const char* locator)
+{
+    const GridCellCentre centre = gridCellCentre(locator).value();
+    return {centre.latitude, centre.longitude};
+}
+
+/// A position given in degrees, stored as a confirmation stores its angles.
+inline SpherePoint atDegrees(double latitude, double longitude)
+{
+    constexpr double pi = 3.14159265358979323846;
+    return {Real48::store(latitude * pi / 180), Real48::store(longitude * pi / 180)};
+}
 
 struct PathCase {
     const char* own;

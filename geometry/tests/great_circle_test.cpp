@@ -18,16 +18,8 @@ namespace {
 constexpr double pi = 3.14159265358979323846;
 constexpr double earthCircumferenceKm = 40076;
 
-SpherePoint centreOf(const char* locator)
-{
-    const GridCellCentre centre = gridCellCentre(locator).value();
-    return {centre.latitude, centre.longitude};
-}
-
-SpherePoint atDegrees(double latitude, double longitude)
-{
-    return {Real48::store(latitude * pi / 180), Real48::store(longitude * pi / 180)};
-}
+using test_support::atDegrees;
+using test_support::centreOf;
 
 /// The same two results by other formulas, in double precision: the haversine
 /// for the central angle, the course as the navigators' formula gives it.
