@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/batch_run.h"
 
-#include "cli/decimal_text.h"
 #include "cli/messages.h"
 #include "cli/text_escape.h"
 #include "geometry/constants.h"
@@ -41,7 +40,7 @@ void appendNumber(std::string& out, long long value)
 /// at `out`; returns the end.
 char* putDegrees(char* out, const Real48& angle)
 {
-    return putFixedSixDecimals(out, static_cast<double>(angle.value() * degreesPerRadian));
+    return ContactCalculator::putSixDecimals(out, static_cast<double>(angle.value() * degreesPerRadian));
 }
 
 void appendDegrees(std::string& out, const Real48& angle)
@@ -536,18 +535,6 @@ char* putPiece(char* out, const char (&bytes)[Size], std::size_t length)
     return out + length;
 }
 
-/// The decimal digits of a whole number, '-' in front when it is negative, at
-/// `out` (putWholeNumber, which needs no table that the calculation's own
-/// tables would push out of the cache); returns their end.
-inline char* putNumber(char* out, long long value)
-{
-    if (value < 0) {
-        *out++ = '-';
-        return putWholeNumber(out, std::uint64_t{0} - static_cast<std::uint64_t>(value));
-    }
-    return putWholeNumber(out, static_cast<std::uint64_t>(value));
-}
-
 }  // namespace
 
 void BatchRun::writeCsvRow(const ContactRecord& record)
@@ -623,9 +610,9 @@ void BatchRun::writeCsvRow(const ContactRecord& record)
         out = putPiece(out, directionField->bytes, directionField->length);
     else
         *out++ = ',';
-    out = putNumber(out, calculator_.distanceKm());
+    out = ContactCalculator::putDecimal(out, calculator_.distanceKm());
     *out++ = ',';
-    out = putWholeNumber(out, record.number);
+    out = ContactCalculator::putDecimal(out, static_cast<long long>(record.number));
     // A list of locators has none of the record's texts.
     if (call.empty() && qsoDate.empty() && timeOn.empty()) {
         std::memcpy(out, ",,,,", 4);
@@ -655,14 +642,14 @@ void BatchRun::writeCsvRow(const ContactRecord& record)
         out = putPiece(out, courses.bytes, courses.length);
     } else {
         if (course)
-            out = putNumber(out, *course);
+            out = ContactCalculator::putDecimal(out, *course);
         *out++ = ',';
         if (path.longPathCourseDegrees)
-            out = putNumber(out, *path.longPathCourseDegrees);
+            out = ContactCalculator::putDecimal(out, *path.longPathCourseDegrees);
         *out++ = ',';
     }
     if (path.longPathKm)
-        out = putNumber(out, *path.longPathKm);
+        out = ContactCalculator::putDecimal(out, *path.longPathKm);
     if (longPathUsed_) {
         std::memcpy(out, ",long", 5);
         out += 5;
@@ -677,7 +664,7 @@ void BatchRun::writeCsvRow(const ContactRecord& record)
         std::memcpy(out, band.data(), std::min<std::size_t>(band.size(), 16));
         out += std::min<std::size_t>(band.size(), 16);
         *out++ = ',';
-        out = putNumber(out, contestColumns_.points);
+        out = ContactCalculator::putDecimal(out, contestColumns_.points);
     }
     *out++ = '\n';
     output_.commit(static_cast<std::size_t>(out - row));
@@ -690,7 +677,7 @@ template <typename Integer>
 char* putOptionalNumber(char* out, const std::optional<Integer>& value)
 {
     if (value)
-        return putNumber(out, *value);
+        return ContactCalculator::putDecimal(out, *value);
     std::memcpy(out, "null", 4);
     return out + 4;
 }

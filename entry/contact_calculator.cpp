@@ -298,6 +298,8 @@ bool ContactCalculator::isCapitalLocator(const char* six, char* capitals)
 
 char* ContactCalculator::putDecimal(char* out, long long value) { return fast::putDecimal(out, value); }
 
+char* ContactCalculator::putSixDecimals(char* out, double value) { return fast::putFixedSixDecimals(out, value); }
+
 std::string capitals(std::string_view text)
 {
     std::string result(text);

@@ -165,6 +165,12 @@ public:
     /// results' own texts.
     static char* putDecimal(char* out, long long value);
 
+    /// Writes `value` with six decimal places, '-' in front when it is
+    /// negative, exactly as std::to_chars(out, out + 32, value,
+    /// std::chars_format::fixed, 6) does, into the 32 characters at `out`;
+    /// returns the end. For the rows' degrees.
+    static char* putSixDecimals(char* out, double value);
+
     /// The own locator's text, as its label shows it.
     const std::string& ownLocator() const { return ownLocator_; }
     /// Whether the next confirmed locator becomes the own locator.

@@ -23,6 +23,7 @@
 
 #include "geometry/calc_state.h"
 #include "geometry/fast/centre_tables.h"
+#include "geometry/fast/decimal_text.h"
 #include "geometry/fast/digits.h"
 #include "geometry/fixed_text.h"
 #include "geometry/great_circle.h"
@@ -255,17 +256,16 @@ std::optional<GreatCircle> greatCircle(const SpherePoint& own, const PositionTer
 
 /// The decimal digits of a whole number, '-' in front when it is negative, as
 /// std::to_chars writes them, at `out`, which has room for 24 characters (up to
-/// 8 past the digits may be written); returns the end of the digits. Numbers of
-/// up to five digits go as one word of eight characters.
+/// 8 past the digits may be written); returns the end of the digits
+/// (putWholeNumber, decimal_text.h, which needs no table that the
+/// calculation's own tables would push out of the cache).
 inline char* putDecimal(char* out, long long value)
 {
-    if (value >= 0 && value < 100000) {
-        const RightAlignedDigits digits = rightAligned(static_cast<std::uint32_t>(value));
-        const std::uint64_t word = digits.leftAligned();
-        std::memcpy(out, &word, 8);
-        return out + digits.count;
+    if (value < 0) {
+        *out++ = '-';
+        return putWholeNumber(out, std::uint64_t{0} - static_cast<std::uint64_t>(value));
     }
-    return std::to_chars(out, out + 24, value).ptr;
+    return putWholeNumber(out, static_cast<std::uint64_t>(value));
 }
 
 /// The statistics of a run kept as whole numbers beside the stored reals, for

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <cstring>
 
-namespace quorvel::cli {
+namespace quorvel::fast {
 
 /// 128-bit whole numbers, which GCC and Clang provide.
 __extension__ using UnsignedWide = unsigned __int128;
@@ -106,4 +106,4 @@ inline char* putWholeNumber(char* out, std::uint64_t value)
     return out + 8;
 }
 
-}  // namespace quorvel::cli
+}  // namespace quorvel::fast

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "cli/decimal_text.h"
+#include "geometry/fast/decimal_text.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace quorvel::cli {
+namespace quorvel::fast {
 namespace {
 
 std::string library(double value)
