@@ -9,33 +9,8 @@
 
 make_large_inputs() {
   local dir="$1" bytes="$2"
-  # Records spread over the whole grid, of 4, 6, 8 and 10 characters, with an
-  # own locator that changes now and then; awk stops once the size is reached.
-  awk -v bytes="$bytes" -v form=adif 'BEGIN {
-    fields = "ABCDEFGHIJKLMNOPQR"; subsquares = "ABCDEFGHIJKLMNOPQRSTUVWX"
-    print "Generated for bench/large-input\n<ADIF_VER:5>3.1.4\n<EOH>"
-    for (i = 0; written < bytes; i++) {
-      grid = substr(fields, i % 18 + 1, 1) substr(fields, int(i / 18) % 18 + 1, 1) int(i / 324) % 10 int(i / 3240) % 10
-      if (i % 4 > 0) grid = grid substr(subsquares, (i * 7) % 24 + 1, 1) substr(subsquares, (i * 11) % 24 + 1, 1)
-      if (i % 4 > 1) grid = grid (i % 10) (i % 7)
-      ext = (i % 4 == 3) ? sprintf("<GRIDSQUARE_EXT:2>%s%s ", substr(subsquares, i % 24 + 1, 1), substr(subsquares, (i * 5) % 24 + 1, 1)) : ""
-      own = (int(i / 1000) % 2) ? "IO91WM" : "JO31IX"
-      line = sprintf("<CALL:6>DL%04d <QSO_DATE:8>20240512 <TIME_ON:6>%06d <GRIDSQUARE:%d>%s %s<MY_GRIDSQUARE:6>%s <MODE:3>FT8 <EOR>",
-                     i % 10000, i % 235959, length(grid), grid, ext, own)
-      print line
-      written += length(line) + 1
-    }
-  }' > "$dir/input.adi"
-
-  awk -v bytes="$bytes" 'BEGIN {
-    fields = "ABCDEFGHIJKLMNOPQR"; subsquares = "ABCDEFGHIJKLMNOPQRSTUVWX"
-    for (i = 0; written < bytes; i++) {
-      line = substr(fields, i % 18 + 1, 1) substr(fields, int(i / 18) % 18 + 1, 1) int(i / 324) % 10 int(i / 3240) % 10 \
-             substr(subsquares, (i * 7) % 24 + 1, 1) substr(subsquares, (i * 11) % 24 + 1, 1)
-      print line
-      written += length(line) + 1
-    }
-  }' > "$dir/input.txt"
+  adif_records "$bytes" 0 "bench/large-input" > "$dir/input.adi"
+  locator_lines "$bytes" 0 > "$dir/input.txt"
 
   awk -v bytes="$bytes" 'BEGIN {
     fields = "ABCDEFGHIJKLMNOPQR"; subsquares = "ABCDEFGHIJKLMNOPQRSTUVWX"
@@ -75,29 +50,48 @@ make_large_inputs() {
 
 make_distinct_inputs() {
   local dir="$1" bytes="$2"
-  awk -v bytes="$bytes" 'BEGIN {
-    srand(7); fields = "ABCDEFGHIJKLMNOPQR"; subsquares = "ABCDEFGHIJKLMNOPQRSTUVWX"
-    for (i = 0; written < bytes; i++) {
-      line = substr(fields, int(rand() * 18) + 1, 1) substr(fields, int(rand() * 18) + 1, 1) int(rand() * 10) int(rand() * 10) \
-             substr(subsquares, int(rand() * 24) + 1, 1) substr(subsquares, int(rand() * 24) + 1, 1)
-      print line
-      written += length(line) + 1
-    }
-  }' > "$dir/distinct.txt"
+  adif_records "$bytes" 1 "bench/reading-speed" > "$dir/distinct.adi"
+  locator_lines "$bytes" 1 > "$dir/distinct.txt"
+}
 
-  awk -v bytes="$bytes" 'BEGIN {
+# The awk function pick(count, value): a character's index, `value` counted
+# through the grid, or one drawn at random (seed 7) when `drawn` is 1.
+picking='function pick(count, value) { return drawn ? int(rand() * count) : value }'
+
+# adif_records BYTES DRAWN TITLE: records spread over the whole grid, of 4, 6,
+# 8 and 10 characters, with an own locator that changes now and then; awk
+# stops once the size is reached.
+adif_records() {
+  awk -v bytes="$1" -v drawn="$2" -v title="$3" "$picking"'
+  BEGIN {
     srand(7); fields = "ABCDEFGHIJKLMNOPQR"; subsquares = "ABCDEFGHIJKLMNOPQRSTUVWX"
-    print "Generated for bench/reading-speed\n<ADIF_VER:5>3.1.4\n<EOH>"
+    print "Generated for " title "\n<ADIF_VER:5>3.1.4\n<EOH>"
     for (i = 0; written < bytes; i++) {
-      grid = substr(fields, int(rand() * 18) + 1, 1) substr(fields, int(rand() * 18) + 1, 1) int(rand() * 10) int(rand() * 10)
-      if (i % 4 > 0) grid = grid substr(subsquares, int(rand() * 24) + 1, 1) substr(subsquares, int(rand() * 24) + 1, 1)
-      if (i % 4 > 1) grid = grid int(rand() * 10) int(rand() * 10)
-      ext = (i % 4 == 3) ? sprintf("<GRIDSQUARE_EXT:2>%s%s ", substr(subsquares, int(rand() * 24) + 1, 1), substr(subsquares, int(rand() * 24) + 1, 1)) : ""
+      grid = substr(fields, pick(18, i % 18) + 1, 1) substr(fields, pick(18, int(i / 18) % 18) + 1, 1) \
+             pick(10, int(i / 324) % 10) pick(10, int(i / 3240) % 10)
+      if (i % 4 > 0) grid = grid substr(subsquares, pick(24, (i * 7) % 24) + 1, 1) substr(subsquares, pick(24, (i * 11) % 24) + 1, 1)
+      if (i % 4 > 1) grid = grid pick(10, i % 10) pick(10, i % 7)
+      ext = (i % 4 == 3) ? sprintf("<GRIDSQUARE_EXT:2>%s%s ", substr(subsquares, pick(24, i % 24) + 1, 1), substr(subsquares, pick(24, (i * 5) % 24) + 1, 1)) : ""
       own = (int(i / 1000) % 2) ? "IO91WM" : "JO31IX"
       line = sprintf("<CALL:6>DL%04d <QSO_DATE:8>20240512 <TIME_ON:6>%06d <GRIDSQUARE:%d>%s %s<MY_GRIDSQUARE:6>%s <MODE:3>FT8 <EOR>",
                      i % 10000, i % 235959, length(grid), grid, ext, own)
       print line
       written += length(line) + 1
     }
-  }' > "$dir/distinct.adi"
+  }'
+}
+
+# locator_lines BYTES DRAWN: six-character locators, one a line.
+locator_lines() {
+  awk -v bytes="$1" -v drawn="$2" "$picking"'
+  BEGIN {
+    srand(7); fields = "ABCDEFGHIJKLMNOPQR"; subsquares = "ABCDEFGHIJKLMNOPQRSTUVWX"
+    for (i = 0; written < bytes; i++) {
+      line = substr(fields, pick(18, i % 18) + 1, 1) substr(fields, pick(18, int(i / 18) % 18) + 1, 1) \
+             pick(10, int(i / 324) % 10) pick(10, int(i / 3240) % 10) \
+             substr(subsquares, pick(24, (i * 7) % 24) + 1, 1) substr(subsquares, pick(24, (i * 11) % 24) + 1, 1)
+      print line
+      written += length(line) + 1
+    }
+  }'
 }
